@@ -1,0 +1,27 @@
+# quorvelle_library(<name> <folder> LINK <libs...>)
+# A static library of every .cpp/.h in <folder> (not its subfolders).
+function(quorvelle_library name folder)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.qrc)
+    if(NOT sources)
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE quorvelle_cfg ${ARG_LINK})
+        return()
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC quorvelle_cfg ${ARG_LINK})
+endfunction()
+
+# quorvelle_test(<name> <folder> LINK <libs...>)
+# One GoogleTest binary of every .cpp in <folder>, registered with CTest.
+function(quorvelle_test name folder)
+    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE quorvelle_cfg ${ARG_LINK} GTest::gtest GTest::gmock)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,78 @@
+#pragma once
+
+// Files and folders of the Windows view.
+//
+// Paths are Windows paths ("C:\a\b.txt"). Attributes come from the host:
+//   read-only = the owner has no write permission; hidden = the name starts
+//   with "."; directory; archive for every regular file; reparse point for a
+//   symbolic link (with the directory attribute as well when it points to a
+//   folder). A symbolic link is listed with its own data, never its target's.
+// As on Windows, deleting a read-only file fails (ErrorAccessDenied).
+
+#include "platform/WinTypes.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace platform {
+
+struct FindData
+{
+    QString name;
+    quint32 attributes = 0;
+    qint64 size = 0;
+    qint64 lastWriteMSecs = 0; // last write, milliseconds since 1970-01-01 UTC
+    quint64 device = 0;        // host device of the entry (to keep walks on one device)
+    bool isSymLink = false;
+};
+
+// A directory listing with the runtime's FindFirst/FindNext semantics:
+// the path is a folder followed by a mask ("C:\a\*.*"); an entry is returned
+// when its name matches the mask (Wildcard.h) and it has no attribute among
+// hidden, system, volume and directory that the filter lacks. "." and ".."
+// are listed (as folders) except at a drive's root. Names that cannot be
+// written in the Windows view are skipped.
+class FindHandle
+{
+public:
+    FindHandle();
+    ~FindHandle();
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    // Opens the listing and returns its first entry. False (lastError()
+    // ErrorFileNotFound, ErrorPathNotFound or ErrorNoMoreItems) when nothing
+    // matches.
+    bool findFirst(const QString& pathAndMask, quint32 attributeFilter, FindData& data);
+    bool findNext(FindData& data);
+    void close();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+// Attributes of a file or folder; InvalidFileAttributes when it does not exist.
+quint32 fileAttributes(const QString& path);
+// Sets read-only (the only attribute the host keeps apart from the name);
+// hidden, system and archive are accepted and ignored.
+bool setFileAttributes(const QString& path, quint32 attributes);
+
+bool fileExists(const QString& path);      // an existing entry that is not a folder
+bool directoryExists(const QString& path); // an existing folder (a link to a folder counts)
+
+bool deleteFile(const QString& path);      // not a folder; fails on read-only files
+bool removeDirectory(const QString& path); // an empty folder only
+bool createDirectory(const QString& path);
+bool forceDirectories(const QString& path);
+bool moveFile(const QString& from, const QString& to); // fails when the target exists
+
+// The full path of a Windows path relative to the current folder of the
+// Windows view (kept here; the host process's working folder never changes).
+QString expandFileName(const QString& path);
+QString currentDirectory();
+bool setCurrentDirectory(const QString& path);
+
+} // namespace platform

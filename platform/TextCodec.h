@@ -1,0 +1,24 @@
+#pragma once
+
+// Text encodings of the Windows view. The ANSI code page of this host is UTF-8;
+// Windows-1250 is read from old settings files and written into mailslot
+// messages, whose receivers expect it.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+bool isValidUtf8(const QByteArray& bytes);
+QString fromWindows1250(const QByteArray& bytes);
+// Characters that Windows-1250 cannot hold become "?".
+QByteArray toWindows1250(const QString& text);
+
+// The ANSI code page (UTF-8 here).
+inline QString fromAnsi(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+inline QByteArray toAnsi(const QString& text) { return text.toUtf8(); }
+
+// OEM to ANSI: the identity on this host.
+inline QByteArray oemToAnsi(const QByteArray& bytes) { return bytes; }
+
+} // namespace platform

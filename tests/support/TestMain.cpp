@@ -1,0 +1,42 @@
+// The main of every test binary: an offscreen application in a process-wide
+// sandbox, so that even code that runs outside a TestEnv never sees the real
+// home folder, trash or settings.
+
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir sandbox(QDir::tempPath() + "/quorvelle-test-XXXXXX");
+    if (!sandbox.isValid()) {
+        return 2;
+    }
+    const QString home = sandbox.path() + "/home";
+    QDir().mkpath(home);
+    QDir().mkpath(sandbox.path() + "/runtime");
+    QDir().mkpath(sandbox.path() + "/prefix");
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + "/.cache").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (sandbox.path() + "/runtime").toLocal8Bit());
+    qputenv("QUORVELLE_PREFIX", (sandbox.path() + "/prefix").toLocal8Bit());
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+
+    QApplication app(argc, argv);
+    // No real box may wait for a person: outside a script, a box is a failure.
+    platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) {
+        ADD_FAILURE() << "message box outside a script: [" << request.caption.toStdString() << "] "
+                      << request.text.toStdString();
+        return static_cast<int>(platform::IDCANCEL);
+    });
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
