@@ -30,6 +30,10 @@ QStringList keys(const QString& section);
 bool setValue(const QString& section, const QString& key, const QString& value);
 bool removeKey(const QString& section, const QString& key);
 
+// A counter that changes whenever host.ini is written or reloaded, so that
+// caches built from it (the drive map) know when to rebuild.
+quint64 generation();
+
 // Forgets every cached reading of the environment, host.ini and the drive map.
 void reload();
 

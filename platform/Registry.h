@@ -30,10 +30,10 @@ enum RegType : quint32 {
 struct RegValue
 {
     RegType type = RegNone;
-    QString text;       // RegSz, RegExpandSz
-    QStringList multi;  // RegMultiSz
-    QByteArray binary;  // RegBinary
-    quint32 dword = 0;  // RegDword
+    QString text;      // RegSz, RegExpandSz
+    QStringList multi; // RegMultiSz
+    QByteArray binary; // RegBinary
+    quint32 dword = 0; // RegDword
 
     static RegValue string(const QString& s);
     static RegValue multiString(const QStringList& list);

@@ -15,10 +15,19 @@ QString fromWindows1250(const QByteArray& bytes);
 QByteArray toWindows1250(const QString& text);
 
 // The ANSI code page (UTF-8 here).
-inline QString fromAnsi(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
-inline QByteArray toAnsi(const QString& text) { return text.toUtf8(); }
+inline QString fromAnsi(const QByteArray& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+inline QByteArray toAnsi(const QString& text)
+{
+    return text.toUtf8();
+}
 
 // OEM to ANSI: the identity on this host.
-inline QByteArray oemToAnsi(const QByteArray& bytes) { return bytes; }
+inline QByteArray oemToAnsi(const QByteArray& bytes)
+{
+    return bytes;
+}
 
 } // namespace platform

@@ -30,9 +30,9 @@ private:
     QString m_folded; // case-folded mask
     bool m_empty = true;
     bool m_all = false;
-    bool m_noDot = false;     // mask ended in "."
+    bool m_noDot = false;       // mask ended in "."
     bool m_optionalExt = false; // mask ended in ".*"
-    QString m_base;           // mask without its ".*" ending when m_optionalExt
+    QString m_base;             // mask without its ".*" ending when m_optionalExt
 };
 
 bool matchesWildcard(const QString& name, const QString& mask);

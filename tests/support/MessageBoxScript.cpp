@@ -24,8 +24,8 @@ int cancelAnswer(unsigned flags)
 
 MessageBoxScript::MessageBoxScript()
 {
-    m_previous = platform::setMessageBoxHandler(
-        [this](const platform::MessageBoxRequest& request) { return answer(request); });
+    m_previous =
+        platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& request) { return answer(request); });
 }
 
 MessageBoxScript::~MessageBoxScript()
@@ -57,8 +57,7 @@ int MessageBoxScript::answer(const platform::MessageBoxRequest& request)
     if (m_answerAll) {
         return m_allAnswer;
     }
-    ADD_FAILURE() << "unexpected message box: [" << request.caption.toStdString() << "] "
-                  << request.text.toStdString();
+    ADD_FAILURE() << "unexpected message box: [" << request.caption.toStdString() << "] " << request.text.toStdString();
     return cancelAnswer(request.flags);
 }
 

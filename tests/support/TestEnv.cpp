@@ -16,8 +16,8 @@ namespace testsupport {
 namespace {
 
 const char* const kSandboxVariables[] = {
-    "QUORVELLE_PREFIX", "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-    "XDG_STATE_HOME",   "XDG_RUNTIME_DIR", "TMPDIR",
+    "QUORVELLE_PREFIX", "HOME",           "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+    "XDG_CACHE_HOME",   "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "TMPDIR",
 };
 
 void writeText(const QString& hostPath, const QByteArray& bytes)
@@ -42,9 +42,9 @@ TestEnv::TestEnv()
     }
     const QString r = root();
     const QString home = r + "/home";
-    for (const QString& sub : {QString("/prefix"), QString("/home/.config"), QString("/home/.local/share"),
-                               QString("/home/.cache"), QString("/home/.local/state"), QString("/runtime"),
-                               QString("/tmp"), QString("/drives/C")}) {
+    for (const QString& sub :
+         {QString("/prefix"), QString("/home/.config"), QString("/home/.local/share"), QString("/home/.cache"),
+          QString("/home/.local/state"), QString("/runtime"), QString("/tmp"), QString("/drives/C")}) {
         QDir().mkpath(r + sub);
     }
     QFile::setPermissions(r + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -62,11 +62,11 @@ TestEnv::TestEnv()
     QFile::setPermissions(recorder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     const QString c = r + "/drives/C";
-    for (const QString& sub : {QString("/Program"), QString("/WINDOWS/system32"), QString("/Temp"),
-                               QString("/Users/test/AppData/Roaming"), QString("/Users/test/AppData/Local"),
-                               QString("/Users/test/History"), QString("/Users/test/Cookies"),
-                               QString("/Users/test/Temporary Internet Files"), QString("/Users/test/Recent"),
-                               QString("/Users/test/Documents")}) {
+    for (const QString& sub :
+         {QString("/Program"), QString("/WINDOWS/system32"), QString("/Temp"), QString("/Users/test/AppData/Roaming"),
+          QString("/Users/test/AppData/Local"), QString("/Users/test/History"), QString("/Users/test/Cookies"),
+          QString("/Users/test/Temporary Internet Files"), QString("/Users/test/Recent"),
+          QString("/Users/test/Documents")}) {
         QDir().mkpath(c + sub);
     }
     const QString hostIni = QStringLiteral("[Drives]\r\n"
