@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/IniFiles.h"
 #include "core/Tools.h"
+#include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::installShellDialogs();
 
     FolderList.clear();
     std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));

@@ -68,9 +68,7 @@ QString instanceSocketName(const QString& className, const QString& title)
     return socketFolder() + QStringLiteral("/quorvelle-window-") + safeClass.left(32) + u'-' + hash;
 }
 
-InstanceWindow::InstanceWindow(const QString& className, QObject* parent) : QObject(parent), m_className(className)
-{
-}
+InstanceWindow::InstanceWindow(const QString& className, QObject* parent) : QObject(parent), m_className(className) {}
 
 InstanceWindow::~InstanceWindow()
 {

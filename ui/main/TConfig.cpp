@@ -100,9 +100,9 @@ void TConfig::buildPageGeneral()
     seRefreshValue = named(new QSpinBox(TabSheet1), "seRefreshValue");
     seRefreshValue->setRange(1, 9999);
     seRefreshValue->setValue(90);
-    CheckBox26 = named(
-        new QCheckBox(QStringLiteral("&Umožnit pouze jednu běžící instanci Quorvelu ve Windows"), TabSheet1),
-        "CheckBox26");
+    CheckBox26 =
+        named(new QCheckBox(QStringLiteral("&Umožnit pouze jednu běžící instanci Quorvelu ve Windows"), TabSheet1),
+              "CheckBox26");
     CheckBox29 = named(new QCheckBox(QStringLiteral("Po&tvrzovat ukončení Quorvelleu"), TabSheet1), "CheckBox29");
     cbCloseMinimizes = named(
         new QCheckBox(QStringLiteral("'Ukončení křížkem' pouze minimalizuje (ukončit nutno přes menu)"), TabSheet1),
@@ -129,13 +129,14 @@ void TConfig::buildPageGeneral()
 void TConfig::buildPageView()
 {
     GroupBoxShowIn = named(new QGroupBox(QStringLiteral("Zobrazovat Quorvelle v"), TabSheet5), "GroupBoxShowIn");
-    RadioButton9 = named(
-        new QRadioButton(QStringLiteral("pruhu &správce úloh (klasické zobrazení aplikací)"), GroupBoxShowIn),
-        "RadioButton9");
+    RadioButton9 =
+        named(new QRadioButton(QStringLiteral("pruhu &správce úloh (klasické zobrazení aplikací)"), GroupBoxShowIn),
+              "RadioButton9");
     RadioButton10 =
         named(new QRadioButton(QStringLiteral("&políčku s časovým údajem (SysTray)"), GroupBoxShowIn), "RadioButton10");
-    RadioButton11 = named(
-        new QRadioButton(QStringLiteral("&obou dvou (pruh správce i políčko s časem)"), GroupBoxShowIn), "RadioButton11");
+    RadioButton11 =
+        named(new QRadioButton(QStringLiteral("&obou dvou (pruh správce i políčko s časem)"), GroupBoxShowIn),
+              "RadioButton11");
     auto* showIn = new QVBoxLayout(GroupBoxShowIn);
     showIn->addWidget(RadioButton9);
     showIn->addWidget(RadioButton10);

@@ -16,8 +16,7 @@
 
 QPointer<TInfoBox> InfoBox;
 
-TInfoBox::TInfoBox(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     InfoBox = this;
     setObjectName(QStringLiteral("InfoBox"));

@@ -306,8 +306,8 @@ void TMainForm::buildMenus()
             [this](const QPoint& pos) { pmMainPanel->popup(ListView->viewport()->mapToGlobal(pos)); });
 
     // Shortcuts work wherever the main window has the focus.
-    for (QAction* action : {mmObnovitInformace, Konec1, mmSelAll, mmNoSel, mmSelHDDs, mmSelNetworks, mmSelCDROMs,
-                            mmSelRemovables}) {
+    for (QAction* action :
+         {mmObnovitInformace, Konec1, mmSelAll, mmNoSel, mmSelHDDs, mmSelNetworks, mmSelCDROMs, mmSelRemovables}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
@@ -738,10 +738,9 @@ void TMainForm::HideSpeedBar(bool Hide)
 {
     const int delta = Hide ? -kSpeedBarDelta : kSpeedBarDelta;
     ToolBar1->setVisible(!Hide);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{Label1, ListView, sbKontrolovat, sbKontrolovat_Drobdown, sbDefragmentovat,
-                                         sbProchazet, sbVycistit, sbAnalyzovat, sbPodrobnosti, sbObnovit,
-                                         gbDividerSelector}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Label1, ListView, sbKontrolovat, sbKontrolovat_Drobdown,
+                                                            sbDefragmentovat, sbProchazet, sbVycistit, sbAnalyzovat,
+                                                            sbPodrobnosti, sbObnovit, gbDividerSelector}) {
         control->move(control->x(), control->y() + delta);
     }
     m_clientHeight += delta;
