@@ -494,9 +494,9 @@ void TMainForm::RestoreMainForm()
     show();
     raise();
     if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        aeApplicationEventsRestore();
-    } else if (Minimized) {
+        setWindowState(windowState() & ~Qt::WindowMinimized); // the state change runs the restore event
+    }
+    if (Minimized) {
         aeApplicationEventsRestore();
     }
     activateWindow();
