@@ -132,9 +132,7 @@ TEST_F(MainFormTest, NotReadyDriveShowsTheTextAndNoPercent)
     env.addDrive('E', platform::DriveCdRom);
     start();
     QDir(env.root() + "/drives/E").removeRecursively();
-    fprintf(stderr, "rows %d\n", list()->topLevelItemCount());
-    QTest::keyClick(list(), Qt::Key_F5);
-    fprintf(stderr, "rows %d\n", list()->topLevelItemCount());
+    MainForm->mmObnovitInformace->trigger();
     ASSERT_EQ(column(0), QStringList({"C:", "D:", "E:"}));
     EXPECT_EQ(column(1)[2], "Jednotka není připravena");
     EXPECT_EQ(column(2)[2], "");
