@@ -588,6 +588,9 @@ QString expandFileName(const QString& path)
     if (path.isEmpty()) {
         return {};
     }
+    if (isPlainWindowsPath(path)) {
+        return path[0].isUpper() ? path : path[0].toUpper() + path.mid(1);
+    }
     QString p = path;
     p.replace(QLatin1Char('/'), QLatin1Char('\\'));
     if (p.startsWith(QLatin1String("\\\\"))) {
