@@ -87,6 +87,32 @@ TEST(IniDocument, RoundTripKeepsKeysAndValuesVerbatim)
     EXPECT_EQ(again.keys("Config").size(), doc.keys("Config").size());
 }
 
+TEST(IniDocument, LookupsSurviveRemovals)
+{
+    IniDocument doc;
+    doc.setValue(" Sekce ", "a", "1");
+    doc.setValue("sekce", "b", "2");
+    doc.setValue("SEKCE", "c", "3");
+    doc.setValue("Jiná", "x", "y");
+    EXPECT_EQ(doc.sections(), (QStringList{"Sekce", "Jiná"}));
+    doc.removeKey("Sekce", "A");
+    EXPECT_FALSE(doc.hasKey("sekce", "a"));
+    EXPECT_EQ(doc.value("sekce", "b"), "2");
+    EXPECT_EQ(doc.value("sekce", "C"), "3");
+    doc.setValue("sekce", "c", "4");
+    EXPECT_EQ(doc.keys("Sekce"), (QStringList{"b", "c"}));
+    EXPECT_EQ(doc.value("sekce", "c"), "4");
+    doc.removeSection("SEKCE");
+    EXPECT_EQ(doc.value("JINÁ", "X"), "y");
+    EXPECT_FALSE(doc.hasSection("Sekce"));
+
+    // A file with the same section or key twice: the first key wins, the sections merge.
+    doc.parse("[A]\r\nk=1\r\nK=2\r\n[B]\r\nz=0\r\n[a]\r\nm=3\r\n");
+    EXPECT_EQ(doc.value("a", "k"), "1");
+    EXPECT_EQ(doc.value("A", "m"), "3");
+    EXPECT_EQ(doc.sections(), (QStringList{"A", "B"}));
+}
+
 TEST(IniDocument, ReadsWindows1250AndKeepsComments)
 {
     testsupport::TestEnv env;
