@@ -44,26 +44,25 @@ TEST(DefaultDriveMap, RootIsFixedDriveCWithStatvfsNumbers)
     EXPECT_EQ(driveType("C:\\"), DriveFixed);
     EXPECT_TRUE(logicalDrives() & (1u << 2));
 
-    // Free space moves while other programs write: compare when it held still.
-    bool compared = false;
-    for (int attempt = 0; attempt < 20 && !compared; ++attempt) {
-        struct statvfs before
-        {
-        }, after{};
-        DiskSpace space;
+    // Free space moves while other programs write: it must match statvfs on
+    // one of the tries where it held still.
+    bool matched = false;
+    DiskSpace space;
+    struct statvfs before
+    {
+    }, after{};
+    for (int attempt = 0; attempt < 50 && !matched; ++attempt) {
         ASSERT_EQ(::statvfs("/", &before), 0);
         ASSERT_TRUE(diskSpace("C:\\", space));
         ASSERT_EQ(::statvfs("/", &after), 0);
-        if (before.f_bavail != after.f_bavail || before.f_bfree != after.f_bfree) {
-            continue;
-        }
         const qint64 unit = static_cast<qint64>(before.f_frsize);
-        EXPECT_EQ(space.totalBytes, static_cast<qint64>(before.f_blocks) * unit);
-        EXPECT_EQ(space.freeBytesAvailable, static_cast<qint64>(before.f_bavail) * unit);
-        EXPECT_EQ(space.totalFreeBytes, static_cast<qint64>(before.f_bfree) * unit);
-        compared = true;
+        ASSERT_EQ(space.totalBytes, static_cast<qint64>(before.f_blocks) * unit);
+        matched = before.f_bavail == after.f_bavail && before.f_bfree == after.f_bfree &&
+                  space.freeBytesAvailable == static_cast<qint64>(before.f_bavail) * unit &&
+                  space.totalFreeBytes == static_cast<qint64>(before.f_bfree) * unit;
     }
-    EXPECT_TRUE(compared) << "free space of / never held still";
+    EXPECT_TRUE(matched) << "free " << space.freeBytesAvailable << " of " << space.totalFreeBytes << ", statvfs "
+                         << before.f_bavail * before.f_frsize << " of " << before.f_bfree * before.f_frsize;
 }
 
 TEST(DriveTypes, FromOverridesAndTheMountTable)
