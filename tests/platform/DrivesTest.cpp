@@ -234,9 +234,7 @@ TEST(VolumeInformation, OverridesAndHostData)
     EXPECT_EQ(info.serialNumber, 0x9A2B3C4Du);
 
     // Without overrides: the host's file system and an id of it.
-    env.addDrive('D');
-    Host::removeKey("Drive D", "Type");
-    Host::reload();
+    env.addDrive('D', -1);
     ASSERT_TRUE(volumeInformation("D:\\", info));
     const std::optional<MountEntry> mount = mountHolding(currentMounts(), env.root());
     ASSERT_TRUE(mount);
