@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskbarButton.h"
 #include "ui/main/AppIcon.h"
+#include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
 #include "ui/main/FormPlacement.h"
 #include "ui/main/MainPanelSettings.h"
@@ -153,6 +154,7 @@ void TMainForm::buildWindow()
     ListView->setColumnWidth(1, 90);
     ListView->setColumnWidth(2, 40);
     ListView->setMouseTracking(true);
+    ListView->setItemDelegate(new DriveListDelegate(ListView));
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 std::set<int> on;
@@ -678,6 +680,7 @@ void TMainForm::CheckFreeSpaces()
         const DriveRowText text = MakeDriveRowText(*DiskList->GetItem(i), divisor, showPercent);
         auto* row = new QTreeWidgetItem({text.caption, text.free, text.percent});
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        row->setToolTip(1, text.free);
         rows.append(row);
     }
     ListView->addTopLevelItems(rows);
