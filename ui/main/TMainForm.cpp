@@ -88,7 +88,7 @@ void toggle(QAction* action)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
@@ -325,26 +325,23 @@ void TMainForm::buildMenus()
     bindToggle(mmListViewHotTrack, this, &TMainForm::HotTrackMClick);
     connect(mmObnovitInformace, &QAction::triggered, this, &TMainForm::ToolbarButton975Click);
     connect(Konec1, &QAction::triggered, this, &TMainForm::Konec1Click);
-    for (QAction* action : {mmSelAll, pmSelAll}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelAllClick);
-    }
-    for (QAction* action : {mmNoSel, pmNoSel}) {
-        connect(action, &QAction::triggered, this, &TMainForm::NoSelClick);
-    }
-    for (QAction* action : {mmInvertSel, pmInvertSel}) {
-        connect(action, &QAction::triggered, this, &TMainForm::InvertSelClick);
-    }
-    for (QAction* action : {mmSelHDDs, pmSelHDDs}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelHDDsClick);
-    }
-    for (QAction* action : {mmSelNetworks, pmSelNetworks}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelNetworksClick);
-    }
-    for (QAction* action : {mmSelCDROMs, pmSelCDROMs}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelCDROMsClick);
-    }
-    for (QAction* action : {mmSelRemovables, pmSelRemovables}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelRemovablesClick);
+    const struct
+    {
+        QAction* mainItem;
+        QAction* popupItem;
+        void (TMainForm::*handler)();
+    } selectionItems[] = {
+        {mmSelAll, pmSelAll, &TMainForm::SelAllClick},
+        {mmNoSel, pmNoSel, &TMainForm::NoSelClick},
+        {mmInvertSel, pmInvertSel, &TMainForm::InvertSelClick},
+        {mmSelHDDs, pmSelHDDs, &TMainForm::SelHDDsClick},
+        {mmSelNetworks, pmSelNetworks, &TMainForm::SelNetworksClick},
+        {mmSelCDROMs, pmSelCDROMs, &TMainForm::SelCDROMsClick},
+        {mmSelRemovables, pmSelRemovables, &TMainForm::SelRemovablesClick},
+    };
+    for (const auto& item : selectionItems) {
+        connect(item.mainItem, &QAction::triggered, this, item.handler);
+        connect(item.popupItem, &QAction::triggered, this, item.handler);
     }
 }
 
@@ -632,14 +629,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
     FormClose();
     event->accept();
     emit MainFormClosed();
-}
-
-void TMainForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
 }
 
 void TMainForm::changeEvent(QEvent* event)
