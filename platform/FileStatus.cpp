@@ -1,0 +1,35 @@
+#include "platform/FileStatus.h"
+
+#include "platform/Paths.h"
+#include "platform/WinTypes.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool fileStatus(const QString& windowsPath, FileStatus& status)
+{
+    status = FileStatus{};
+    const QString host = toHostPath(windowsPath);
+    if (host.isEmpty()) {
+        setLastError(ErrorPathNotFound);
+        return false;
+    }
+    struct stat st;
+    if (::lstat(QFile::encodeName(host).constData(), &st) != 0) {
+        setLastError(errno == ENOTDIR ? ErrorPathNotFound : ErrorFileNotFound);
+        return false;
+    }
+    status.isRegular = S_ISREG(st.st_mode);
+    status.isDirectory = S_ISDIR(st.st_mode);
+    status.isSymLink = S_ISLNK(st.st_mode);
+    status.ownedByUser = st.st_uid == ::geteuid();
+    status.device = static_cast<quint64>(st.st_dev);
+    return true;
+}
+
+} // namespace platform
