@@ -42,7 +42,8 @@ QString withTrailingBackslash(const QString& folder)
 
 TDateTime ListingFileDate(qint64 lastWriteMSecs)
 {
-    return FileDateToDateTime(DateTimeToFileDate(QDateTime::fromMSecsSinceEpoch(lastWriteMSecs)));
+    const qint32 packed = DateTimeToFileDate(QDateTime::fromMSecsSinceEpoch(lastWriteMSecs));
+    return packed == -1 ? -1.0 : FileDateToDateTime(packed);
 }
 
 // ---------------------------------------------------------------------------

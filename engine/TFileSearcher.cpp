@@ -4,7 +4,7 @@
 #include "engine/FileMask.h"
 #include "engine/FindMaskSet.h"
 #include "engine/TextCollation.h"
-#include "platform/FileStatus.h"
+#include "platform/FileDevice.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -226,14 +226,20 @@ void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& ma
     }
     std::vector<const platform::FindData*> hits;
     if (!FindEmptyFiles) {
+        std::vector<char> included;
+        std::vector<char> excluded;
         for (const CompiledGroups::Group& group : masks.groups) {
             hits.clear();
             if (group.include.isEmpty()) {
                 continue;
             }
-            for (const platform::FindData& file : files) {
-                if (group.include.matches(file.name) && !group.exclude.matches(file.name)) {
-                    hits.push_back(&file);
+            included.assign(files.size(), 0);
+            excluded.assign(files.size(), 0);
+            group.include.markMatches(files, included);
+            group.exclude.markMatches(files, excluded);
+            for (size_t i = 0; i < files.size(); ++i) {
+                if (included[i] && !excluded[i]) {
+                    hits.push_back(&files[i]);
                 }
             }
             sortByName(hits);
@@ -327,9 +333,13 @@ void TFileSearcher::expandExcludedFolders()
 
 void TFileSearcher::AddFolderTree(const QString& folder, TSortedStrings& dest)
 {
-    platform::FileStatus status;
-    const quint64 device = platform::fileStatus(folder, status) ? status.device : 0;
-    addFolderTree(folder, device, dest);
+    const std::optional<quint64> device = platform::fileDevice(folder);
+    if (!device) {
+        // A folder that cannot be listed adds itself and nothing below it.
+        dest.Add(folder);
+        return;
+    }
+    addFolderTree(folder, *device, dest);
 }
 
 void TFileSearcher::addFolderTree(const QString& folder, quint64 device, TSortedStrings& dest)
@@ -345,7 +355,7 @@ void TFileSearcher::addFolderTree(const QString& folder, quint64 device, TSorted
         do {
             // Links to folders are not followed, and a mounted device is another tree.
             if ((data.attributes & platform::faDirectory) != 0 && !data.isSymLink && !isDotEntry(data.name) &&
-                (device == 0 || data.device == device)) {
+                data.device == device) {
                 subfolders.emplace_back(folder + data.name + QLatin1Char('\\'), data.device);
             }
         } while (handle.findNext(data));

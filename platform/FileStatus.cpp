@@ -28,7 +28,6 @@ bool fileStatus(const QString& windowsPath, FileStatus& status)
     status.isDirectory = S_ISDIR(st.st_mode);
     status.isSymLink = S_ISLNK(st.st_mode);
     status.ownedByUser = st.st_uid == ::geteuid();
-    status.device = static_cast<quint64>(st.st_dev);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the find routines do not tell about an entry of the Windows view:
-// its kind, its owner and its device, from the entry itself (a symbolic link
-// is described, never its target).
+// its kind and its owner, from the entry itself (a symbolic link is
+// described, never its target).
 
 #include <QString>
 #include <QtGlobal>
@@ -15,7 +15,6 @@ struct FileStatus
     bool isDirectory = false; // a folder (not a link to one)
     bool isSymLink = false;
     bool ownedByUser = false; // owned by the user the program runs as
-    quint64 device = 0;       // the host device that holds the entry
 };
 
 // False (lastError ErrorFileNotFound or ErrorPathNotFound) when the path maps
