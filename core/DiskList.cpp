@@ -9,61 +9,22 @@
 
 namespace {
 
-DriveQueries& currentQueries()
-{
-    static DriveQueries queries = PlatformDriveQueries();
-    return queries;
-}
-
+// One query answers readiness and both figures, with the platform's time-out,
+// so a dead mount never blocks and never prompts.
 bool querySpace(const QString& root, qint64& freeBytes, qint64& totalBytes)
 {
-    freeBytes = -1;
-    totalBytes = -1;
-    const DriveQueries& q = currentQueries();
-    if (!q.diskSpace || !q.diskSpace(root, freeBytes, totalBytes) || freeBytes < 0 || totalBytes < 0) {
+    platform::DiskSpace space;
+    if (!platform::diskSpace(root, space) || space.freeBytesAvailable < 0 || space.totalBytes < 0) {
         freeBytes = -1;
         totalBytes = -1;
         return false;
     }
+    freeBytes = space.freeBytesAvailable;
+    totalBytes = space.totalBytes;
     return true;
 }
 
 } // namespace
-
-DriveQueries PlatformDriveQueries()
-{
-    DriveQueries q;
-    q.driveType = [](const QString& root) { return platform::driveType(root); };
-    q.diskSpace = [](const QString& root, qint64& freeBytes, qint64& totalBytes) {
-        platform::DiskSpace space;
-        if (!platform::diskSpace(root, space)) {
-            return false;
-        }
-        freeBytes = space.freeBytesAvailable;
-        totalBytes = space.totalBytes;
-        return true;
-    };
-    q.volumeInformation = [](const QString& root, QString& label, quint32& serial, int& maxComponentLength,
-                             QString& fileSystemName) {
-        platform::VolumeInfo info;
-        if (!platform::volumeInformation(root, info)) {
-            return false;
-        }
-        label = info.label;
-        serial = info.serialNumber;
-        maxComponentLength = static_cast<int>(info.maxComponentLength);
-        fileSystemName = info.fileSystemName;
-        return true;
-    };
-    return q;
-}
-
-DriveQueries SetDriveQueries(DriveQueries queries)
-{
-    DriveQueries previous = std::move(currentQueries());
-    currentQueries() = std::move(queries);
-    return previous;
-}
 
 QString DriveTypeName(int driveType)
 {
@@ -93,8 +54,7 @@ QString TDiskRecord::GetRoot() const
 
 int TDiskRecord::GetDriveType() const
 {
-    const DriveQueries& q = currentQueries();
-    return q.driveType ? q.driveType(GetRoot()) : platform::DriveUnknown;
+    return platform::driveType(GetRoot());
 }
 
 QString TDiskRecord::GetTypeName() const
@@ -138,17 +98,13 @@ qint64 TDiskRecord::GetFreeSpace()
 
 void TDiskRecord::ReadVolumeInfo()
 {
-    QString label;
-    quint32 serial = 0;
-    int maxLength = 0;
-    QString fileSystem;
-    const DriveQueries& q = currentQueries();
-    if (q.volumeInformation && q.volumeInformation(GetRoot(), label, serial, maxLength, fileSystem)) {
-        VolumeLabel = label;
-        SerialNumber = serial;
-        SerialText = IntToHexDigits(serial, 8);
-        MaxComponentLength = maxLength;
-        FileSystemName = fileSystem;
+    platform::VolumeInfo info;
+    if (platform::volumeInformation(GetRoot(), info)) {
+        VolumeLabel = info.label;
+        SerialNumber = info.serialNumber;
+        SerialText = IntToHexDigits(info.serialNumber, 8);
+        MaxComponentLength = static_cast<int>(info.maxComponentLength);
+        FileSystemName = info.fileSystemName;
     } else {
         VolumeLabel.clear();
         SerialText.clear();
@@ -189,11 +145,10 @@ TDiskRecord* TDiskList::AddDrive(int driveNumber, bool ReadInfo)
 
 void TDiskList::Refresh(bool ReadInfo)
 {
-    const DriveQueries& q = currentQueries();
     for (int number = 3; number <= 26; ++number) {
         const int index = IndexOfDrive(number);
         const QString root = QString(QChar(64 + number)) + QStringLiteral(":\\");
-        const int type = q.driveType ? q.driveType(root) : platform::DriveUnknown;
+        const int type = platform::driveType(root);
         if (type == platform::DriveUnknown || type == platform::DriveNoRootDir) {
             if (index >= 0) {
                 Delete(index);
@@ -263,10 +218,18 @@ bool TDiskList::IsSpaceLow(int index)
     if (!watched) {
         return false;
     }
-    const long double limitValue =
-        static_cast<long double>(record->GetSize()) * (static_cast<long double>(percent) / 100.0L);
-    const qint64 limit = static_cast<qint64>(std::trunc(limitValue));
-    return record->GetFreeSpace() < limit;
+    const qint64 totalBytes = record->GetSize();
+    return IsBelowLowLimit(totalBytes, record->GetFreeSpace(), percent);
+}
+
+bool IsBelowLowLimit(qint64 totalBytes, qint64 freeBytes, int percent)
+{
+    if (totalBytes < 0 || freeBytes < 0) {
+        return true;
+    }
+    const long double limit =
+        std::trunc(static_cast<long double>(totalBytes) * (static_cast<long double>(percent) / 100.0L));
+    return static_cast<long double>(freeBytes) < limit;
 }
 
 void TDiskList::DoTimer()

@@ -20,6 +20,11 @@
 #include <memory>
 #include <vector>
 
+// A drive of totalBytes is low when freeBytes is below percent of it (the
+// limit truncated to whole bytes). A drive that is not ready (-1) is always
+// low, whatever the threshold; a ready drive is never low at 0 %.
+bool IsBelowLowLimit(qint64 totalBytes, qint64 freeBytes, int percent);
+
 // Check intervals of the watcher in minutes, indexed by TDiskList::IntervalIndex.
 inline constexpr std::array<int, 20> WatchIntervals = {1,   3,   5,   10,  15,  20,  30,  45,  60,  120,
                                                        180, 240, 300, 360, 420, 480, 540, 600, 720, 1440};
@@ -159,18 +164,3 @@ private:
     TNotifyEvent m_onWarnLow;
     bool m_refreshOnRead = true;
 };
-
-// The drive queries the model makes. They are the platform's; a test may put
-// others in place (a drive that is not ready, one that vanishes between two
-// queries) and must put the previous ones back.
-struct DriveQueries
-{
-    std::function<int(const QString& root)> driveType;
-    std::function<bool(const QString& root, qint64& freeBytes, qint64& totalBytes)> diskSpace;
-    std::function<bool(const QString& root, QString& label, quint32& serial, int& maxComponentLength,
-                       QString& fileSystemName)>
-        volumeInformation;
-};
-DriveQueries PlatformDriveQueries();
-// Returns the queries that were in force.
-DriveQueries SetDriveQueries(DriveQueries queries);

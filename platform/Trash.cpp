@@ -165,31 +165,53 @@ bool isOwnFolder(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
-// "$topdir/.Trash/$uid" when "$topdir/.Trash" is a sticky folder and not a
-// link, else "$topdir/.Trash-$uid"; created on demand when create is set.
-std::optional<QByteArray> topDirTrash(const QByteArray& topDir, bool create)
+QByteArray uidName()
 {
-    const QByteArray uid = QByteArray::number(static_cast<qulonglong>(::getuid()));
-    const QByteArray shared = joinPath(topDir, ".Trash");
+    return QByteArray::number(static_cast<qulonglong>(::getuid()));
+}
+
+// "$topdir/.Trash" may hold the users' trash folders only when it is a
+// sticky folder and not a link.
+bool isSharedTrash(const QByteArray& path)
+{
     struct stat st
     {};
-    if (::lstat(shared.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
-        const QByteArray mine = joinPath(shared, uid);
-        if (create) {
-            makePrivateDir(mine);
-        }
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+}
+
+// The trash folder for a file of the device: "$topdir/.Trash/$uid" when
+// "$topdir/.Trash" is a sticky folder and not a link, else
+// "$topdir/.Trash-$uid"; created when missing.
+std::optional<QByteArray> topDirTrashFor(const QByteArray& topDir)
+{
+    const QByteArray shared = joinPath(topDir, ".Trash");
+    if (isSharedTrash(shared)) {
+        const QByteArray mine = joinPath(shared, uidName());
+        makePrivateDir(mine);
         if (isOwnFolder(mine)) {
             return mine;
         }
     }
-    const QByteArray own = joinPath(topDir, ".Trash-" + uid);
-    if (create) {
-        makePrivateDir(own);
-    }
+    const QByteArray own = joinPath(topDir, ".Trash-" + uidName());
+    makePrivateDir(own);
     if (isOwnFolder(own)) {
         return own;
     }
     return std::nullopt;
+}
+
+// Both trash folders of a top folder that exist and may be used.
+QList<QByteArray> existingTopDirTrashes(const QByteArray& topDir)
+{
+    QList<QByteArray> found;
+    const QByteArray shared = joinPath(topDir, ".Trash");
+    if (isSharedTrash(shared) && isOwnFolder(joinPath(shared, uidName()))) {
+        found << joinPath(shared, uidName());
+    }
+    if (isOwnFolder(joinPath(topDir, ".Trash-" + uidName()))) {
+        found << joinPath(topDir, ".Trash-" + uidName());
+    }
+    return found;
 }
 
 // "YYYY-MM-DDThh:mm:ss" in local time.
@@ -420,9 +442,7 @@ QList<QByteArray> allTrashFolders()
             }
         }
         for (const QByteArray& top : topDirs) {
-            if (const std::optional<QByteArray> trash = topDirTrash(top, false)) {
-                candidates << *trash;
-            }
+            candidates << existingTopDirTrashes(top);
         }
     }
     QList<QByteArray> folders;
@@ -481,7 +501,7 @@ bool moveToTrash(const QString& windowsPath)
     const QByteArray realParent(resolved);
     ::free(resolved);
     const QByteArray topDir = deviceTopDir(realParent);
-    const std::optional<QByteArray> trash = topDir.isEmpty() ? std::nullopt : topDirTrash(topDir, true);
+    const std::optional<QByteArray> trash = topDir.isEmpty() ? std::nullopt : topDirTrashFor(topDir);
     if (!trash) {
         return failWith(ErrorAccessDenied);
     }

@@ -135,6 +135,8 @@ void InstanceWindow::serve(QLocalSocket* socket)
                 m_foregroundHandler();
             }
             answer = "OK\n";
+        } else if (words.size() == 1 && words[0] == "VIS") {
+            answer = m_visibilityHandler && m_visibilityHandler() ? "VIS 1\n" : "VIS 0\n";
         }
         if (guard) {
             guard->write(answer);
@@ -178,6 +180,15 @@ bool setForegroundWindow(const WindowHandle& window, int timeoutMs)
     }
     QByteArray answer;
     return transact(window, "FG\n", answer, timeoutMs) && answer == "OK";
+}
+
+bool isWindowVisible(const WindowHandle& window, int timeoutMs)
+{
+    if (window.isEmpty()) {
+        return false;
+    }
+    QByteArray answer;
+    return transact(window, "VIS\n", answer, timeoutMs) && answer == "VIS 1";
 }
 
 } // namespace platform

@@ -47,6 +47,8 @@ public:
     void setMessageHandler(MessageHandler handler) { m_messageHandler = std::move(handler); }
     // Called when another process asks to bring the window to the foreground.
     void setForegroundHandler(std::function<void()> handler) { m_foregroundHandler = std::move(handler); }
+    // Answers whether the window is visible (IsWindowVisible).
+    void setVisibilityHandler(std::function<bool()> handler) { m_visibilityHandler = std::move(handler); }
 
 private:
     void unregister();
@@ -58,6 +60,7 @@ private:
     std::unique_ptr<QLocalServer> m_server;
     MessageHandler m_messageHandler;
     std::function<void()> m_foregroundHandler;
+    std::function<bool()> m_visibilityHandler;
 };
 
 // A found window: its socket name, or empty when there is none.
@@ -74,5 +77,11 @@ qintptr sendMessage(const WindowHandle& window, quint32 message, quintptr wParam
 
 // Asks the window to come to the foreground; true when it answered.
 bool setForegroundWindow(const WindowHandle& window, int timeoutMs = 10000);
+
+// Whether the window is shown on the screen; false when it does not answer.
+bool isWindowVisible(const WindowHandle& window, int timeoutMs = 10000);
+
+// Messages of the Windows view that windows commonly handle.
+inline constexpr quint32 WM_CLOSE = 0x0010;
 
 } // namespace platform

@@ -26,24 +26,27 @@ int NormalizeUnitIndex(int storedValue)
     return storedValue >= 0 && storedValue <= 3 ? storedValue : 1;
 }
 
-DriveRowText MakeDriveRowText(TDiskRecord& record, double divisor, bool showPercent)
+DriveRowText FormatDriveRow(QChar letter, qint64 freeBytes, qint64 totalBytes, double divisor, bool showPercent)
 {
     DriveRowText row;
-    row.caption = QString(record.GetLetter()) + u':';
-    const qint64 freeBytes = record.GetFreeSpace();
+    row.caption = QString(letter) + u':';
     if (freeBytes < 0) {
         row.free = NotReadyText;
         return row;
     }
     row.free = FormatFloat(QStringLiteral(",0"), static_cast<double>(static_cast<long double>(freeBytes) / divisor));
-    if (showPercent) {
-        const qint64 totalBytes = record.GetSize();
-        if (totalBytes > 0) {
-            const long double percent = static_cast<long double>(freeBytes) / totalBytes * 100.0L;
-            row.percent = FormatFloat(QStringLiteral("0 %"), static_cast<double>(percent));
-        }
+    if (showPercent && totalBytes > 0) {
+        const long double percent = static_cast<long double>(freeBytes) / totalBytes * 100.0L;
+        row.percent = FormatFloat(QStringLiteral("0 %"), static_cast<double>(percent));
     }
     return row;
+}
+
+DriveRowText MakeDriveRowText(TDiskRecord& record, double divisor, bool showPercent)
+{
+    const qint64 freeBytes = record.GetFreeSpace();
+    const qint64 totalBytes = freeBytes >= 0 && showPercent ? record.GetSize() : -1;
+    return FormatDriveRow(record.GetLetter(), freeBytes, totalBytes, divisor, showPercent);
 }
 
 bool SelectedAfter(SelectCommand command, int driveType, bool wasSelected)

@@ -28,9 +28,10 @@ struct DriveRowText
 
 inline const QString NotReadyText = QStringLiteral("Jednotka není připravena");
 
-// Reads free space (and, for the percent, the size) once. A drive that cannot
-// answer shows the not-ready text; the percent is left out when the size is
-// not known or is 0.
+// The row of a drive with these figures; freeBytes < 0 means not ready. The
+// percent is left out when the size is not known or is 0.
+DriveRowText FormatDriveRow(QChar letter, qint64 freeBytes, qint64 totalBytes, double divisor, bool showPercent);
+// Reads free space (and, for the percent, the size) once and formats them.
 DriveRowText MakeDriveRowText(TDiskRecord& record, double divisor, bool showPercent);
 
 // The selection commands of the drive list.

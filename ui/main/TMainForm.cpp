@@ -101,6 +101,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     m_instanceWindow->setMessageHandler([this](quint32 message, quintptr, qintptr) -> qintptr {
         if (message == WM_RESTOREINSTANCE) {
             WMRestoreInstance();
+        } else if (message == platform::WM_CLOSE) {
+            close();
         }
         return 0;
     });
@@ -108,6 +110,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
         raise();
         activateWindow();
     });
+    m_instanceWindow->setVisibilityHandler([this] { return isVisible(); });
     m_instanceWindow->setTitle(windowTitle());
 
     FormCreate();
@@ -135,7 +138,7 @@ void TMainForm::buildWindow()
 
     ListView = new QTreeWidget(client);
     ListView->setObjectName(QStringLiteral("ListView"));
-    ListView->setGeometry(8, 50, 176, 160);
+    ListView->setGeometry(8, 50, 162, 160);
     ListView->setColumnCount(3);
     ListView->setHeaderHidden(true);
     ListView->setRootIsDecorated(false);
@@ -176,14 +179,14 @@ void TMainForm::buildWindow()
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setGeometry(x, y, width, 22);
     };
-    speedButton(sbKontrolovat, "sbKontrolovat", QStringLiteral("Kontrolovat"), 190, 50, 74);
+    speedButton(sbKontrolovat, "sbKontrolovat", QStringLiteral("Kontrolovat"), 176, 50, 88);
     speedButton(sbKontrolovat_Drobdown, "sbKontrolovat_Drobdown", QStringLiteral("▾"), 264, 50, 16);
-    speedButton(sbDefragmentovat, "sbDefragmentovat", QStringLiteral("Defragmentovat"), 190, 73, 90);
-    speedButton(sbProchazet, "sbProchazet", QStringLiteral("Procházet"), 190, 96, 90);
-    speedButton(sbPodrobnosti, "sbPodrobnosti", QStringLiteral("Podrobnosti"), 190, 119, 90);
-    speedButton(sbVycistit, "sbVycistit", QStringLiteral("Vyčistit"), 190, 142, 90);
-    speedButton(sbAnalyzovat, "sbAnalyzovat", QStringLiteral("Analyzovat"), 190, 165, 90);
-    speedButton(sbObnovit, "sbObnovit", QStringLiteral("Obnovit"), 190, 188, 90);
+    speedButton(sbDefragmentovat, "sbDefragmentovat", QStringLiteral("Defragmentovat"), 176, 73, 104);
+    speedButton(sbProchazet, "sbProchazet", QStringLiteral("Procházet"), 176, 96, 104);
+    speedButton(sbPodrobnosti, "sbPodrobnosti", QStringLiteral("Podrobnosti"), 176, 119, 104);
+    speedButton(sbVycistit, "sbVycistit", QStringLiteral("Vyčistit"), 176, 142, 104);
+    speedButton(sbAnalyzovat, "sbAnalyzovat", QStringLiteral("Analyzovat"), 176, 165, 104);
+    speedButton(sbObnovit, "sbObnovit", QStringLiteral("Obnovit"), 176, 188, 104);
     sbObnovit->setToolTip(QStringLiteral("Obnovit informace"));
     connect(sbObnovit, &QToolButton::clicked, this, &TMainForm::ToolbarButton975Click);
     MakeFlatButtons(false);
@@ -491,9 +494,9 @@ void TMainForm::RestoreMainForm()
     show();
     raise();
     if (isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-        aeApplicationEventsRestore();
-    } else if (Minimized) {
+        setWindowState(windowState() & ~Qt::WindowMinimized); // the state change runs the restore event
+    }
+    if (Minimized) {
         aeApplicationEventsRestore();
     }
     activateWindow();
