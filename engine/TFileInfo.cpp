@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 bool SortDescending = false;
@@ -281,95 +282,144 @@ void TFileInfo::CustomSort(const TFileInfoCompare& compare)
                      });
 }
 
-// Sorts in the order of the column's comparer, with the collation keys of
-// the texts computed once per row (once per distinct folder) instead of in
-// every comparison.
+namespace {
+
+// An order-preserving unsigned image of a signed number or of a date.
+quint64 orderedBits(qint64 value)
+{
+    return quint64(value) ^ (quint64(1) << 63);
+}
+
+quint64 orderedBits(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+}
+
+// One row as a sort sees it: the integer keys side by side in one array, so
+// that most comparisons never touch the rows or their texts.
+struct SortEntry
+{
+    quint64 primary = 0;
+    quint32 folderRank = 0;
+    quint32 index = 0;
+    quint16 group = 0;
+    bool byText = false; // ties on primary and folder go on to the name
+};
+
+// The collation keys of the rows' names, computed once per sort.
+std::vector<QCollatorSortKey> collationKeys(const std::vector<std::unique_ptr<TFileInfoItem>>& rows)
+{
+    const TextCollation collation;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(rows.size());
+    for (const auto& row : rows) {
+        keys.push_back(collation.sortKey(row->FileName));
+    }
+    return keys;
+}
+
+} // namespace
+
+// Sorts in the order of the column's comparer. Numbers, kinds and groups are
+// compared as integers; folders by their rank among the distinct folders;
+// names by collation keys computed once per row.
 void TFileInfo::sortKeyed(quint8 column)
 {
     const size_t n = m_rows.size();
-    const bool texts = column == 0 || column == 2 || column == 4;
     const TextCollation collation;
+    std::vector<SortEntry> entries(n);
     std::vector<QCollatorSortKey> nameKeys;
-    std::vector<QCollatorSortKey> folderKeys;
-    std::vector<quint32> folderOf;
-    if (texts) {
-        nameKeys.reserve(n);
-        folderOf.reserve(column == 0 ? 0 : n);
-        QHash<QString, quint32> folderIndex;
-        for (const auto& row : m_rows) {
-            nameKeys.push_back(collation.sortKey(row->FileName));
-            if (column != 0) {
-                auto it = folderIndex.constFind(row->Folder);
-                if (it == folderIndex.constEnd()) {
-                    it = folderIndex.insert(row->Folder, static_cast<quint32>(folderKeys.size()));
-                    folderKeys.push_back(collation.sortKey(row->Folder));
-                }
-                folderOf.push_back(it.value());
+    const bool names = column == 0 || column == 2 || column == 4;
+    const bool folders = column == 2 || column == 4;
+    if (names) {
+        nameKeys = collationKeys(m_rows);
+    }
+    QHash<QString, quint32> folderIndex;
+    std::vector<QString> distinctFolders;
+    for (size_t i = 0; i < n; ++i) {
+        const TFileInfoItem& row = *m_rows[i];
+        SortEntry& e = entries[i];
+        e.index = quint32(i);
+        if (folders) {
+            auto it = folderIndex.constFind(row.Folder);
+            if (it == folderIndex.constEnd()) {
+                it = folderIndex.insert(row.Folder, quint32(distinctFolders.size()));
+                distinctFolders.push_back(row.Folder);
             }
+            e.folderRank = it.value();
+        }
+        switch (column) {
+        case 0:
+            e.byText = true;
+            break;
+        case 1:
+            e.primary = orderedBits(row.Size);
+            break;
+        case 2:
+            // Virtual rows by kind, before all files; files mixed whatever their kind.
+            e.byText = row.Kind >= ikFile;
+            e.primary = e.byText ? quint64(ikFile) : quint64(row.Kind);
+            e.group = quint16(row.Group);
+            break;
+        case 3:
+            e.primary = orderedBits(row.Date);
+            break;
+        default:
+            e.byText = true;
+            e.primary = (quint64(row.Kind) << 16) | quint16(row.Group);
+            break;
+        }
+    }
+    if (folders) {
+        // Folder index -> rank in collation order.
+        std::vector<QCollatorSortKey> folderKeys;
+        folderKeys.reserve(distinctFolders.size());
+        for (const QString& folder : distinctFolders) {
+            folderKeys.push_back(collation.sortKey(folder));
+        }
+        std::vector<quint32> order(distinctFolders.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            return compareKeyed(folderKeys[a], distinctFolders[a], folderKeys[b], distinctFolders[b]) < 0;
+        });
+        std::vector<quint32> rank(order.size());
+        for (quint32 r = 0; r < order.size(); ++r) {
+            rank[order[r]] = r;
+        }
+        for (SortEntry& e : entries) {
+            e.folderRank = rank[e.folderRank];
         }
     }
 
-    const auto rowAt = [&](quint32 i) { return m_rows[i].get(); };
-    const auto byName = [&](quint32 i, quint32 j) {
-        return compareKeyed(nameKeys[i], rowAt(i)->FileName, nameKeys[j], rowAt(j)->FileName);
+    const auto compare = [&](const SortEntry& a, const SortEntry& b) {
+        if (a.primary != b.primary) {
+            return a.primary < b.primary ? -1 : 1;
+        }
+        if (!a.byText || !b.byText) {
+            return 0;
+        }
+        if (a.folderRank != b.folderRank) {
+            return a.folderRank < b.folderRank ? -1 : 1;
+        }
+        const int byName =
+            compareKeyed(nameKeys[a.index], m_rows[a.index]->FileName, nameKeys[b.index], m_rows[b.index]->FileName);
+        if (byName != 0 || column != 2) {
+            return byName;
+        }
+        return int(a.group) - int(b.group);
     };
-    const auto byFolder = [&](quint32 i, quint32 j) {
-        return compareKeyed(folderKeys[folderOf[i]], rowAt(i)->Folder, folderKeys[folderOf[j]], rowAt(j)->Folder);
-    };
-
-    std::function<int(quint32, quint32)> compare;
-    switch (column) {
-    case 0:
-        compare = byName;
-        break;
-    case 1:
-        compare = [&](quint32 i, quint32 j) { return compareNumbers(rowAt(i)->Size, rowAt(j)->Size); };
-        break;
-    case 2:
-        compare = [&](quint32 i, quint32 j) {
-            const TFileInfoItem* a = rowAt(i);
-            const TFileInfoItem* b = rowAt(j);
-            if (a->Kind >= ikFile && b->Kind >= ikFile) {
-                int result = byFolder(i, j);
-                if (result == 0) {
-                    result = byName(i, j);
-                }
-                return result != 0 ? result : unsignedGroupDifference(a, b);
-            }
-            return int(a->Kind) - int(b->Kind);
-        };
-        break;
-    case 3:
-        compare = [&](quint32 i, quint32 j) { return compareNumbers(rowAt(i)->Date, rowAt(j)->Date); };
-        break;
-    default:
-        compare = [&](quint32 i, quint32 j) {
-            const TFileInfoItem* a = rowAt(i);
-            const TFileInfoItem* b = rowAt(j);
-            int result = int(a->Kind) - int(b->Kind);
-            if (result == 0) {
-                result = unsignedGroupDifference(a, b);
-            }
-            if (result == 0) {
-                result = byFolder(i, j);
-            }
-            return result != 0 ? result : byName(i, j);
-        };
-        break;
-    }
     const bool negate = SortDescending && column != 4;
-
-    std::vector<quint32> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [&](quint32 i, quint32 j) {
-        const int result = compare(i, j);
+    std::stable_sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        const int result = compare(a, b);
         return negate ? result > 0 : result < 0;
     });
 
     std::vector<std::unique_ptr<TFileInfoItem>> sorted;
     sorted.reserve(n);
-    for (const quint32 i : order) {
-        sorted.push_back(std::move(m_rows[i]));
+    for (const SortEntry& e : entries) {
+        sorted.push_back(std::move(m_rows[e.index]));
     }
     m_rows = std::move(sorted);
 }
@@ -377,15 +427,18 @@ void TFileInfo::sortKeyed(quint8 column)
 void TFileInfo::RemoveDuplicates()
 {
     Sort(2, false);
-    QString keptName;
-    bool first = true;
+    const TFileInfoItem* kept = nullptr;
     DeleteRows([&](const TFileInfoItem& row) {
-        QString fullName = row.GetFullName();
-        if (!first && fullName == keptName) {
-            return true;
+        if (kept) {
+            const bool plainFolders =
+                kept->Folder.endsWith(QLatin1Char('\\')) && row.Folder.endsWith(QLatin1Char('\\'));
+            const bool same = plainFolders ? row.FileName == kept->FileName && row.Folder == kept->Folder
+                                           : row.GetFullName() == kept->GetFullName();
+            if (same) {
+                return true;
+            }
         }
-        first = false;
-        keptName = std::move(fullName);
+        kept = &row;
         return false;
     });
 }
