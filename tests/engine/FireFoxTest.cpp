@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Host.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -127,6 +131,38 @@ TEST(FireFox, AProfilePathThatLeadsOutsideTheFirefoxFoldersIsLeftAlone)
     TFireFoxProfile plain;
     plain.Path = "x\\.\\y\\";
     EXPECT_EQ(TFireFox::ProfileFolder("C:\\F\\", plain), "C:\\F\\x\\y\\");
+}
+
+} // namespace
+
+namespace {
+
+// A new prefix finds Firefox where it keeps its data on this host:
+// ~/.mozilla/firefox and ~/.cache/mozilla/firefox.
+TEST(FireFox, ANewPrefixFindsTheHostsFirefoxFolders)
+{
+    testsupport::TestEnv env;
+    const QString home = env.root() + "/home";
+    const auto write = [](const QString& hostPath, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(hostPath).absolutePath());
+        QFile file(hostPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(home + "/.mozilla/firefox/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=xyz.default\n");
+    write(home + "/.mozilla/firefox/xyz.default/cookies.txt", "12345");
+    write(home + "/.cache/mozilla/firefox/xyz.default/Cache/0/A1", "1234567");
+    qputenv("QUORVELLE_PREFIX", (env.root() + "/fresh-prefix").toLocal8Bit());
+    platform::Host::reload();
+
+    TFireFox firefox;
+    EXPECT_EQ(firefox.GetTotalSize(), 12);
+    ASSERT_EQ(firefox.Info.ProfileCount, 1);
+    EXPECT_TRUE(firefox.Info.RoamingFolder.endsWith("\\appdata\\Mozilla\\Firefox\\"));
+    firefox.Clean(true, true, true, true);
+    EXPECT_FALSE(QFileInfo::exists(home + "/.mozilla/firefox/xyz.default/cookies.txt"));
+    EXPECT_FALSE(QFileInfo::exists(home + "/.cache/mozilla/firefox/xyz.default/Cache/0/A1"));
+    EXPECT_TRUE(QFileInfo::exists(home + "/.mozilla/firefox/profiles.ini"));
 }
 
 } // namespace
