@@ -35,7 +35,7 @@ T* named(T* widget, const char* name)
 
 } // namespace
 
-TConfig::TConfig(QWidget* parent) : QDialog(parent)
+TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
 {
     Config = this;
     setObjectName(QStringLiteral("Config"));
@@ -44,7 +44,7 @@ TConfig::TConfig(QWidget* parent) : QDialog(parent)
     resize(397, 482);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
-    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setUsesScrollButtons(true); // the seven tabs do not fit one row of the window's width
     TabSheet1 = addPage("TabSheet1", QStringLiteral("Obecné"));
     TabSheet4 = addPage("TabSheet4", QStringLiteral("Kontrola disku"));
     TabSheet8 = addPage("TabSheet8", QStringLiteral("Defragmentace disku"));
@@ -287,20 +287,4 @@ void TConfig::done(int result)
 void TConfig::reject()
 {
     done(2);
-}
-
-void TConfig::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void TConfig::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-    }
 }
