@@ -286,9 +286,10 @@ void TFileSearcher::ExpandFolders(const TSortedStrings& roots, TSortedStrings& d
     }
 }
 
-// The excluded roots, and each other spelling in letter case under which the
-// host holds them: a folder that is excluded as "C:\temp" stays out of the
-// search when the host calls it "C:\Temp".
+// The excluded roots, as the find routines resolve their names: a name that
+// the host does not hold in exactly that case names every folder that it
+// matches without regard to case, so a folder excluded as "C:\temp" stays
+// out of the search when the host calls it "C:\Temp".
 void TFileSearcher::expandExcludedFolders()
 {
     ExpandFolders(ExcludedFolders, ExcludeList);

@@ -25,8 +25,6 @@ bool fileStatus(const QString& windowsPath, FileStatus& status)
         return false;
     }
     status.isRegular = S_ISREG(st.st_mode);
-    status.isDirectory = S_ISDIR(st.st_mode);
-    status.isSymLink = S_ISLNK(st.st_mode);
     status.ownedByUser = st.st_uid == ::geteuid();
     return true;
 }

@@ -12,8 +12,6 @@ namespace platform {
 struct FileStatus
 {
     bool isRegular = false;   // a regular file: not a link, folder, pipe, socket or device
-    bool isDirectory = false; // a folder (not a link to one)
-    bool isSymLink = false;
     bool ownedByUser = false; // owned by the user the program runs as
 };
 
