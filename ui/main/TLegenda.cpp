@@ -1,0 +1,18 @@
+#include "ui/main/TLegenda.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QPointer<TLegenda> Legenda;
+
+TLegenda::TLegenda(QWidget* AOwner) : QDialog(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Legenda"));
+    setWindowTitle(QStringLiteral("Legenda"));
+    sbLegenda = new QScrollArea(this);
+    sbLegenda->setObjectName(QStringLiteral("sbLegenda"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sbLegenda);
+    resize(163, 171);
+}

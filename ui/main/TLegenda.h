@@ -1,0 +1,21 @@
+#pragma once
+
+// The stay-on-top tool window "Legenda" with its scroll box. Created at
+// start-up with the other start-up windows; nothing shows or fills it.
+
+#include <QDialog>
+#include <QPointer>
+
+class QScrollArea;
+
+class TLegenda : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TLegenda(QWidget* AOwner = nullptr);
+
+    QScrollArea* sbLegenda;
+};
+
+extern QPointer<TLegenda> Legenda;
