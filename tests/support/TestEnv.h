@@ -11,6 +11,8 @@
 //   "C:\Program\", "C:\WINDOWS\", "C:\WINDOWS\system32\", "C:\Temp\",
 //   "C:\Users\test\AppData\Roaming\", "...\Local\", "...\History\" and so on.
 
+#include "tests/support/QtPrinters.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
