@@ -4,7 +4,9 @@
 // folders and TMPDIR, all in a temporary folder, and drives mapped to
 // temporary folders. Nothing a test does through the platform reaches the
 // real home, trash or settings. The session commands of host.ini are
-// recorders that append their arguments to commandLog().
+// recorders that append their arguments to commandLog(). The recycle bin is
+// the sandbox's home trash and the trash folders at the roots of the mapped
+// drives, never those at the mount points of the host's devices.
 //
 // The default sandbox maps C: (fixed) and puts the program, Windows, system,
 // temporary and user folders on it:
