@@ -28,12 +28,9 @@ TEST(InternetTest, ReadsUpToTheLimitOrTheEndOfTheData)
         QByteArray data;
     };
     const Case cases[] = {
-        {"/short", 32, true, "v6.1.0.0"},
-        {"/forty", 32, true, forty.left(32)},
-        {"/forty", 40, true, forty},
-        {"/empty", 32, true, ""},
-        {"/missing", 32, false, ""}, // 404
-        {"/gone", 32, false, ""},    // 500: the server's error page is not the data
+        {"/short", 32, true, "v6.1.0.0"}, {"/forty", 32, true, forty.left(32)}, {"/forty", 40, true, forty},
+        {"/empty", 32, true, ""},         {"/missing", 32, false, ""}, // 404
+        {"/gone", 32, false, ""},                                      // 500: the server's error page is not the data
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.path.toStdString());

@@ -1,5 +1,6 @@
 #include "tests/support/LocalHttpServer.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -42,7 +43,9 @@ LocalHttpServer::LocalHttpServer()
             ready = true;
         }
         started.notify_one();
-        QThread::currentThread()->exec();
+        // QThread::quit() ends every event loop of the thread, this one too.
+        QEventLoop loop;
+        loop.exec();
     }));
     m_thread->start();
     std::unique_lock lock(startMutex);
@@ -102,8 +105,9 @@ QByteArray LocalHttpServer::answer(const QByteArray& request)
     const auto it = m_responses.find(path);
     const int status = it == m_responses.end() ? 404 : it->second.status;
     const QByteArray body = it == m_responses.end() ? QByteArray("not found") : it->second.body;
-    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " X\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "ui/main/VersionCheck.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +22,16 @@ namespace {
 
 constexpr quint32 clBlue = 0xFF0000;
 
+// Long addresses get a smaller font rather than a cut caption.
+void FitToWidth(QLabel* label, int width)
+{
+    QFont f = label->font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(label->text()) > width) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    label->setFont(f);
+}
+
 TURLLabel* MakeLink(QWidget* parent, const QString& name, const QString& address)
 {
     auto* label = new TURLLabel(parent);
@@ -33,6 +44,7 @@ TURLLabel* MakeLink(QWidget* parent, const QString& name, const QString& address
     label->MouseMoveColor = clBlue;
     label->MouseMoveStyle = TURLLabel::fsBold | TURLLabel::fsUnderline;
     label->setCursor(Qt::PointingHandCursor);
+    FitToWidth(label, 305 - 2 * 12);
     return label;
 }
 

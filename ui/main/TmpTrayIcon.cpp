@@ -19,6 +19,8 @@ TmpTrayIcon::TmpTrayIcon(QObject* AOwner) : QObject(AOwner)
 
 TmpTrayIcon::~TmpTrayIcon()
 {
+    // No event reaches a component that is going away.
+    disconnect(&FWindow, nullptr, this, nullptr);
     FWindow.notify(NIM_DELETE, FIconData);
 }
 
