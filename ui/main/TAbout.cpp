@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "ui/main/ModalResult.h"
+#include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
 #include "ui/main/VersionCheck.h"
 
@@ -150,12 +151,20 @@ void TAbout::hideEvent(QHideEvent* event)
 
 void TAbout::FormShow()
 {
+    if (MainForm) {
+        MainForm->MakeVisibles();
+    }
     const QWidget* owner = parentWidget();
     const QString caption = owner ? owner->window()->windowTitle() : QStringLiteral("Quorvelle");
     URLLabel4->RunCommand = QStringLiteral("mailto:") + MakerMailAddress() + QStringLiteral("?subject=") + caption;
 }
 
-void TAbout::FormHide() {}
+void TAbout::FormHide()
+{
+    if (MainForm) {
+        MainForm->MakeVisibles();
+    }
+}
 
 bool TAbout::eventFilter(QObject* watched, QEvent* event)
 {

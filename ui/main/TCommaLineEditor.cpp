@@ -19,7 +19,7 @@ bool AskLine(QWidget* owner, const QString& caption, const QString& label, QStri
 {
     if (!InputBoxEx) {
         // Created at start-up; a caller running without it gets one of its own.
-        InputBoxEx = new TInputBoxEx(owner);
+        new TInputBoxEx(owner);
     }
     InputBoxEx->setWindowTitle(caption);
     InputBoxEx->LabeledEditLabel->setText(label);

@@ -12,6 +12,7 @@ QPointer<TInputBoxEx> InputBoxEx;
 
 TInputBoxEx::TInputBoxEx(QWidget* AOwner) : QDialog(AOwner)
 {
+    InputBoxEx = this;
     setObjectName(QStringLiteral("InputBoxEx"));
     setWindowTitle(QStringLiteral("InputBoxEx"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -44,6 +45,13 @@ TInputBoxEx::TInputBoxEx(QWidget* AOwner) : QDialog(AOwner)
     connect(LabeledEdit, &QLineEdit::textChanged, this, &TInputBoxEx::LabeledEditChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TInputBoxEx::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TInputBoxEx::reject);
+}
+
+TInputBoxEx::~TInputBoxEx()
+{
+    if (InputBoxEx == this) {
+        InputBoxEx = nullptr;
+    }
 }
 
 void TInputBoxEx::showEvent(QShowEvent* event)

@@ -16,7 +16,9 @@ class TInputBoxEx : public QDialog
     Q_OBJECT
 
 public:
+    // Becomes InputBoxEx, until destroyed.
     explicit TInputBoxEx(QWidget* AOwner = nullptr);
+    ~TInputBoxEx() override;
 
     // The edit box and the label above it (the class library's labeled edit).
     QLineEdit* LabeledEdit;

@@ -7,6 +7,7 @@ QPointer<TLegenda> Legenda;
 
 TLegenda::TLegenda(QWidget* AOwner) : QDialog(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    Legenda = this;
     setObjectName(QStringLiteral("Legenda"));
     setWindowTitle(QStringLiteral("Legenda"));
     sbLegenda = new QScrollArea(this);
@@ -15,4 +16,11 @@ TLegenda::TLegenda(QWidget* AOwner) : QDialog(AOwner, Qt::Tool | Qt::WindowStays
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sbLegenda);
     resize(163, 171);
+}
+
+TLegenda::~TLegenda()
+{
+    if (Legenda == this) {
+        Legenda = nullptr;
+    }
 }

@@ -13,7 +13,9 @@ class TLegenda : public QDialog
     Q_OBJECT
 
 public:
+    // Becomes Legenda, until destroyed.
     explicit TLegenda(QWidget* AOwner = nullptr);
+    ~TLegenda() override;
 
     QScrollArea* sbLegenda;
 };

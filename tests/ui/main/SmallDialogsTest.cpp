@@ -20,7 +20,7 @@ namespace {
 class SmallDialogsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { InputBoxEx = new TInputBoxEx; }
+    void SetUp() override { new TInputBoxEx; }
     void TearDown() override { delete InputBoxEx.data(); }
 
     // Answers the next modal showing of InputBoxEx: check sees the box as it

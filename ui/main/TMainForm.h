@@ -1,0 +1,332 @@
+#pragma once
+
+// The main window "Quorvelle": the drive list with its free space, the unit
+// and percent display, the selection of drives that the commands act on, the
+// display switches, the status bar with the clock, and the life of the
+// program from the main window's creation to its close.
+//
+// The main window owns the program's one drive list (DiskList). The other
+// start-up windows (Config, InfoBox, ...) are read through their global
+// pointers, which are null while the main window is being created.
+
+#include "core/DiskList.h"
+#include "platform/Process.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class StatusBarPanels;
+class TmpTrayIcon;
+struct TrayDriveFilter;
+
+namespace platform {
+class InstanceWindow;
+}
+
+// The message a second start sends to the running main window.
+inline constexpr quint32 WM_RESTOREINSTANCE = 1424; // WM_USER + 400
+
+struct TSysInfoRecord
+{
+    QString Platform;      // "Win32s", "Win32" or "NT"
+    QString WindowsFolder; // with a trailing "\"
+    QString SystemFolder;  // with a trailing "\"
+};
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Components.
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QTreeWidget* ListView = nullptr;
+    QToolButton* sbKontrolovat = nullptr;
+    QToolButton* sbKontrolovat_Drobdown = nullptr;
+    QToolButton* sbDefragmentovat = nullptr;
+    QToolButton* sbProchazet = nullptr;
+    QToolButton* sbPodrobnosti = nullptr;
+    QToolButton* sbVycistit = nullptr;
+    QToolButton* sbAnalyzovat = nullptr;
+    QToolButton* sbObnovit = nullptr;
+    QGroupBox* gbDividerSelector = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    StatusBarPanels* StatusBar1 = nullptr;
+    QTimer* trObnovaInformaci = nullptr;
+    QTimer* trHodiny = nullptr; // the status-bar clock
+
+    QMenu* mmZobrazit = nullptr;
+    QMenu* mmDisk = nullptr;
+    QMenu* mmVyber = nullptr;
+    QMenu* mmNastaveni = nullptr;
+    QAction* mmPanelNastroju = nullptr;
+    QAction* mmStavovyRadek = nullptr;
+    QAction* mmObnovitInformace = nullptr;
+    QAction* Konec1 = nullptr;
+    QAction* mmAlwaysOnTop = nullptr;
+    QAction* mmAutoRefresh = nullptr;
+    QAction* mmFlatButtons = nullptr;
+    QAction* mmListViewHotTrack = nullptr;
+    QAction* mmSelAll = nullptr;
+    QAction* mmNoSel = nullptr;
+    QAction* mmInvertSel = nullptr;
+    QAction* mmSelHDDs = nullptr;
+    QAction* mmSelNetworks = nullptr;
+    QAction* mmSelCDROMs = nullptr;
+    QAction* mmSelRemovables = nullptr;
+    QMenu* pmMainPanel = nullptr;
+    QMenu* pmVyber = nullptr;
+
+    // Fields other windows read or set.
+    bool ExitForReal = false;
+    bool Refreshing = false;
+    std::unique_ptr<TDiskList> DiskList;
+    QString TempPath;
+    QString ProgramPath;
+    bool Minimized = false;
+    bool StopWaiting = false;
+    TSysInfoRecord SystemInfo;
+
+    // Start-up and life.
+    void GetSysInfoRecord();
+    void ReadINIs();
+    void WriteINIs();
+    void ReadDiskWatcherINI();
+    void WriteDiskWatcherINI();
+    void DiskWatcherOnWarnLow(TDiskList* Sender);
+
+    // Places Form 30 pixels right of and below Parent, kept on the screen.
+    void SetFormPosit(QWidget* Parent, QWidget* Form);
+    void RestoreMainForm();
+    void WMRestoreInstance();
+    void MakeVisibles();
+    void UpdateTrayIcon(bool Active);
+    bool TrayIconActive() const;
+
+    // The taskbar button of the program (the application window).
+    void ShowApplicationWindow(bool Show);
+    bool ApplicationWindowShown() const { return m_applicationWindowShown; }
+    // Minimizes the program (Application.Minimize).
+    void ApplicationMinimize();
+
+    // The drive list.
+    void CheckFreeSpaces();
+    void ListViewSelectItem(int row, bool selected);
+    double GetUnitDivisor() const;
+    QString GetUnitSuffix() const;
+    int UnitIndex() const;
+    void UpdateDiskWatcherPanel();
+    void MakeFlatButtons(bool Flat);
+    void HideSpeedBar(bool Hide);
+    // The form's client height as the layout counts it (tool bar, list and
+    // status bar, without the menu).
+    int ClientHeight() const { return m_clientHeight; }
+
+    // Handlers.
+    void RadioButton1Click();
+    void CheckBox1Click();
+    void trObnovaInformaciTimer();
+    void trHodinyTimer();
+    void ToolbarButton975Click();
+    void HotTrackMClick();
+    void mmFlatBtnsClick();
+    void mmPanelNastrojuClick();
+    void mmStavovyRadekClick();
+    void mmAlwaysOnTopClick();
+    void mmAutoRefreshClick();
+    void SelAllClick();
+    void NoSelClick();
+    void InvertSelClick();
+    void SelHDDsClick();
+    void SelNetworksClick();
+    void SelCDROMsClick();
+    void SelRemovablesClick();
+    void Konec1Click();
+    void aeApplicationEventsMinimize();
+    void aeApplicationEventsRestore();
+
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+
+    // ---------------------------------------------------------------------
+    // Commands, menus, status hints and tray (TMainFormCommands.cpp).
+
+    // Main menu items of this block; the items of the disk check and
+    // defragmentation runs and of the quick clean are bound by their handlers'
+    // code.
+    QAction* mmPodrobnosti = nullptr; // "Podrobnosti o jednotce" (Enter)
+    QAction* mmKontrolovat = nullptr;
+    QAction* mmDefragmentovat = nullptr;
+    QAction* mmProchazet = nullptr;
+    QAction* mmVycistit = nullptr;
+    QAction* mmAnalyzovat = nullptr;
+    QAction* mmKontrolovatVsechnyMistniJednotky = nullptr;
+    QAction* mmDefragmentovatVsechnyMistniJednotky = nullptr;
+    QAction* mmPlanChkdskSelected = nullptr;
+    QAction* planChkDskAll = nullptr;
+    QAction* mmSpustitScanBezParametru = nullptr;
+    QAction* mmSpustitDefragBezParametru = nullptr;
+    QMenu* mmDisketa = nullptr; // "Disketa A:"
+    QAction* mmKontrolovatFloppy = nullptr;
+    QAction* mmDefragmentovatFloppy = nullptr;
+    QAction* mmProchazetFloppy = nullptr;
+    QMenu* mmSitoveJednotky = nullptr; // "Síťové jednotky"
+    QAction* Pipojitsovoujednotku = nullptr;
+    QAction* mmSitovaOdpojit = nullptr;
+    QMenu* mmNastroje = nullptr; // "Nástroje"
+    QAction* QuorvetM = nullptr;
+    QAction* DiskCleanerM = nullptr;
+    QAction* InternetCacheCleaner1 = nullptr;
+    QAction* mmDazovoRuzi = nullptr;
+    QAction* Konfigurovat = nullptr; // "Možnosti..." (F4)
+    QMenu* mmNapoveda = nullptr;     // "Nápověda"
+    QAction* Obsah = nullptr;
+    QAction* Cojenovho1 = nullptr;
+    QAction* mmAbout = nullptr;
+
+    // Tool bar buttons.
+    QToolButton* tbScanDisk = nullptr;
+    QToolButton* tbDefrag = nullptr;
+    QToolButton* tbDiskWatcher = nullptr;
+    QToolButton* tbDiskCleaner = nullptr;
+    QToolButton* tbIECleaner = nullptr;
+    QToolButton* tbDazovoRuzi = nullptr;
+    QToolButton* tbSettings = nullptr;
+
+    // Items of the list's popup menu pmMainPanel.
+    QAction* pmScan = nullptr;
+    QAction* pmDefrag = nullptr;
+    QAction* pmVycistit = nullptr;
+    QAction* pmAnalyzovat = nullptr;
+    QAction* pmProchazet = nullptr;
+    QAction* pmSitovaPripojit = nullptr;
+    QAction* pmSitovaOdpojit = nullptr;
+    QAction* pmMoznosti = nullptr;
+
+    // The tray icons and their menus.
+    TmpTrayIcon* tiQuorvel = nullptr;
+    TmpTrayIcon* tiDiskWatcher = nullptr;
+    QMenu* pmQuorvelMenu = nullptr;
+    QAction* pmDiskWatcher = nullptr;
+    QAction* pmDiskCleaner = nullptr;
+    QAction* pmIECleaner = nullptr;
+    QAction* pmDazovoRuzi = nullptr;
+    QAction* pmZobrazitQuorvel = nullptr;
+    QAction* pmKonec = nullptr;
+    // Built anew on every popup (FillTrayDetailsMenu).
+    QMenu* pmSysTrayDetailsMenu = nullptr;
+
+    // Commands on the selected drives.
+    void ToolbarButton973Click(); // explore
+    void ExplorePath(const QString& Path);
+    void ToolbarButton974Click(); // details
+    void rxsbAnalyzovatClick();
+    void ListBox1DblClick();
+
+    // Tool launchers.
+    void QuorvetMClick();
+    void DiskCleanerMClick();
+    void InternetCacheCleaner1Click();
+    void LaunchIECleaner(QWidget* OwnerWindow);
+    void tbDazovoRuziClick();
+    void LaunchDazovoRuzi(const QString& Path);
+    void KonfigurovatClick();
+    void OaplikaciClick();
+
+    // Other commands.
+    void PipojitsovoujednotkuClick();
+    void pmSitovaOdpojitClick();
+    void ObsahClick();
+    void Cojenovho1Click();
+    void pmKonecClick();
+    void pmZobrazitQuorvelClick();
+    void tiQuorvelClick();
+    void pmDiskWatcherClick();
+    void pmDiskCleanerClick();
+    void pmIECleanerClick();
+    void pmDazovoRuziClick();
+
+    // Panel 1 of the status bar: the hint of the control under the mouse.
+    void MouseOverHint(QObject* Sender, const QPoint& Pos);
+
+    // Tray.
+    QString TrayFreeSpaceSummary();
+    void pmSysTrayDetailsMenuPopup();
+    void FillTrayDetailsMenu();
+    // A drive item of the details tray menu, by drive number (3 = C:): the
+    // number is looked up in the current list, so a refresh cannot make it
+    // point at another drive.
+    void SysTrayRightClickDetailsClick(int DriveNumber);
+
+    // Reads the version file of the maker's server (VersionCheck.h).
+    bool CheckNewVersion(QString& Version);
+
+    // True while the progress box or the wait dialog shows: the tray's tool
+    // commands are then unavailable.
+    bool ProgramBusy() const;
+    // The tray options of the settings window.
+    bool TrayShowsFreeSpace() const;
+    TrayDriveFilter TrayFilter() const;
+
+signals:
+    // The details window is to show the drive at this index of DiskList.
+    void DriveDetailsRequested(int Index);
+
+public:
+    // ---------------------------------------------------------------------
+
+signals:
+    // The close was allowed: the program's message loop ends.
+    void MainFormClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void buildWindow();
+    void buildMenus();
+    void applySelection(int command);
+    void applyHotTrack(bool on);
+    void applyFixedSize();
+    void applyTaskbarButton();
+    // Builds the commands of TMainFormCommands.cpp onto the window and its menus.
+    void buildCommands();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
+    int m_clientHeight = 284;
+    bool m_applicationWindowShown = true;
+    bool m_taskbarUpdatePending = false;
+};
+
+extern QPointer<TMainForm> MainForm;
+
+// The processes of the running disk check and defragmentation (> 0), or 0 and
+// the negative outcome codes of their runs.
+extern platform::ProcessHandle ScanProcessHandle;
+extern platform::ProcessHandle DefragProcessHandle;
