@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/IniFiles.h"
 #include "core/Tools.h"
+#include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installShellDialogs();
+    platform::installFileOpenDialog();
 
     FolderList.clear();
     std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
