@@ -99,8 +99,6 @@ bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defau
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
-// Accepts "." or "," as the decimal point, so that files written under any
-// locale read back.
 double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const
 {
     QString text = m_doc.value(section, ident);

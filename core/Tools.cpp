@@ -15,6 +15,7 @@
 #include "platform/WinTypes.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,9 +33,9 @@ bool isDotEntry(const QString& name)
     return name == QLatin1String(".") || name == QLatin1String("..");
 }
 
-// Only a full path ("X:\..." or a UNC-less drive path) is walked: an empty or
-// relative folder would otherwise be resolved against whatever the current
-// folder happens to be.
+// Only a folder given from a drive's root ("X:" and "\" first) is walked: an
+// empty or relative folder would otherwise be resolved against whatever the
+// current folder happens to be, and a delete would act there.
 bool isRootedFolder(const QString& folder)
 {
     return folder.size() >= 3 && folder[0].isLetter() && folder[1] == QLatin1Char(':') &&
@@ -56,6 +57,72 @@ void forEachFile(const QString& folder, const QString& mask, platform::PumpThrot
         }
         pump.pump();
     } while (find.findNext(data));
+}
+
+// Called for each entry of a walked folder that is not a folder itself.
+using FileVisitor = std::function<void(const QString& folder, const platform::FindData& data)>;
+
+// Depth first, each folder before its subfolders, subfolders in listing
+// order. Only one listing is open at a time: a folder's subfolders are read
+// and the listing closed before the first of them is walked. A symbolic link
+// to a folder is never entered, nor is a folder on another device (a mount
+// point), so a walk, and any delete built on it, stays inside its tree.
+void addFolderTree(const QString& folder, const FileVisitor& onFile)
+{
+    if (!isRootedFolder(folder)) {
+        return;
+    }
+    const std::optional<quint64> device = platform::fileDevice(folder);
+    if (!device) {
+        // Missing: listed all the same, with nothing below it.
+        FolderList.append(folder);
+        return;
+    }
+    platform::PumpThrottle pump;
+    std::vector<QString> pending{folder};
+    std::vector<QString> subfolders;
+    while (!pending.empty()) {
+        const QString current = std::move(pending.back());
+        pending.pop_back();
+        // A subfolder that vanished since its parent was listed is skipped;
+        // its siblings are still walked.
+        if (current.size() != folder.size() && !platform::directoryExists(current)) {
+            continue;
+        }
+        FolderList.append(current);
+
+        subfolders.clear();
+        platform::FindHandle find;
+        platform::FindData data;
+        if (find.findFirst(current + kAllFiles, platform::faAnyFile, data)) {
+            do {
+                if (!(data.attributes & platform::faDirectory)) {
+                    if (onFile) {
+                        onFile(current, data);
+                    }
+                } else if (!(data.attributes & platform::faReparsePoint) && !data.isSymLink && data.device == *device &&
+                           !isDotEntry(data.name)) {
+                    subfolders.push_back(current + data.name + QLatin1Char('\\'));
+                }
+                pump.pump();
+            } while (find.findNext(data));
+        }
+        find.close();
+        for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
+            pending.push_back(std::move(*it));
+        }
+    }
+}
+
+// The walk leaves the Windows view's current folder on the drive's root of
+// the folder; the host's working directory is never touched.
+void collectFolders(const QString& folder, const FileVisitor& onFile)
+{
+    const QString expanded = platform::expandFileName(folder);
+    addFolderTree(folder, onFile);
+    if (expanded.size() >= 3) {
+        platform::setCurrentDirectory(expanded.left(3));
+    }
 }
 
 } // namespace
@@ -124,18 +191,16 @@ QString BlockReadString(platform::UntypedFile& file)
 qint64 GetFolderSize(const QString& folder, bool recursive)
 {
     FolderList.clear();
+    qint64 total = 0;
+    const auto addSize = [&](const QString&, const platform::FindData& data) { total += data.size; };
     if (recursive) {
-        CollectFolders(folder);
+        // One listing per folder finds both its subfolders and its files; the
+        // total is the same as listing the collected folders a second time.
+        collectFolders(folder, addSize);
     } else if (isRootedFolder(folder)) {
         FolderList.append(folder);
-    }
-    // A copy: pumping lets other code run, which must not pull the list away
-    // from under this loop.
-    const QStringList folders = FolderList;
-    platform::PumpThrottle pump;
-    qint64 total = 0;
-    for (const QString& f : folders) {
-        forEachFile(f, kAllFiles, pump, [&](const platform::FindData& data) { total += data.size; });
+        platform::PumpThrottle pump;
+        forEachFile(folder, kAllFiles, pump, [&](const platform::FindData& data) { addSize(folder, data); });
     }
     return total;
 }
@@ -150,6 +215,8 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     } else if (isRootedFolder(folder)) {
         FolderList.append(folder);
     }
+    // A copy: pumping lets other code run, which must not pull the list away
+    // from under this loop.
     const QStringList folders = FolderList;
     platform::PumpThrottle pump;
     bool result = true;
@@ -173,61 +240,12 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
 
 void CollectFolders(const QString& folder)
 {
-    const QString expanded = platform::expandFileName(folder);
-    AddFolderTree(folder);
-    // The walk leaves the Windows view's current folder on the drive's root;
-    // the host's working directory is never touched.
-    if (expanded.size() >= 3) {
-        platform::setCurrentDirectory(expanded.left(3));
-    }
+    collectFolders(folder, nullptr);
 }
 
-// Depth first, each folder before its subfolders, subfolders in listing
-// order. Only one listing is open at a time: a folder's subfolders are read
-// and the listing closed before the first of them is walked. A symbolic link
-// to a folder is never entered, nor is a folder on another device (a mount
-// point), so a walk, and any delete built on it, stays inside its tree.
 void AddFolderTree(const QString& folder)
 {
-    if (!isRootedFolder(folder)) {
-        return;
-    }
-    const std::optional<quint64> device = platform::fileDevice(folder);
-    if (!device) {
-        // Missing: listed as the original walk lists it, with nothing below.
-        FolderList.append(folder);
-        return;
-    }
-    platform::PumpThrottle pump;
-    std::vector<QString> pending{folder};
-    while (!pending.empty()) {
-        const QString current = std::move(pending.back());
-        pending.pop_back();
-        FolderList.append(current);
-
-        std::vector<QString> subfolders;
-        platform::FindHandle find;
-        platform::FindData data;
-        if (find.findFirst(current + kAllFiles, platform::faAnyFile, data)) {
-            do {
-                const bool descend = (data.attributes & platform::faDirectory) &&
-                                     !(data.attributes & platform::faReparsePoint) && !data.isSymLink &&
-                                     data.device == *device && !isDotEntry(data.name);
-                if (descend) {
-                    subfolders.push_back(current + data.name + QLatin1Char('\\'));
-                }
-                pump.pump();
-            } while (find.findNext(data));
-        }
-        find.close();
-        // A subfolder that vanished since the listing is skipped; its siblings
-        // are still walked.
-        for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
-            if (platform::directoryExists(*it)) {
-                pending.push_back(std::move(*it));
-            }
-        }
-    }
+    addFolderTree(folder, nullptr);
 }
 
 QString GetTempFolder()

@@ -105,6 +105,27 @@ std::optional<struct statvfs> timedStatVfs(const QString& hostRoot)
     return result->st;
 }
 
+// A present, ready drive: its host root and statvfs data.
+struct ReadyDrive
+{
+    QChar letter;
+    QString hostRoot;
+    struct statvfs st;
+};
+
+// Nothing (and lastError() ErrorNotReady) when the drive is absent or not ready.
+std::optional<ReadyDrive> readyDrive(const QString& root)
+{
+    QChar letter;
+    const std::optional<QString> hostRoot = presentRoot(root, letter);
+    const std::optional<struct statvfs> st = hostRoot ? timedStatVfs(*hostRoot) : std::nullopt;
+    if (!st) {
+        setLastError(ErrorNotReady);
+        return std::nullopt;
+    }
+    return ReadyDrive{letter, *hostRoot, *st};
+}
+
 enum class Probe { Folder, Missing, Hung };
 
 Probe probeFolder(const QString& hostRoot)
@@ -160,17 +181,15 @@ int driveType(const QString& root)
 bool diskSpace(const QString& root, DiskSpace& space)
 {
     space = DiskSpace{};
-    QChar letter;
-    const std::optional<QString> hostRoot = presentRoot(root, letter);
-    const std::optional<struct statvfs> st = hostRoot ? timedStatVfs(*hostRoot) : std::nullopt;
-    if (!st) {
-        setLastError(ErrorNotReady);
+    const std::optional<ReadyDrive> drive = readyDrive(root);
+    if (!drive) {
         return false;
     }
-    const qint64 unit = static_cast<qint64>(st->f_frsize ? st->f_frsize : st->f_bsize);
-    space.freeBytesAvailable = static_cast<qint64>(st->f_bavail) * unit;
-    space.totalBytes = static_cast<qint64>(st->f_blocks) * unit;
-    space.totalFreeBytes = static_cast<qint64>(st->f_bfree) * unit;
+    const struct statvfs& st = drive->st;
+    const qint64 unit = static_cast<qint64>(st.f_frsize ? st.f_frsize : st.f_bsize);
+    space.freeBytesAvailable = static_cast<qint64>(st.f_bavail) * unit;
+    space.totalBytes = static_cast<qint64>(st.f_blocks) * unit;
+    space.totalFreeBytes = static_cast<qint64>(st.f_bfree) * unit;
     setLastError(ErrorSuccess);
     return true;
 }
@@ -178,14 +197,13 @@ bool diskSpace(const QString& root, DiskSpace& space)
 bool volumeInformation(const QString& root, VolumeInfo& info)
 {
     info = VolumeInfo{};
-    QChar letter;
-    const std::optional<QString> hostRoot = presentRoot(root, letter);
-    const std::optional<struct statvfs> st = hostRoot ? timedStatVfs(*hostRoot) : std::nullopt;
-    if (!st) {
-        setLastError(ErrorNotReady);
+    const std::optional<ReadyDrive> drive = readyDrive(root);
+    if (!drive) {
         return false;
     }
-    const std::optional<MountEntry> mount = mountHolding(currentMounts(), *hostRoot);
+    const QChar letter = drive->letter;
+    const struct statvfs* st = &drive->st;
+    const std::optional<MountEntry> mount = mountHolding(currentMounts(), drive->hostRoot);
     const QString device = mount ? mount->device : QString();
 
     if (const std::optional<QString> label = driveOverride(letter, QStringLiteral("Label"))) {

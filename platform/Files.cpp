@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Host.h"
+#include "platform/HostError.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/Wildcard.h"
@@ -21,37 +22,6 @@
 namespace platform {
 
 namespace {
-
-quint32 errorFromErrno(int error, quint32 notFound = ErrorFileNotFound)
-{
-    switch (error) {
-    case 0:
-        return ErrorSuccess;
-    case ENOENT:
-        return notFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ErrorAccessDenied;
-    case EEXIST:
-        return ErrorAlreadyExists;
-    case ENOTEMPTY:
-        return ErrorDirNotEmpty;
-    case EBUSY:
-    case ETXTBSY:
-        return ErrorSharingViolation;
-    case EXDEV:
-        return ErrorNotSameDevice;
-    case EINVAL:
-        return ErrorInvalidParameter;
-    default:
-        return ErrorGenFailure;
-    }
-}
 
 bool fail(quint32 code)
 {
@@ -204,6 +174,42 @@ bool isDriveRoot(const QString& fullPath)
     return fullPath.size() == 3 && fullPath[1] == QLatin1Char(':');
 }
 
+bool leadsToFolder(const QByteArray& hostName)
+{
+    struct stat target
+    {};
+    return ::stat(hostName.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+}
+
+// An existing entry behind a Windows path, with its own lstat data.
+struct Entry
+{
+    QString full;    // the full Windows path, without a trailing "\" below a root
+    QByteArray name; // the host path
+    struct stat st
+    {};
+    bool linkToFolder = false;
+};
+
+// False, with lastError() set, when the path does not lead to an entry.
+bool lookUp(const QString& path, Entry& entry)
+{
+    entry.full = expandFileName(path);
+    if (entry.full.size() > 3) {
+        entry.full = excludeTrailingBackslash(entry.full);
+    }
+    const QString host = toHostPath(entry.full);
+    if (host.isEmpty()) {
+        return fail(ErrorPathNotFound);
+    }
+    entry.name = encode(host);
+    if (::lstat(entry.name.constData(), &entry.st) != 0) {
+        return failErrno();
+    }
+    entry.linkToFolder = S_ISLNK(entry.st.st_mode) && leadsToFolder(entry.name);
+    return true;
+}
+
 } // namespace
 
 struct FindHandle::State
@@ -315,10 +321,7 @@ bool FindHandle::findFirst(const QString& pathAndMask, quint32 attributeFilter, 
         struct stat st
         {};
         if (::lstat(hostName.constData(), &st) == 0) {
-            struct stat target
-            {};
-            const bool linkToFolder =
-                S_ISLNK(st.st_mode) && ::stat(hostName.constData(), &target) == 0 && S_ISDIR(target.st_mode);
+            const bool linkToFolder = S_ISLNK(st.st_mode) && leadsToFolder(hostName);
             const quint32 attributes = attributesOf(st, maskText.startsWith(QLatin1Char('.')), linkToFolder);
             if (!passesFilter(attributes, attributeFilter)) {
                 return fail(ErrorFileNotFound);
@@ -357,50 +360,32 @@ bool FindHandle::findNext(FindData& data)
 
 quint32 fileAttributes(const QString& path)
 {
-    const QString full = expandFileName(path);
-    const QString host = toHostPath(full);
-    if (host.isEmpty()) {
-        setLastError(ErrorPathNotFound);
+    Entry entry;
+    if (!lookUp(path, entry)) {
         return InvalidFileAttributes;
     }
-    const QByteArray name = encode(host);
-    struct stat st
-    {};
-    if (::lstat(name.constData(), &st) != 0) {
-        setLastError(errorFromErrno(errno));
-        return InvalidFileAttributes;
-    }
-    struct stat target
-    {};
-    const bool linkToFolder = S_ISLNK(st.st_mode) && ::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode);
-    const QString fileName = extractFileName(excludeTrailingBackslash(full));
-    const bool hidden = !isDriveRoot(full) && fileName.startsWith(QLatin1Char('.'));
+    const bool hidden = !isDriveRoot(entry.full) && extractFileName(entry.full).startsWith(QLatin1Char('.'));
     setLastError(ErrorSuccess);
-    return attributesOf(st, hidden, linkToFolder);
+    return attributesOf(entry.st, hidden, entry.linkToFolder);
 }
 
 bool setFileAttributes(const QString& path, quint32 attributes)
 {
-    const QString host = hostPathOf(path);
-    if (host.isEmpty()) {
-        return fail(ErrorPathNotFound);
+    Entry entry;
+    if (!lookUp(path, entry)) {
+        return false;
     }
-    const QByteArray name = encode(host);
-    struct stat st
-    {};
-    if (::lstat(name.constData(), &st) != 0) {
-        return failErrno();
-    }
-    if (S_ISLNK(st.st_mode)) {
+    if (S_ISLNK(entry.st.st_mode)) {
         return succeed(); // a link has no permissions of its own
     }
-    mode_t mode = st.st_mode & 07777;
+    const mode_t old = entry.st.st_mode & 07777;
+    mode_t mode = old;
     if (attributes & faReadOnly) {
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
     } else {
         mode |= S_IWUSR;
     }
-    if (mode != (st.st_mode & 07777) && ::chmod(name.constData(), mode) != 0) {
+    if (mode != old && ::chmod(entry.name.constData(), mode) != 0) {
         return failErrno();
     }
     return succeed();
@@ -408,19 +393,8 @@ bool setFileAttributes(const QString& path, quint32 attributes)
 
 bool fileExists(const QString& path)
 {
-    const QString host = hostPathOf(path);
-    if (host.isEmpty()) {
-        return false;
-    }
-    const QByteArray name = encode(host);
-    struct stat st
-    {};
-    if (::lstat(name.constData(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        return false;
-    }
-    struct stat target
-    {};
-    return !S_ISLNK(st.st_mode) || ::stat(name.constData(), &target) != 0 || !S_ISDIR(target.st_mode);
+    Entry entry;
+    return lookUp(path, entry) && !S_ISDIR(entry.st.st_mode) && !entry.linkToFolder;
 }
 
 bool directoryExists(const QString& path)
@@ -433,66 +407,37 @@ bool directoryExists(const QString& path)
 
 bool deleteFile(const QString& path)
 {
-    const QString host = hostPathOf(path);
-    if (host.isEmpty()) {
-        return fail(ErrorPathNotFound);
+    Entry entry;
+    if (!lookUp(path, entry)) {
+        return false;
     }
-    const QByteArray name = encode(host);
-    struct stat st
-    {};
-    if (::lstat(name.constData(), &st) != 0) {
-        return failErrno();
-    }
-    if (S_ISDIR(st.st_mode)) {
+    // Never a folder, nor a link to one (that goes with removeDirectory).
+    if (S_ISDIR(entry.st.st_mode) || entry.linkToFolder) {
         return fail(ErrorAccessDenied);
     }
-    if (S_ISLNK(st.st_mode)) {
-        struct stat target
-        {};
-        if (::stat(name.constData(), &target) == 0 && S_ISDIR(target.st_mode)) {
-            return fail(ErrorAccessDenied); // a link to a folder goes with removeDirectory
-        }
-    } else if (!(st.st_mode & S_IWUSR)) {
+    if (!S_ISLNK(entry.st.st_mode) && !(entry.st.st_mode & S_IWUSR)) {
         return fail(ErrorAccessDenied); // read-only
     }
-    if (::unlink(name.constData()) != 0) {
-        return failErrno();
-    }
-    return succeed();
+    return ::unlink(entry.name.constData()) == 0 ? succeed() : failErrno();
 }
 
 bool removeDirectory(const QString& path)
 {
-    const QString full = expandFileName(path);
-    const QString host = toHostPath(full);
-    if (host.isEmpty()) {
-        return fail(ErrorPathNotFound);
+    Entry entry;
+    if (!lookUp(path, entry)) {
+        return false;
     }
-    if (isDriveRoot(full)) {
+    if (isDriveRoot(entry.full)) {
         return fail(ErrorAccessDenied);
     }
-    const QByteArray name = encode(host);
-    struct stat st
-    {};
-    if (::lstat(name.constData(), &st) != 0) {
-        return failErrno();
-    }
-    if (S_ISLNK(st.st_mode)) {
+    if (entry.linkToFolder) {
         // Removing a link to a folder removes the link, never the folder it leads to.
-        struct stat target
-        {};
-        if (::stat(name.constData(), &target) != 0 || !S_ISDIR(target.st_mode)) {
-            return fail(ErrorDirectory);
-        }
-        return ::unlink(name.constData()) == 0 ? succeed() : failErrno();
+        return ::unlink(entry.name.constData()) == 0 ? succeed() : failErrno();
     }
-    if (!S_ISDIR(st.st_mode)) {
+    if (!S_ISDIR(entry.st.st_mode)) {
         return fail(ErrorDirectory);
     }
-    if (::rmdir(name.constData()) != 0) {
-        return failErrno();
-    }
-    return succeed();
+    return ::rmdir(entry.name.constData()) == 0 ? succeed() : failErrno();
 }
 
 bool createDirectory(const QString& path)
@@ -587,6 +532,9 @@ QString expandFileName(const QString& path)
 {
     if (path.isEmpty()) {
         return {};
+    }
+    if (isPlainWindowsPath(path)) {
+        return path[0].isUpper() ? path : path[0].toUpper() + path.mid(1);
     }
     QString p = path;
     p.replace(QLatin1Char('/'), QLatin1Char('\\'));

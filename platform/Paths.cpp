@@ -195,6 +195,32 @@ bool splitWindowsPath(const QString& windowsPath, int& drive, QStringList& parts
 
 } // namespace
 
+bool isPlainWindowsPath(QStringView path)
+{
+    if (path.size() < 3 || path[1] != QLatin1Char(':') || path[2] != QLatin1Char('\\') || letterIndex(path[0]) < 0) {
+        return false;
+    }
+    qsizetype start = 3;
+    for (qsizetype i = 3; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != QLatin1Char('\\')) {
+            if (path[i] == QLatin1Char('/')) {
+                return false;
+            }
+            continue;
+        }
+        const qsizetype length = i - start;
+        if (length == 0 && i < path.size()) {
+            return false; // "\\" inside the path
+        }
+        if ((length == 1 && path[start] == QLatin1Char('.')) ||
+            (length == 2 && path[start] == QLatin1Char('.') && path[start + 1] == QLatin1Char('.'))) {
+            return false;
+        }
+        start = i + 1;
+    }
+    return true;
+}
+
 QList<DriveMapping> mappedDrives()
 {
     DriveMap& map = driveMap();
@@ -231,6 +257,21 @@ std::optional<QString> driveRoot(QChar letter)
 
 QString toHostPath(const QString& windowsPath)
 {
+    if (isPlainWindowsPath(windowsPath)) {
+        const std::optional<QString> root = driveRoot(windowsPath[0]);
+        if (!root) {
+            return {};
+        }
+        QString tail = QStringView(windowsPath).mid(3).toString();
+        if (tail.endsWith(QLatin1Char('\\'))) {
+            tail.chop(1);
+        }
+        if (tail.isEmpty()) {
+            return *root;
+        }
+        tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return *root == QLatin1String("/") ? QLatin1Char('/') + tail : *root + QLatin1Char('/') + tail;
+    }
     int drive = -1;
     QStringList parts;
     if (!splitWindowsPath(windowsPath, drive, parts)) {

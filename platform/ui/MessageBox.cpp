@@ -25,22 +25,22 @@ HandlerSlot& handlerSlot()
     return slot;
 }
 
-struct ButtonSpec
+struct ButtonDef
 {
     int id;
     const char* text;
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> buttonsOf(unsigned flags)
+std::vector<ButtonDef> buttonsOf(unsigned flags)
 {
-    const ButtonSpec ok{IDOK, "OK", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{IDCANCEL, "Storno", QMessageBox::RejectRole};
-    const ButtonSpec yes{IDYES, "Ano", QMessageBox::YesRole};
-    const ButtonSpec no{IDNO, "Ne", QMessageBox::NoRole};
-    const ButtonSpec abort{IDABORT, "Přerušit", QMessageBox::RejectRole};
-    const ButtonSpec retry{IDRETRY, "Opakovat", QMessageBox::AcceptRole};
-    const ButtonSpec ignore{IDIGNORE, "Ignorovat", QMessageBox::AcceptRole};
+    const ButtonDef ok{IDOK, "OK", QMessageBox::AcceptRole};
+    const ButtonDef cancel{IDCANCEL, "Storno", QMessageBox::RejectRole};
+    const ButtonDef yes{IDYES, "Ano", QMessageBox::YesRole};
+    const ButtonDef no{IDNO, "Ne", QMessageBox::NoRole};
+    const ButtonDef abort{IDABORT, "Přerušit", QMessageBox::RejectRole};
+    const ButtonDef retry{IDRETRY, "Opakovat", QMessageBox::AcceptRole};
+    const ButtonDef ignore{IDIGNORE, "Ignorovat", QMessageBox::AcceptRole};
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL:
         return {ok, cancel};
@@ -83,14 +83,14 @@ int showRealBox(const MessageBoxRequest& request)
     box.setText(text);
     box.setIcon(iconOf(request.flags));
 
-    const std::vector<ButtonSpec> specs = buttonsOf(request.flags);
+    const std::vector<ButtonDef> defs = buttonsOf(request.flags);
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     const int cancelAnswer = messageBoxCancelAnswer(request.flags);
     QPushButton* escape = nullptr;
-    for (const ButtonSpec& spec : specs) {
-        QPushButton* button = box.addButton(QString::fromUtf8(spec.text), spec.role);
-        buttons.emplace_back(button, spec.id);
-        if (spec.id == cancelAnswer) {
+    for (const ButtonDef& def : defs) {
+        QPushButton* button = box.addButton(QString::fromUtf8(def.text), def.role);
+        buttons.emplace_back(button, def.id);
+        if (def.id == cancelAnswer) {
             escape = button;
         }
     }

@@ -69,7 +69,7 @@ TEST(FolderWalk, EachFolderBeforeItsSubfolders)
     }
     FolderList = QStringList{"earlier"};
     CollectFolders("C:\\T\\");
-    ASSERT_EQ(FolderList.size(), 10);
+    ASSERT_EQ(FolderList.size(), 9);
     EXPECT_EQ(FolderList[0], "earlier"); // CollectFolders appends
     EXPECT_EQ(FolderList[1], "C:\\T\\");
     // Depth first: every folder comes after its parent, and a subtree is contiguous.

@@ -103,7 +103,7 @@ TEST(IniFile, ReadsAWindows1250File)
     testsupport::TestEnv env;
     const QString path = env.root() + "/old.ini";
     const QString text = QStringLiteral("Žluťoučký kůň; Ďábel, ódy");
-    writeAll(path, "[Sekce]\r\nKlíč=" + platform::toWindows1250(text) + "\r\n");
+    writeAll(path, platform::toWindows1250(QStringLiteral("[Sekce]\r\nKlíč=") + text + "\r\n"));
     ASSERT_FALSE(platform::isValidUtf8(readAll(path)));
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadString("Sekce", QStringLiteral("Klíč"), {}), text);

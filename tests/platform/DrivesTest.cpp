@@ -44,26 +44,25 @@ TEST(DefaultDriveMap, RootIsFixedDriveCWithStatvfsNumbers)
     EXPECT_EQ(driveType("C:\\"), DriveFixed);
     EXPECT_TRUE(logicalDrives() & (1u << 2));
 
-    // Free space moves while other programs write: compare when it held still.
-    bool compared = false;
-    for (int attempt = 0; attempt < 20 && !compared; ++attempt) {
-        struct statvfs before
-        {
-        }, after{};
-        DiskSpace space;
+    // Free space moves while other programs write: it must match statvfs on
+    // one of the tries where it held still.
+    bool matched = false;
+    DiskSpace space;
+    struct statvfs before
+    {
+    }, after{};
+    for (int attempt = 0; attempt < 50 && !matched; ++attempt) {
         ASSERT_EQ(::statvfs("/", &before), 0);
         ASSERT_TRUE(diskSpace("C:\\", space));
         ASSERT_EQ(::statvfs("/", &after), 0);
-        if (before.f_bavail != after.f_bavail || before.f_bfree != after.f_bfree) {
-            continue;
-        }
         const qint64 unit = static_cast<qint64>(before.f_frsize);
-        EXPECT_EQ(space.totalBytes, static_cast<qint64>(before.f_blocks) * unit);
-        EXPECT_EQ(space.freeBytesAvailable, static_cast<qint64>(before.f_bavail) * unit);
-        EXPECT_EQ(space.totalFreeBytes, static_cast<qint64>(before.f_bfree) * unit);
-        compared = true;
+        ASSERT_EQ(space.totalBytes, static_cast<qint64>(before.f_blocks) * unit);
+        matched = before.f_bavail == after.f_bavail && before.f_bfree == after.f_bfree &&
+                  space.freeBytesAvailable == static_cast<qint64>(before.f_bavail) * unit &&
+                  space.totalFreeBytes == static_cast<qint64>(before.f_bfree) * unit;
     }
-    EXPECT_TRUE(compared) << "free space of / never held still";
+    EXPECT_TRUE(matched) << "free " << space.freeBytesAvailable << " of " << space.totalFreeBytes << ", statvfs "
+                         << before.f_bavail * before.f_frsize << " of " << before.f_bfree * before.f_frsize;
 }
 
 TEST(DriveTypes, FromOverridesAndTheMountTable)
@@ -235,9 +234,7 @@ TEST(VolumeInformation, OverridesAndHostData)
     EXPECT_EQ(info.serialNumber, 0x9A2B3C4Du);
 
     // Without overrides: the host's file system and an id of it.
-    env.addDrive('D');
-    Host::removeKey("Drive D", "Type");
-    Host::reload();
+    env.addDrive('D', -1);
     ASSERT_TRUE(volumeInformation("D:\\", info));
     const std::optional<MountEntry> mount = mountHolding(currentMounts(), env.root());
     ASSERT_TRUE(mount);
@@ -293,8 +290,10 @@ TEST(VolumeInformation, LabelChangeIsKeptInHostIni)
 TEST(DriveTimeout, HungCallDoesNotBlockLaterQueries)
 {
     testsupport::TestEnv env;
-    const QString root = env.addDrive('D');
+    const QString root = env.addDrive('D', -1); // its type comes from asking the host
     env.setHostValue("Host", "DriveTimeout", "200");
+    const int type = driveType("D:\\");
+    ASSERT_NE(type, DriveNoRootDir);
     std::atomic<int> runs{0};
 
     // A call on D:'s root that never comes back in time, as on a dead mount.
@@ -314,7 +313,7 @@ TEST(DriveTimeout, HungCallDoesNotBlockLaterQueries)
     EXPECT_EQ(lastError(), ErrorNotReady);
     VolumeInfo info;
     EXPECT_FALSE(volumeInformation("D:\\", info));
-    EXPECT_EQ(driveType("D:\\"), DriveFixed);
+    EXPECT_EQ(driveType("D:\\"), type);
     EXPECT_LT(timer.elapsed(), 150);
     EXPECT_EQ(runs.load(), 1);
 

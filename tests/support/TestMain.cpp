@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     const QString home = sandbox.path() + "/home";
     QDir().mkpath(home);
     QDir().mkpath(sandbox.path() + "/runtime");
+    // Qt insists on a private runtime folder and warns on every test otherwise.
     QFile::setPermissions(sandbox.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(sandbox.path() + "/prefix");

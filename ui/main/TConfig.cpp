@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -123,7 +122,7 @@ const QString kSettingsFile = QStringLiteral("tamberly.ini");
 
 } // namespace
 
-TConfig::TConfig(QWidget* parent) : QDialog(parent)
+TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
 {
     Config = this;
     setObjectName(QStringLiteral("Config"));
@@ -874,22 +873,6 @@ void TConfig::done(int result)
 void TConfig::reject()
 {
     done(2);
-}
-
-void TConfig::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void TConfig::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // their controls are the table of ConfigSettings.h.
 
 #include "platform/OpenFileDialog.h"
+#include "ui/main/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -25,7 +26,7 @@ class QWidget;
 class TColorBox;
 struct ConfigKey;
 
-class TConfig : public QDialog
+class TConfig : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -185,8 +186,8 @@ public:
     // The help topic of the page in view, relative to the help file.
     QString HelpTopic() const;
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void FormClose();
     void BitBtn1Click();
     void Button2Click();
@@ -215,8 +216,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
