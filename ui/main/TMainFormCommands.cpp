@@ -36,20 +36,6 @@
 
 namespace {
 
-// A control of the settings window by name; null while the window or the
-// control does not exist.
-template <class T>
-T* ConfigControl(const char* name)
-{
-    return Config ? Config->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-bool ConfigChecked(const char* name, bool fallback)
-{
-    const QAbstractButton* button = ConfigControl<QAbstractButton>(name);
-    return button ? button->isChecked() : fallback;
-}
-
 // The status-bar hints of the controls that have one, by name.
 QString ControlHint(const QString& name)
 {
@@ -394,13 +380,16 @@ void TMainForm::ListBox1DblClick()
     }
     // The disk check, the defragmentation and the quick clean of the selected
     // drives ("Scan", "Defrag", "Clean") are run by their own handlers.
-    if (ConfigChecked("rbProchazet", false)) {
+    if (!Config) {
+        return;
+    }
+    if (Config->rbProchazet->isChecked()) {
         ToolbarButton973Click();
     }
-    if (ConfigChecked("rbDetailniInfo", true)) {
+    if (Config->rbDetailniInfo->isChecked()) {
         ToolbarButton974Click();
     }
-    if (ConfigChecked("rbAnalyzovat", false)) {
+    if (Config->rbAnalyzovat->isChecked()) {
         rxsbAnalyzovatClick();
     }
 }
@@ -433,8 +422,7 @@ void TMainForm::LaunchIECleaner(QWidget* OwnerWindow)
 
 void TMainForm::tbDazovoRuziClick()
 {
-    const QLineEdit* path = ConfigControl<QLineEdit>("edDazovoRuziDefaultPath");
-    LaunchDazovoRuzi(path ? path->text() : QString());
+    LaunchDazovoRuzi(Config ? Config->edDazovoRuziDefaultPath->text() : QString());
 }
 
 void TMainForm::LaunchDazovoRuzi(const QString& Path)
@@ -577,15 +565,17 @@ void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 
 bool TMainForm::TrayShowsFreeSpace() const
 {
-    return ConfigChecked("cbSysTray_ShowFreeSpace", true);
+    return Config ? Config->cbSysTray_ShowFreeSpace->isChecked() : true;
 }
 
 TrayDriveFilter TMainForm::TrayFilter() const
 {
     TrayDriveFilter filter;
-    filter.Fixed = ConfigChecked("cbSysTray_Fixed", true);
-    filter.Removable = ConfigChecked("cbSysTray_Removable", false);
-    filter.Remote = ConfigChecked("cbSysTray_Remote", false);
+    if (Config) {
+        filter.Fixed = Config->cbSysTray_Fixed->isChecked();
+        filter.Removable = Config->cbSysTray_Removable->isChecked();
+        filter.Remote = Config->cbSysTray_Remote->isChecked();
+    }
     return filter;
 }
 
