@@ -5,10 +5,12 @@
 #include "core/CommandLine.h"
 #include "core/IniFiles.h"
 #include "core/Tools.h"
+#include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,6 +59,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installShellDialogs();
+    platform::installFileOpenDialog();
+    // The help binding: its library is loaded before any window exists.
+    hhInitialization();
 
     FolderList.clear();
     std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
@@ -84,6 +89,7 @@ int main(int argc, char** argv)
         }
         exitCode = QApplication::exec();
     }
+    hhFinalization();
     FolderList.clear();
     return exitCode;
 }
