@@ -124,7 +124,8 @@ TEST_F(DosMemoRun, ShowsACommandsOutputAndReturnsItsExitCode)
                           "printf '10 procent hotovo\\r'; sleep 0.1\n"
                           "printf '60 procent hotovo\\r'; sleep 0.1\n"
                           "printf '100 procent hotovo\\r\\n'\n"
-                          "printf 'Soubor \\305\\276lu\\305\\245ou\\304\\215k\\303\\275 k\\305\\257\\305\\210 je v po\\305\\231\\303\\241dku.\\n'\n"
+                          "printf 'Soubor \\305\\276lu\\305\\245ou\\304\\215k\\303\\275 k\\305\\257\\305\\210 je v "
+                          "po\\305\\231\\303\\241dku.\\n'\n"
                           "exit 3\n");
     StringLines lines;
     TDosMemo memo;

@@ -59,8 +59,8 @@ QString platformDefrag(const ScanDefragRequest& request, const ScanDefragSetting
     return line;
 }
 
-QString userTool(const ScanDefragRequest& request, const QString& path, const QString& params,
-                 const QString& allParams, bool addDriveLetters)
+QString userTool(const ScanDefragRequest& request, const QString& path, const QString& params, const QString& allParams,
+                 bool addDriveLetters)
 {
     QString line = QLatin1Char('"') + path + QStringLiteral("\" ");
     if (request.mode == ModeNoDisk) {
@@ -68,8 +68,8 @@ QString userTool(const ScanDefragRequest& request, const QString& path, const QS
     }
     QString driveText = request.driveText;
     if (request.mode == ModeAll) {
-        driveText = (addDriveLetters ? request.fixedDrives + QLatin1Char(' ') : QString()) + allParams +
-                    QLatin1Char(' ');
+        driveText =
+            (addDriveLetters ? request.fixedDrives + QLatin1Char(' ') : QString()) + allParams + QLatin1Char(' ');
     }
     return line + driveText + params;
 }
@@ -88,8 +88,8 @@ ScanDefragCommand BuildScanDefragCommand(const ScanDefragRequest& request, const
 {
     ScanDefragCommand command;
     if (request.action == ActionScan) {
-        const bool platformTool = request.toolChoice == ToolPlatform ||
-                                  (request.toolChoice == ToolAsConfigured && settings.scanUseInternal);
+        const bool platformTool =
+            request.toolChoice == ToolPlatform || (request.toolChoice == ToolAsConfigured && settings.scanUseInternal);
         command.commandLine = platformTool ? platformScan(request, settings, command)
                                            : userTool(request, settings.scanPath, settings.scanParams,
                                                       settings.scanAllParams, settings.scanAddDriveLetters);

@@ -13,26 +13,26 @@
 struct ScanDefragSettings
 {
     // Disk check.
-    bool scanUseInternal = true;  // RadioButton5 (else RadioButton6: the user's tool)
-    bool scanPreviewOnly = false; // CheckBox32
-    bool scanAutoFix = false;     // CheckBox30
-    bool scanShowResults = true;  // CheckBox31
-    QString scanPath;             // Edit1
-    QString scanParams;           // Edit5
-    QString scanAllParams;        // Edit2
+    bool scanUseInternal = true;      // RadioButton5 (else RadioButton6: the user's tool)
+    bool scanPreviewOnly = false;     // CheckBox32
+    bool scanAutoFix = false;         // CheckBox30
+    bool scanShowResults = true;      // CheckBox31
+    QString scanPath;                 // Edit1
+    QString scanParams;               // Edit5
+    QString scanAllParams;            // Edit2
     bool scanAddDriveLetters = false; // CheckBox24
 
     // Defragmentation.
-    bool defragUseInternal = true; // RadioButton7 (else RadioButton8)
-    bool defragFull = false;       // RadioButton14: " /f "
-    bool defragUnfragment = false; // RadioButton15: " /u "
-    bool defragFilesOnly = false;  // RadioButton16: " /q "
-    bool defragConcise = false;    // RadioButton17: " /Concise "
-    bool defragDetailed = false;   // RadioButton18: " /Detailed "
-    bool defragNoPrompt = false;   // CheckBox1
-    QString defragPath;            // Edit3
-    QString defragParams;          // Edit6
-    QString defragAllParams;       // Edit4
+    bool defragUseInternal = true;      // RadioButton7 (else RadioButton8)
+    bool defragFull = false;            // RadioButton14: " /f "
+    bool defragUnfragment = false;      // RadioButton15: " /u "
+    bool defragFilesOnly = false;       // RadioButton16: " /q "
+    bool defragConcise = false;         // RadioButton17: " /Concise "
+    bool defragDetailed = false;        // RadioButton18: " /Detailed "
+    bool defragNoPrompt = false;        // CheckBox1
+    QString defragPath;                 // Edit3
+    QString defragParams;               // Edit6
+    QString defragAllParams;            // Edit4
     bool defragAddDriveLetters = false; // CheckBox25
 };
 
