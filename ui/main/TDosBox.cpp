@@ -196,6 +196,7 @@ void TDosBox::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     if (!event->spontaneous()) {
         FormHide();
+        emit hidden();
     }
 }
 

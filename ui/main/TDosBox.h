@@ -51,6 +51,10 @@ public:
     static QString ClipboardText(const QStringList& lines);
     void ListBoxToClipBoard();
 
+signals:
+    // The window was hidden (closed with "Zavřít" or hidden by its user).
+    void hidden();
+
 public slots:
     void btnCancelClick();
     void btnCloseClick();
