@@ -35,13 +35,14 @@ public:
     int ReadInteger(const QString& section, const QString& ident, int defaultValue) const;
     // ReadInteger(ident, default ? 1 : 0) != 0.
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
-    // A missing or non-numeric value reads as the default.
+    // A missing or non-numeric value reads as the default; "." or "," is the
+    // decimal point, so files written under any locale read back.
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
 
     void WriteString(const QString& section, const QString& ident, const QString& value);
     void WriteInteger(const QString& section, const QString& ident, int value);
-    void WriteBool(const QString& section, const QString& ident, bool value); // "1" / "0"
-    void WriteFloat(const QString& section, const QString& ident, double value);
+    void WriteBool(const QString& section, const QString& ident, bool value);    // "1" / "0"
+    void WriteFloat(const QString& section, const QString& ident, double value); // 15 digits, "."
 
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& ident);

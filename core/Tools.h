@@ -39,14 +39,32 @@ TDateTime GetFileDateTime(const QString& fileName);
 void BlockWriteString(platform::UntypedFile& file, const QString& text);
 QString BlockReadString(platform::UntypedFile& file);
 
+// The walks: FolderList gets the folder and, when recursive, every folder
+// below it, each before its subfolders. They never enter a symbolic link to a
+// folder nor a folder on another device (a mount point), skip a subfolder
+// that vanished while they ran, and never change the host's working
+// directory. A folder that is not given from a drive's root ("X:" and "\"
+// first) is not walked at all. Events are pumped about every 30 ms.
+
+// Total of the sizes of the files (every attribute but the folder one).
 qint64 GetFolderSize(const QString& folder, bool recursive);
+// Deletes the files matching the mask in the folder (and below), deepest
+// folders first; with removeFolders the emptied subfolders go too, never the
+// starting folder. False when a matching file could not be deleted; the
+// others are deleted all the same.
 bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders);
+// Appends the walk to FolderList, then makes the drive's root the current
+// folder of the Windows view.
 void CollectFolders(const QString& folder);
+// Appends the walk to FolderList.
 void AddFolderTree(const QString& folder);
 
 QString GetTempFolder();
 int BytePower(quint8 base, quint8 exponent);
+// Reverses by character (code point).
 QString ReverseStr(const QString& text);
+// The `digits` lowest hexadecimal digits of value, upper case, padded with
+// "0" on the left (also past 8 digits); empty when digits <= 0.
 QString IntToHexDigits(quint32 value, int digits);
 QString BrowseForFolder(const QString& title, unsigned flags);
 
@@ -54,7 +72,9 @@ QString BrowseForFolder(const QString& title, unsigned flags);
 platform::ProcessHandle RunHiddenProgram(const QString& commandLine);
 void CloseProgramHandles();
 
+// "C: E: " for every fixed drive, A to Z; empty when there is none.
 QString FixedDrivesList();
+// True only when the file was moved to the trash; a failed move leaves it.
 bool DeleteToRecycleBin(const QString& fileName);
 bool ShutdownWindows(quint32 flags);
 QString ReadShellFolder(const QString& name);

@@ -9,11 +9,6 @@ namespace platform {
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // A value or key cannot hold a line break: it would end the line.
 QString oneLine(const QString& text)
 {
@@ -27,10 +22,16 @@ QString oneLine(const QString& text)
 
 } // namespace
 
+QString IniDocument::lookupName(const QString& name)
+{
+    return oneLine(name).trimmed().toCaseFolded();
+}
+
 bool IniDocument::load(const QString& hostPath)
 {
     m_preamble.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     QFile file(hostPath);
     if (!file.exists()) {
         return true;
@@ -46,6 +47,7 @@ void IniDocument::parse(const QByteArray& bytes)
 {
     m_preamble.clear();
     m_sections.clear();
+    m_sectionIndex.clear();
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF")) {
         data.remove(0, 3);
@@ -66,8 +68,7 @@ void IniDocument::parse(const QByteArray& bytes)
             const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             current = findSection(name);
             if (!current) {
-                m_sections.push_back({name, {}});
-                current = &m_sections.back();
+                current = &addSection(name);
             }
             continue;
         }
@@ -79,15 +80,10 @@ void IniDocument::parse(const QByteArray& bytes)
         }
         const QString key = trimmed.left(eq).trimmed();
         const QString value = trimmed.mid(eq + 1).trimmed();
-        bool replaced = false;
-        for (Line& existing : target) {
-            if (!existing.key.isEmpty() && sameName(existing.key, key)) {
-                // The first of two equal keys is the one a read finds.
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) {
+        // The first of two equal keys is the one a read finds.
+        const QString folded = key.toCaseFolded();
+        if (!current->keyIndex.contains(folded)) {
+            current->keyIndex.insert(folded, target.size());
             target.push_back({key, value, {}});
         }
     }
@@ -135,17 +131,36 @@ bool IniDocument::save(const QString& hostPath) const
 
 IniDocument::Section* IniDocument::findSection(const QString& name)
 {
-    for (Section& section : m_sections) {
-        if (sameName(section.name, name)) {
-            return &section;
-        }
-    }
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(lookupName(name));
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
 }
 
 const IniDocument::Section* IniDocument::findSection(const QString& name) const
 {
     return const_cast<IniDocument*>(this)->findSection(name);
+}
+
+IniDocument::Section& IniDocument::addSection(const QString& name)
+{
+    m_sectionIndex.insert(lookupName(name), m_sections.size());
+    m_sections.push_back({oneLine(name).trimmed(), {}, {}});
+    return m_sections.back();
+}
+
+const IniDocument::Line* IniDocument::findLine(const Section& section, const QString& key) const
+{
+    const auto it = section.keyIndex.constFind(lookupName(key));
+    return it == section.keyIndex.constEnd() ? nullptr : &section.lines[it.value()];
+}
+
+void IniDocument::reindex(Section& section)
+{
+    section.keyIndex.clear();
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        if (!section.lines[i].key.isEmpty()) {
+            section.keyIndex.insert(section.lines[i].key.toCaseFolded(), i);
+        }
+    }
 }
 
 bool IniDocument::hasSection(const QString& section) const
@@ -156,30 +171,14 @@ bool IniDocument::hasSection(const QString& section) const
 bool IniDocument::hasKey(const QString& section, const QString& key) const
 {
     const Section* s = findSection(section);
-    if (!s) {
-        return false;
-    }
-    for (const Line& line : s->lines) {
-        if (!line.key.isEmpty() && sameName(line.key, key.trimmed())) {
-            return true;
-        }
-    }
-    return false;
+    return s && findLine(*s, key);
 }
 
 QString IniDocument::value(const QString& section, const QString& key, const QString& defaultValue) const
 {
     const Section* s = findSection(section);
-    if (!s) {
-        return defaultValue;
-    }
-    const QString k = key.trimmed();
-    for (const Line& line : s->lines) {
-        if (!line.key.isEmpty() && sameName(line.key, k)) {
-            return line.value;
-        }
-    }
-    return defaultValue;
+    const Line* line = s ? findLine(*s, key) : nullptr;
+    return line ? line->value : defaultValue;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
@@ -190,32 +189,40 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     }
     Section* s = findSection(section);
     if (!s) {
-        m_sections.push_back({oneLine(section).trimmed(), {}});
-        s = &m_sections.back();
+        s = &addSection(section);
     }
     const QString v = oneLine(value).trimmed();
-    for (Line& line : s->lines) {
-        if (!line.key.isEmpty() && sameName(line.key, k)) {
-            line.value = v;
-            return;
-        }
+    const QString folded = k.toCaseFolded();
+    if (const auto it = s->keyIndex.constFind(folded); it != s->keyIndex.constEnd()) {
+        s->lines[it.value()].value = v;
+        return;
     }
+    s->keyIndex.insert(folded, s->lines.size());
     s->lines.push_back({k, v, {}});
 }
 
 void IniDocument::removeKey(const QString& section, const QString& key)
 {
     Section* s = findSection(section);
-    if (!s) {
+    if (!s || !findLine(*s, key)) {
         return;
     }
-    const QString k = key.trimmed();
-    std::erase_if(s->lines, [&](const Line& line) { return !line.key.isEmpty() && sameName(line.key, k); });
+    const QString k = lookupName(key);
+    std::erase_if(s->lines, [&](const Line& line) { return !line.key.isEmpty() && line.key.toCaseFolded() == k; });
+    reindex(*s);
 }
 
 void IniDocument::removeSection(const QString& section)
 {
-    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
+    const QString name = lookupName(section);
+    if (!m_sectionIndex.contains(name)) {
+        return;
+    }
+    std::erase_if(m_sections, [&](const Section& s) { return s.name.toCaseFolded() == name; });
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        m_sectionIndex.insert(m_sections[i].name.toCaseFolded(), i);
+    }
 }
 
 QStringList IniDocument::sections() const

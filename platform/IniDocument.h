@@ -10,6 +10,7 @@
 //  - a file is read as UTF-8, or as Windows-1250 when its bytes are not valid
 //    UTF-8; it is always written as UTF-8 with CR LF line ends, atomically.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -54,13 +55,21 @@ private:
     {
         QString name;
         std::vector<Line> lines;
+        QHash<QString, size_t> keyIndex; // folded key -> its line
     };
 
+    // Names are looked up through case-folded indexes, so that big documents
+    // (the registry store) read and write in linear time.
+    static QString lookupName(const QString& name);
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
+    Section& addSection(const QString& name);
+    const Line* findLine(const Section& section, const QString& key) const;
+    static void reindex(Section& section);
 
     std::vector<Line> m_preamble; // comments before the first section
     std::vector<Section> m_sections;
+    QHash<QString, size_t> m_sectionIndex; // folded name -> position in m_sections
 };
 
 } // namespace platform

@@ -38,6 +38,11 @@ QString toHostPath(const QString& windowsPath);
 // A host root itself gives "X:\". Empty when no drive holds the path.
 QString toWindowsPath(const QString& hostPath);
 
+// True for a full Windows path in its plain form: "X:\" and then components
+// separated by single "\", none of them "." or "..", a trailing "\" allowed.
+// Such a path maps without being rebuilt.
+bool isPlainWindowsPath(QStringView windowsPath);
+
 // True when a host file name cannot be written in the Windows view
 // (it contains "\"); listings skip such names.
 bool isUnrepresentableName(const QString& hostName);

@@ -4,26 +4,36 @@
 //
 // A file goes to $XDG_DATA_HOME/Trash when it lives on the same device as
 // that folder, otherwise to the top folder of its device (".Trash/$uid" when
-// that is a sticky, non-link folder, else ".Trash-$uid"). The move is a
-// rename: a file that cannot be renamed into a trash folder is not moved and
-// never deleted instead. Queries and emptying cover the home trash and the
-// trash folders at the roots of the mapped drives and of their devices.
+// that is a sticky, non-link folder, else ".Trash-$uid", created with mode
+// 0700). The description (info/<name>.trashinfo, created exclusively) is
+// written first, then the file is renamed into files/<name>. The move is a
+// rename only: when it fails the description is removed again and the file
+// stays where it was; it is never copied, and never deleted instead.
+//
+// Queries and emptying cover the home trash and the trash folders at the
+// roots of the mapped drives, and at the mount points of those drives'
+// devices unless host.ini [Host] TrashMountPoints=0. Walks inside the trash
+// never follow a symbolic link and never enter another device.
 
 #include <QString>
 #include <QtGlobal>
 
 namespace platform {
 
+// A file or a folder (with its content); a symbolic link goes as the link.
+// A drive's root is refused (ErrorAccessDenied).
 bool moveToTrash(const QString& windowsPath);
 
 struct TrashInfo
 {
-    qint64 size = 0;  // bytes of every trashed file (folders counted recursively)
-    qint64 count = 0; // trashed entries
+    qint64 size = 0;  // bytes of the trashed files: lstat sizes of everything but folders, folders recursively
+    qint64 count = 0; // trashed entries (the entries of files/)
 };
 
+// False when a trash folder could not be read (the others still count).
 bool queryTrash(TrashInfo& info);
-// Deletes every trashed entry. False when something could not be deleted.
+// Deletes every trashed entry and its description. False when something
+// could not be deleted; the description of an entry that stayed stays too.
 bool emptyTrash();
 
 } // namespace platform

@@ -11,7 +11,7 @@
 
 #include <QString>
 
-#include <vector>
+#include <string>
 
 namespace platform {
 
@@ -27,12 +27,14 @@ public:
     bool matchesAll() const { return m_all; }
 
 private:
-    QString m_folded; // case-folded mask
+    // Case-folded code points, so that "?" stands for one character also
+    // outside the basic plane.
+    std::u32string m_mask;
+    std::u32string m_base; // the mask without its ".*" ending when m_optionalExt
     bool m_empty = true;
     bool m_all = false;
-    bool m_noDot = false;       // mask ended in "."
+    bool m_noDot = false;       // mask ended in "." (the dots are not in m_mask)
     bool m_optionalExt = false; // mask ended in ".*"
-    QString m_base;             // mask without its ".*" ending when m_optionalExt
 };
 
 bool matchesWildcard(const QString& name, const QString& mask);

@@ -39,6 +39,7 @@ enum ErrorCode : quint32 {
     ErrorPathNotFound = 3,
     ErrorAccessDenied = 5,
     ErrorInvalidHandle = 6,
+    ErrorInvalidDrive = 15,
     ErrorNotReady = 21,
     ErrorSharingViolation = 32,
     ErrorFileExists = 80,
@@ -46,6 +47,7 @@ enum ErrorCode : quint32 {
     ErrorInsufficientBuffer = 122,
     ErrorDirNotEmpty = 145,
     ErrorAlreadyExists = 183,
+    ErrorDirectory = 267, // a folder was expected
     ErrorNoMoreItems = 259,
     ErrorNotSameDevice = 17,
     ErrorGenFailure = 31,

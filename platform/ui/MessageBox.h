@@ -55,8 +55,16 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler);
 
 // Shows the box modally (or asks the installed handler) and returns the id
-// of the pressed button. Closing the box returns the cancel answer of its
-// button set (IDCANCEL, or IDNO for Yes/No, or IDOK for OK).
+// of the pressed button. The real box shows the buttons of the MB_ type with
+// Czech texts, the icon of MB_ICON*, and focuses the button MB_DEFBUTTONn
+// names (the first one when the set has fewer buttons). Escape or closing
+// the box gives messageBoxCancelAnswer(flags). The text is shown as plain
+// text (no markup), CR LF and lone CR as line breaks.
 int messageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
+
+// The answer of a box that is closed without pressing a button: IDOK for OK,
+// IDNO for Yes/No, IDABORT for Abort/Retry/Ignore, IDCANCEL for the sets that
+// have a Cancel button.
+int messageBoxCancelAnswer(unsigned flags);
 
 } // namespace platform

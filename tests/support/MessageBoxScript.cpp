@@ -6,22 +6,6 @@
 
 namespace testsupport {
 
-namespace {
-
-int cancelAnswer(unsigned flags)
-{
-    switch (flags & platform::MB_TYPEMASK) {
-    case platform::MB_OK:
-        return platform::IDOK;
-    case platform::MB_YESNO:
-        return platform::IDNO;
-    default:
-        return platform::IDCANCEL;
-    }
-}
-
-} // namespace
-
 MessageBoxScript::MessageBoxScript()
 {
     m_previous =
@@ -58,7 +42,7 @@ int MessageBoxScript::answer(const platform::MessageBoxRequest& request)
         return m_allAnswer;
     }
     ADD_FAILURE() << "unexpected message box: [" << request.caption.toStdString() << "] " << request.text.toStdString();
-    return cancelAnswer(request.flags);
+    return platform::messageBoxCancelAnswer(request.flags);
 }
 
 FolderBrowserScript::FolderBrowserScript()

@@ -100,6 +100,7 @@ TestEnv::TestEnv()
                                            "Platform=NT\r\n"
                                            "ComputerName=TESTPC\r\n"
                                            "ScanMounts=0\r\n"
+                                           "TrashMountPoints=0\r\n"
                                            "MailslotPort=0\r\n")
                                 .arg(c, recorder);
     writeText(prefix() + "/host.ini", hostIni.toUtf8());

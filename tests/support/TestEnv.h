@@ -4,12 +4,16 @@
 // folders and TMPDIR, all in a temporary folder, and drives mapped to
 // temporary folders. Nothing a test does through the platform reaches the
 // real home, trash or settings. The session commands of host.ini are
-// recorders that append their arguments to commandLog().
+// recorders that append their arguments to commandLog(). The recycle bin is
+// the sandbox's home trash and the trash folders at the roots of the mapped
+// drives, never those at the mount points of the host's devices.
 //
 // The default sandbox maps C: (fixed) and puts the program, Windows, system,
 // temporary and user folders on it:
 //   "C:\Program\", "C:\WINDOWS\", "C:\WINDOWS\system32\", "C:\Temp\",
 //   "C:\Users\test\AppData\Roaming\", "...\Local\", "...\History\" and so on.
+
+#include "tests/support/QtPrinters.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     const QString home = sandbox.path() + "/home";
     QDir().mkpath(home);
     QDir().mkpath(sandbox.path() + "/runtime");
+    // Qt insists on a private runtime folder and warns on every test otherwise.
+    QFile::setPermissions(sandbox.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(sandbox.path() + "/prefix");
     qputenv("HOME", home.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());

@@ -1,0 +1,221 @@
+#include "platform/IniDocument.h"
+#include "platform/Host.h"
+#include "platform/TextCodec.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+TEST(IniDocument, RoundTripKeepsKeysAndValuesVerbatim)
+{
+    testsupport::TestEnv env;
+    const QString path = env.root() + "/round.ini";
+    struct Entry
+    {
+        QString section, key, value;
+    };
+    const Entry entries[] = {
+        {"Config", "Startup DeleteIECache", "1"},
+        {"Config", "Masks", "*.tmp;*.bak;~*.*"},
+        {"Config", "List", "a,b, c"},
+        {"Config", "Folder", "C:\\Temp\\"},
+        {"Config", "Last", "\\"},
+        {"Config", "Text", "Příliš žluťoučký kůň úpěl ďábelské ódy"},
+        {"Config", "Empty", ""},
+        {"DiskCleaner Paths", "C:\\Program Files\\", "1"},
+        {"Skupina čeština", "Klíč s mezerou", "hodnota; s = rovnítkem"},
+    };
+    {
+        IniDocument doc;
+        for (const Entry& e : entries) {
+            doc.setValue(e.section, e.key, e.value);
+        }
+        ASSERT_TRUE(doc.save(path));
+    }
+    IniDocument doc;
+    ASSERT_TRUE(doc.load(path));
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.key.toStdString());
+        EXPECT_TRUE(doc.hasKey(e.section, e.key));
+        EXPECT_EQ(doc.value(e.section, e.key, "default"), e.value);
+    }
+    // Sections and keys are matched without regard to case, first spelling kept.
+    EXPECT_EQ(doc.value("config", "MASKS"), "*.tmp;*.bak;~*.*");
+    EXPECT_EQ(doc.value("SKUPINA ČEŠTINA", "klíč S MEZEROU"), "hodnota; s = rovnítkem");
+    doc.setValue("CONFIG", "masks", "*.old");
+    EXPECT_EQ(doc.keys("Config").at(1), "Masks");
+    EXPECT_EQ(doc.sections(), (QStringList{"Config", "DiskCleaner Paths", "Skupina čeština"}));
+    EXPECT_EQ(doc.value("Config", "Missing", "dflt"), "dflt");
+
+    // Written as UTF-8 with CR LF line ends.
+    const QByteArray bytes = readAll(path);
+    EXPECT_TRUE(bytes.contains("Text=Příliš žluťoučký kůň úpěl ďábelské ódy\r\n"));
+    EXPECT_TRUE(bytes.startsWith("[Config]\r\n"));
+
+    doc.removeSection("diskcleaner paths");
+    doc.removeKey("Config", "TEXT");
+    EXPECT_FALSE(doc.hasSection("DiskCleaner Paths"));
+    EXPECT_FALSE(doc.hasKey("Config", "Text"));
+    // A value cannot break its line.
+    doc.setValue("Config", "Multi", "line1\r\nline2");
+    IniDocument again;
+    again.parse(doc.serialize());
+    EXPECT_EQ(again.value("Config", "Multi"), "line1  line2");
+    EXPECT_EQ(again.keys("Config").size(), doc.keys("Config").size());
+}
+
+TEST(IniDocument, LookupsSurviveRemovals)
+{
+    IniDocument doc;
+    doc.setValue(" Sekce ", "a", "1");
+    doc.setValue("sekce", "b", "2");
+    doc.setValue("SEKCE", "c", "3");
+    doc.setValue("Jiná", "x", "y");
+    EXPECT_EQ(doc.sections(), (QStringList{"Sekce", "Jiná"}));
+    doc.removeKey("Sekce", "A");
+    EXPECT_FALSE(doc.hasKey("sekce", "a"));
+    EXPECT_EQ(doc.value("sekce", "b"), "2");
+    EXPECT_EQ(doc.value("sekce", "C"), "3");
+    doc.setValue("sekce", "c", "4");
+    EXPECT_EQ(doc.keys("Sekce"), (QStringList{"b", "c"}));
+    EXPECT_EQ(doc.value("sekce", "c"), "4");
+    doc.removeSection("SEKCE");
+    EXPECT_EQ(doc.value("JINÁ", "X"), "y");
+    EXPECT_FALSE(doc.hasSection("Sekce"));
+
+    // A file with the same section or key twice: the first key wins, the sections merge.
+    doc.parse("[A]\r\nk=1\r\nK=2\r\n[B]\r\nz=0\r\n[a]\r\nm=3\r\n");
+    EXPECT_EQ(doc.value("a", "k"), "1");
+    EXPECT_EQ(doc.value("A", "m"), "3");
+    EXPECT_EQ(doc.sections(), (QStringList{"A", "B"}));
+}
+
+TEST(IniDocument, ReadsWindows1250AndKeepsComments)
+{
+    testsupport::TestEnv env;
+    const QString path = env.root() + "/old.ini";
+    const QString text =
+        "; starý soubor\r\n[Nastavení]\r\nPopis=Žluťoučký kůň\r\n; poznámka\r\nCesta=C:\\Dokumenty\\\r\n";
+    writeAll(path, toWindows1250(text));
+    IniDocument doc;
+    ASSERT_TRUE(doc.load(path));
+    EXPECT_EQ(doc.value("nastavení", "popis"), "Žluťoučký kůň");
+    EXPECT_EQ(doc.value("Nastavení", "Cesta"), "C:\\Dokumenty\\");
+    const QString written = QString::fromUtf8(doc.serialize());
+    EXPECT_TRUE(written.startsWith("; starý soubor\r\n"));
+    EXPECT_TRUE(written.contains("; poznámka\r\n"));
+
+    // A missing file is an empty document, not an error.
+    EXPECT_TRUE(doc.load(env.root() + "/none.ini"));
+    EXPECT_TRUE(doc.sections().isEmpty());
+}
+
+TEST(IniDocument, FailedSaveKeepsTheOldFile)
+{
+    testsupport::TestEnv env;
+    const QString path = env.root() + "/keep.ini";
+    IniDocument old;
+    old.setValue("A", "Key", "old value");
+    ASSERT_TRUE(old.save(path));
+    const QByteArray before = readAll(path);
+
+    IniDocument big;
+    for (int i = 0; i < 2000; ++i) {
+        big.setValue("A", QString("Key%1").arg(i), QString(40, 'x'));
+    }
+    // The write runs out of room half-way (a file-size limit stands in for a
+    // full disk; it holds even for root).
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved
+    {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved1 = big.save(path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved1);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(env.root()).entryList({"keep.ini*"}, QDir::Files | QDir::Hidden), QStringList{"keep.ini"});
+
+    // A folder in the way fails as well, without a trace.
+    EXPECT_FALSE(old.save(env.root() + "/no/such/folder/x.ini"));
+}
+
+TEST(TextCodec, Windows1250AndUtf8Checks)
+{
+    const QString czech = "Příliš žluťoučký kůň úpěl ďábelské ódy ĚŠČŘŽÝÁÍÉ";
+    const QByteArray cp = toWindows1250(czech);
+    EXPECT_EQ(cp.size(), czech.size());
+    EXPECT_EQ(static_cast<unsigned char>(cp[1]), 0xF8u); // ř
+    EXPECT_EQ(fromWindows1250(cp), czech);
+    EXPECT_EQ(toWindows1250("日"), "?");
+    EXPECT_FALSE(isValidUtf8(cp));
+
+    struct Case
+    {
+        QByteArray bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"plain", true},
+        {"\xC5\xBE", true},          // ž
+        {"\xF0\x9F\x98\x80", true},  // an emoji
+        {"\xC0\xAF", false},         // overlong "/"
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xC5", false},             // cut short
+        {"\xF4\x90\x80\x80", false}, // past U+10FFFF
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.bytes.toHex().toStdString());
+        EXPECT_EQ(isValidUtf8(t.bytes), t.valid);
+    }
+}
+
+TEST(HostIni, DefaultsAndGeneration)
+{
+    testsupport::TestEnv env;
+    ASSERT_TRUE(QFile::remove(env.prefix() + "/host.ini"));
+    Host::reload();
+    EXPECT_EQ(Host::prefix(), env.prefix());
+    EXPECT_EQ(Host::value("drives", "c"), "/");
+    EXPECT_EQ(Host::value("Host", "Platform"), "NT");
+    EXPECT_EQ(Host::value("Folders", "Temp"), env.root() + "/tmp");
+    EXPECT_TRUE(QFile::exists(env.prefix() + "/host.ini"));
+    EXPECT_TRUE(QDir(Host::value("Folders", "System")).exists());
+
+    const quint64 before = Host::generation();
+    ASSERT_TRUE(Host::setValue("Host", "ComputerName", "NOVY"));
+    EXPECT_NE(Host::generation(), before);
+    Host::reload();
+    EXPECT_EQ(Host::value("Host", "ComputerName"), "NOVY");
+    ASSERT_TRUE(Host::removeKey("Host", "ComputerName"));
+    EXPECT_FALSE(Host::keys("Host").contains("ComputerName"));
+}
+
+} // namespace
