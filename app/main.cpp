@@ -1,0 +1,89 @@
+// The program's main block: switches, start-up cleaning, the single-instance
+// test, the windows that live for the whole run, and the message loop.
+
+#include "app/StartupCleaning.h"
+#include "core/CommandLine.h"
+#include "core/IniFiles.h"
+#include "core/Tools.h"
+#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/InstanceWindow.h"
+#include "ui/main/StartupWindows.h"
+#include "ui/main/TMainForm.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Quorvelle");
+
+QStringList switchArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// A start with i and without m ends after the cleaning and never opens a
+// window, so it needs no display.
+int runCleaningOnly(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    FolderList.clear();
+    {
+        const std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
+        RunStartupCleaning(*settings);
+    }
+    FolderList.clear();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QStringList arguments = switchArguments(argc, argv);
+    const bool switchI = FindCmdLineSwitch(arguments, QStringLiteral("i"));
+    const bool switchM = FindCmdLineSwitch(arguments, QStringLiteral("m"));
+    if (switchI && !switchM) {
+        return runCleaningOnly(argc, argv);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramTitle);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::installShellDialogs();
+
+    FolderList.clear();
+    std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
+    if (switchI) {
+        RunStartupCleaning(*settings);
+    }
+
+    const platform::WindowHandle running = platform::findWindow(QStringLiteral("TMainForm"), ProgramTitle);
+    if (settings->ReadBool(QStringLiteral("Config"), QStringLiteral("Only One Instance of Quorvik"), false) &&
+        !running.isEmpty()) {
+        platform::sendMessage(running, WM_RESTOREINSTANCE, 0, 0);
+        platform::setForegroundWindow(running);
+        return 0;
+    }
+    settings.reset();
+
+    const bool showMainForm = !switchM;
+    int exitCode = 0;
+    {
+        StartupWindows windows;
+        MainForm->setWindowTitle(ProgramTitle);
+        QObject::connect(MainForm, &TMainForm::MainFormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (showMainForm) {
+            MainForm->show();
+        }
+        exitCode = QApplication::exec();
+    }
+    FolderList.clear();
+    return exitCode;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The taskbar button of a top-level window (the hidden application window of
+// the Windows view carries it there). Hiding the button keeps the window as it
+// is on the screen; the desktop no longer lists it in its task bar.
+
+class QWidget;
+
+namespace platform {
+
+void setTaskbarButtonVisible(QWidget* window, bool visible);
+bool isTaskbarButtonVisible(const QWidget* window);
+
+} // namespace platform

@@ -1,0 +1,224 @@
+#include "ui/main/TInfoBox.h"
+
+#include "platform/Events.h"
+#include "platform/ui/MessageBox.h"
+#include "ui/main/FindFolderAnimation.h"
+#include "ui/main/TMainForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+QPointer<TInfoBox> InfoBox;
+
+TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    InfoBox = this;
+    setObjectName(QStringLiteral("InfoBox"));
+    setWindowTitle(QStringLiteral("InfoBox"));
+    setFixedSize(404, 90);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setGeometry(5, 6, 299, 78);
+
+    Animate = new FindFolderAnimation(this);
+    Animate->setObjectName(QStringLiteral("Animate"));
+    Animate->setGeometry(324, 8, 65, 47);
+
+    Button1 = new QPushButton(QStringLiteral("Přerušit"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(308, 60, 93, 24);
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TInfoBox::Button1Click);
+
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setGeometry(9, 62, 290, 18);
+    Progress->setTextVisible(false);
+    Progress->setRange(0, 100);
+    Progress->setValue(0);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1->setGeometry(6, 14, 295, 16);
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setGeometry(6, 34, 295, 16);
+}
+
+TInfoBox::~TInfoBox()
+{
+    FormHide();
+    if (InfoBox == this) {
+        InfoBox = nullptr;
+    }
+}
+
+void TInfoBox::ShowInfo(QWidget* CallerForm, const QString& Caption, const QString& Text1, const QString& Text2, bool,
+                        int ProgressMax, bool ProgressVisible, bool AbortEnabled, bool AnimationVisible)
+{
+    Caller = CallerForm;
+    setWindowTitle(Caption);
+    Label1->setText(Text1);
+    Label2->setText(Text2);
+    SetProgressPosition(0);
+    SetProgressMax(ProgressMax);
+    SetProgressVisible(ProgressVisible);
+    SetAbortEnabled(AbortEnabled);
+    SetAnimationVisible(AnimationVisible);
+    if (!isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    show();
+    raise();
+    platform::processMessages();
+}
+
+void TInfoBox::SetProgressMax(int Value)
+{
+    if (Value < 0) {
+        return;
+    }
+    // The bar forgets its position when the range shrinks below it; keep it,
+    // clamped to the new maximum.
+    const int position = std::min(Progress->value(), Value);
+    Progress->setMaximum(Value);
+    Progress->setValue(std::max(position, 0));
+    platform::processMessages();
+}
+
+int TInfoBox::GetProgressPosition() const
+{
+    return Progress->value();
+}
+
+void TInfoBox::SetProgressPosition(int Value)
+{
+    if (Value <= Progress->maximum()) {
+        Progress->setValue(Value);
+    }
+    platform::processMessages();
+}
+
+void TInfoBox::SetProgressVisible(bool Flag)
+{
+    Progress->setVisible(Flag);
+}
+
+void TInfoBox::SetText1(const QString& Text)
+{
+    Label1->setText(Text);
+    platform::processMessages();
+}
+
+void TInfoBox::SetText2(const QString& Text)
+{
+    Label2->setText(Text);
+    platform::processMessages();
+}
+
+void TInfoBox::SetText2Visible(bool Flag)
+{
+    Label2->setVisible(Flag);
+    platform::processMessages();
+}
+
+void TInfoBox::SetAbortEnabled(bool Flag)
+{
+    Button1->setEnabled(Flag);
+}
+
+void TInfoBox::SetAnimationVisible(bool Flag)
+{
+    Animate->setVisible(Flag);
+}
+
+QFontMetrics TInfoBox::GetText2Canvas() const
+{
+    return Label2->fontMetrics();
+}
+
+void TInfoBox::Button1Click()
+{
+    const int answer = platform::messageBox(this, QStringLiteral("Opravdu si přejete přerušit prováděnou akci ?"),
+                                            QStringLiteral("Potvrzení"),
+                                            platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON1);
+    if (answer != platform::IDNO) {
+        Aborted = true;
+    }
+}
+
+void TInfoBox::reject()
+{
+    if (!isVisible()) {
+        QDialog::reject();
+    }
+}
+
+void TInfoBox::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TInfoBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TInfoBox::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        FormHide();
+    }
+}
+
+void TInfoBox::FormShow()
+{
+    if (MainForm) {
+        MainForm->MakeVisibles();
+    }
+    m_taskWindows.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || !window->isEnabled()) {
+            continue;
+        }
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) {
+            continue;
+        }
+        window->setEnabled(false);
+        m_taskWindows.append(window);
+    }
+    Aborted = false;
+}
+
+void TInfoBox::FormHide()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_taskWindows)) {
+        if (window) {
+            window->setEnabled(true);
+        }
+    }
+    m_taskWindows.clear();
+}

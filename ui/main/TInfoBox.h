@@ -1,0 +1,76 @@
+#pragma once
+
+// The shared progress box of the long operations that run on the UI thread.
+// While it shows, every other window of the program is disabled; its setters
+// pump window messages, so the callers' loops stay responsive. It never stops
+// an operation itself: its abort button, after a question, raises Aborted,
+// which the callers poll. Callers hide it with hide() when they are done.
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QList>
+#include <QPointer>
+
+class FindFolderAnimation;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TInfoBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TInfoBox(QWidget* parent = nullptr);
+    ~TInfoBox() override;
+
+    QFrame* Bevel1 = nullptr;
+    FindFolderAnimation* Animate = nullptr;
+    QPushButton* Button1 = nullptr; // "Přerušit"
+    QProgressBar* Progress = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+
+    // The window the box is shown for; kept, not otherwise used.
+    QPointer<QWidget> Caller;
+    // False whenever the box becomes visible; True once the user confirmed
+    // the abort question.
+    bool Aborted = false;
+
+    // Reserved has no effect.
+    void ShowInfo(QWidget* Caller, const QString& Caption, const QString& Text1, const QString& Text2, bool Reserved,
+                  int ProgressMax, bool ProgressVisible, bool AbortEnabled, bool AnimationVisible);
+    // A negative Value leaves the maximum.
+    void SetProgressMax(int Value);
+    int GetProgressPosition() const;
+    // A Value above the maximum leaves the position.
+    void SetProgressPosition(int Value);
+    void SetProgressVisible(bool Flag);
+    void SetText1(const QString& Text);
+    void SetText2(const QString& Text);
+    void SetText2Visible(bool Flag);
+    void SetAbortEnabled(bool Flag);
+    void SetAnimationVisible(bool Flag);
+    // For shortening a path to Label2's width less 2 pixels.
+    QFontMetrics GetText2Canvas() const;
+
+    void Button1Click();
+
+public slots:
+    // Neither Escape nor the system closes the box while it shows.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    void FormHide();
+
+    QList<QPointer<QWidget>> m_taskWindows;
+};
+
+extern QPointer<TInfoBox> InfoBox;

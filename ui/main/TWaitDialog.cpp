@@ -1,0 +1,164 @@
+#include "ui/main/TWaitDialog.h"
+
+#include "platform/Process.h"
+#include "ui/main/TConfig.h"
+#include "ui/main/TMainForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QPointer<TWaitDialog> WaitDialog;
+
+namespace {
+
+// Ends the tool's process when it still runs. A handle names one process for
+// good, so a handle of a run that has ended can never reach another program.
+void terminateTool(platform::ProcessHandle handle)
+{
+    if (handle > 0 && platform::isProcessRunning(handle)) {
+        platform::terminateProcess(handle, 0);
+    }
+}
+
+} // namespace
+
+TWaitDialog::TWaitDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    WaitDialog = this;
+    setObjectName(QStringLiteral("WaitDialog"));
+    setWindowTitle(QStringLiteral("Quorvelle - čeká se na konec"));
+    setFixedSize(311, 170);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Nastavení čekání"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Label2 = new QLabel(QStringLiteral("Quorvelle nyní čeká na dokončení prováděné operace. Můžete si vybrat, co bude "
+                                       "následovat automaticky po dokončení operace:"),
+                        GroupBox1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    auto* group = new QVBoxLayout(GroupBox1);
+    group->addWidget(Label2);
+    group->addWidget(ComboBox1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Přerušit čekání"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Zavřít spuštěný nástroj a návrat"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    Button1 = new QPushButton(QStringLiteral("Na pozadí"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    for (QPushButton* button : {BitBtn1, BitBtn2, Button1}) {
+        button->setAutoDefault(false);
+    }
+    connect(BitBtn1, &QPushButton::clicked, this, &TWaitDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TWaitDialog::BitBtn2Click);
+    connect(Button1, &QPushButton::clicked, this, &TWaitDialog::Button1Click);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(BitBtn1);
+    row->addWidget(Button1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    layout->addLayout(row);
+    layout->addWidget(BitBtn2);
+
+    FormCreate();
+}
+
+TWaitDialog::~TWaitDialog()
+{
+    if (WaitDialog == this) {
+        WaitDialog = nullptr;
+    }
+}
+
+void TWaitDialog::FormCreate()
+{
+    if (Config) {
+        for (int i = 0; i < Config->ComboBox1->count(); ++i) {
+            ComboBox1->addItem(Config->ComboBox1->itemText(i));
+        }
+    }
+}
+
+void TWaitDialog::FormShow()
+{
+    if (MainForm) {
+        MainForm->setEnabled(false);
+    }
+    WaitResult = 0;
+    if (Config) {
+        ComboBox1->setCurrentIndex(Config->ComboBox1->currentIndex());
+    }
+}
+
+void TWaitDialog::FormHide()
+{
+    if (MainForm) {
+        MainForm->setEnabled(true);
+    }
+}
+
+void TWaitDialog::BitBtn1Click()
+{
+    WaitResult = -1;
+    if (MainForm) {
+        MainForm->StopWaiting = true;
+    }
+    hide();
+}
+
+void TWaitDialog::BitBtn2Click()
+{
+    WaitResult = -1;
+    terminateTool(ScanProcessHandle);
+    terminateTool(DefragProcessHandle);
+    if (MainForm) {
+        MainForm->StopWaiting = true;
+    }
+    hide();
+}
+
+void TWaitDialog::Button1Click()
+{
+    if (MainForm) {
+        MainForm->ApplicationMinimize();
+    }
+}
+
+void TWaitDialog::reject()
+{
+    if (isVisible()) {
+        BitBtn1Click();
+    }
+}
+
+void TWaitDialog::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) {
+        BitBtn1Click();
+    }
+    event->accept();
+}
+
+void TWaitDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TWaitDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) {
+        FormHide();
+    }
+}

@@ -1,0 +1,55 @@
+#include "ui/watcher/DiskWatcherIni.h"
+
+#include "core/DiskList.h"
+#include "core/IniFiles.h"
+
+namespace {
+
+const QString Global = QStringLiteral("Global");
+
+QString diskSection(const TDiskRecord& record)
+{
+    return QStringLiteral("Disk") + QString::number(record.DriveNumber);
+}
+
+} // namespace
+
+void ReadDiskWatcherSettings(const TIniFile& ini, TDiskList& list)
+{
+    list.SetIntervalIndex(ini.ReadInteger(Global, QStringLiteral("DiskWatchInterval"), 4));
+    list.SetGlobalWatchSettings(ini.ReadBool(Global, QStringLiteral("GlobalWatchSettings"), true));
+    list.SetWatchLow(ini.ReadBool(Global, QStringLiteral("WatchLow"), false));
+    list.SetWatchLowValue(ini.ReadInteger(Global, QStringLiteral("WatchLowValue"), 10));
+    list.SetUseStandardChannel(ini.ReadBool(Global, QStringLiteral("Use standard channel"), true));
+    list.SetChannel(ini.ReadString(Global, QStringLiteral("Channel"), QStringLiteral("Tressilon")));
+    list.SetWarnToForeground(ini.ReadBool(Global, QStringLiteral("Warn to foreground"), false));
+    list.SetWarnPopupBalloon(ini.ReadBool(Global, QStringLiteral("Warn popup balloon"), true));
+    list.SetWarnSendMessage(ini.ReadBool(Global, QStringLiteral("Warn send message"), false));
+    list.SetWarnSendTo(ini.ReadString(Global, QStringLiteral("Warn send to"), QString()));
+    for (int i = 0; i < list.Count(); ++i) {
+        TDiskRecord* record = list.GetItem(i);
+        const QString section = diskSection(*record);
+        record->SetWatchLow(ini.ReadBool(section, QStringLiteral("WatchLow"), false));
+        record->SetWatchLowValue(ini.ReadInteger(section, QStringLiteral("WatchLowValue"), 10));
+    }
+}
+
+void WriteDiskWatcherSettings(TIniFile& ini, TDiskList& list)
+{
+    ini.WriteInteger(Global, QStringLiteral("DiskWatchInterval"), list.IntervalIndex());
+    ini.WriteBool(Global, QStringLiteral("GlobalWatchSettings"), list.GlobalWatchSettings());
+    ini.WriteBool(Global, QStringLiteral("WatchLow"), list.WatchLow());
+    ini.WriteInteger(Global, QStringLiteral("WatchLowValue"), list.WatchLowValue());
+    ini.WriteBool(Global, QStringLiteral("Use standard channel"), list.UseStandardChannel());
+    ini.WriteString(Global, QStringLiteral("Channel"), list.Channel());
+    ini.WriteBool(Global, QStringLiteral("Warn to foreground"), list.WarnToForeground());
+    ini.WriteBool(Global, QStringLiteral("Warn popup balloon"), list.WarnPopupBalloon());
+    ini.WriteBool(Global, QStringLiteral("Warn send message"), list.WarnSendMessage());
+    ini.WriteString(Global, QStringLiteral("Warn send to"), list.WarnSendTo());
+    for (int i = 0; i < list.Count(); ++i) {
+        TDiskRecord* record = list.GetItem(i);
+        const QString section = diskSection(*record);
+        ini.WriteBool(section, QStringLiteral("WatchLow"), record->WatchLow);
+        ini.WriteInteger(section, QStringLiteral("WatchLowValue"), record->WatchLowValue);
+    }
+}
