@@ -32,7 +32,6 @@ protected:
 
 TEST_F(BootCheckStore, KeepsTheEntriesThereAndAddsOursOnce)
 {
-    ASSERT_TRUE(platform::regCreateKey(RegRoot::LocalMachine, SessionManagerKey));
     ASSERT_TRUE(platform::regWriteValue(RegRoot::LocalMachine, SessionManagerKey, "BootExecute",
                                         RegValue::multiString({"autocheck autochk *", "other tool"})));
     ASSERT_TRUE(WriteBootCheck({"C:", "D:"}));
@@ -44,24 +43,37 @@ TEST_F(BootCheckStore, KeepsTheEntriesThereAndAddsOursOnce)
                                          "autocheck autochk /P \\??\\D:", "autocheck autochk /P \\??\\E:"}));
 }
 
-TEST_F(BootCheckStore, AnAbsentValueGetsOnlyOurEntries)
+TEST_F(BootCheckStore, TheSystemsDefaultEntryStaysBesideAllDrives)
 {
-    ASSERT_TRUE(platform::regCreateKey(RegRoot::LocalMachine, SessionManagerKey));
-    ASSERT_TRUE(WriteBootCheck({"*"}));
     ASSERT_TRUE(bootExecute());
-    EXPECT_EQ(bootExecute()->multi, QStringList({"autocheck autochk /P *"}));
+    ASSERT_TRUE(WriteBootCheck({"*"}));
+    EXPECT_EQ(bootExecute()->multi, QStringList({"autocheck autochk *", "autocheck autochk /P *"}));
+}
+
+TEST_F(BootCheckStore, AnAbsentValueOrOneOfAnotherTypeGetsOnlyOurEntries)
+{
+    ASSERT_TRUE(platform::regDeleteValue(RegRoot::LocalMachine, SessionManagerKey, "BootExecute"));
+    ASSERT_TRUE(WriteBootCheck({"C:"}));
+    EXPECT_EQ(bootExecute()->multi, QStringList({"autocheck autochk /P \\??\\C:"}));
+    ASSERT_TRUE(platform::regWriteValue(RegRoot::LocalMachine, SessionManagerKey, "BootExecute",
+                                        RegValue::string("autocheck autochk *")));
+    ASSERT_TRUE(WriteBootCheck({"D:"}));
+    EXPECT_EQ(bootExecute()->type, platform::RegMultiSz);
+    EXPECT_EQ(bootExecute()->multi, QStringList({"autocheck autochk /P \\??\\D:"}));
 }
 
 TEST_F(BootCheckStore, NothingIsWrittenWithoutDrivesOrWithoutTheKey)
 {
-    EXPECT_FALSE(WriteBootCheck({"C:"}));
-    EXPECT_FALSE(platform::regKeyExists(RegRoot::LocalMachine, SessionManagerKey));
-    ASSERT_TRUE(platform::regCreateKey(RegRoot::LocalMachine, SessionManagerKey));
+    const QStringList before = bootExecute()->multi;
     EXPECT_FALSE(WriteBootCheck({}));
-    EXPECT_FALSE(bootExecute());
+    EXPECT_EQ(bootExecute()->multi, before);
     env.setHostValue("Host", "RegistryMachineReadOnly", "1");
     EXPECT_FALSE(WriteBootCheck({"C:"}));
-    EXPECT_FALSE(bootExecute());
+    EXPECT_EQ(bootExecute()->multi, before);
+    env.setHostValue("Host", "RegistryMachineReadOnly", "0");
+    ASSERT_TRUE(platform::regDeleteKey(RegRoot::LocalMachine, SessionManagerKey));
+    EXPECT_FALSE(WriteBootCheck({"C:"}));
+    EXPECT_FALSE(platform::regKeyExists(RegRoot::LocalMachine, SessionManagerKey));
 }
 
 class AutoFixStore : public ::testing::Test
