@@ -40,10 +40,10 @@ QString platformDefrag(const ScanDefragRequest& request, const ScanDefragSetting
         if (settings.defragFull) {
             line += QStringLiteral(" /f ");
         }
-        if (settings.defragUnfragment) {
+        if (settings.defragFilesOnly) {
             line += QStringLiteral(" /u ");
         }
-        if (settings.defragFilesOnly) {
+        if (settings.defragFreeSpaceOnly) {
             line += QStringLiteral(" /q ");
         }
         if (settings.defragConcise) {

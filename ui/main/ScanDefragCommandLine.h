@@ -25,8 +25,8 @@ struct ScanDefragSettings
     // Defragmentation.
     bool defragUseInternal = true;      // RadioButton7 (else RadioButton8)
     bool defragFull = false;            // RadioButton14: " /f "
-    bool defragUnfragment = false;      // RadioButton15: " /u "
-    bool defragFilesOnly = false;       // RadioButton16: " /q "
+    bool defragFilesOnly = false;       // RadioButton15: " /u " (files only)
+    bool defragFreeSpaceOnly = false;   // RadioButton16: " /q " (free space only)
     bool defragConcise = false;         // RadioButton17: " /Concise "
     bool defragDetailed = false;        // RadioButton18: " /Detailed "
     bool defragNoPrompt = false;        // CheckBox1

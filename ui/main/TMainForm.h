@@ -169,6 +169,47 @@ public:
     void FormCloseQuery(bool& CanClose);
     void FormClose();
 
+    // --- Disk check and defragmentation runs, shutdown after them, boot-time
+    // check (TMainFormScanDefrag.cpp) ---
+
+    // Starts the check (Action 0) or the defragmentation (1) in Mode "panel",
+    // "all", "nodisk" or on one drive ("A:"), with the configured tool
+    // (ToolChoice 0), the platform's (1) or the user's (2). The process, or
+    // -1 (not started), -2 (no qualifying drive selected, already reported),
+    // -4 (the run took place in the console window and has ended).
+    platform::ProcessHandle RunScanDefrag(int Action, const QString& Mode, int ToolChoice);
+    // Report a failed start, or wait for the started tool with the wait dialog.
+    void ScanDiskWait();
+    void DefragWait();
+    void EnableScanMenus(bool Enabled);
+    void EnableDefragMenus(bool Enabled);
+    // After a waited run: log off, shut down or restart as the wait dialog
+    // says, but only when the tool has really ended (ToolEnded).
+    void ProcessShutdown(bool ToolEnded = true);
+    bool ScheduleBootCheck(const QStringList& Drives);
+    bool ScanDiskAutoFix(bool AutoFix);
+
+public slots:
+    void PanelClickScan();
+    void PanelClickDefrag();
+    void ScanAllMClick();
+    void DefragAllMClic();
+    void RunScanNoParClick();
+    void RunDefragNoParClick();
+    void FloppyAScanClick();
+    void FloppyADefragClick();
+    void FloppyAExploreClick();
+    void sbKontrolovat_DrobdownClick();
+    void pmKontrolovat_PlanAllClick();
+    void pmKontrolovat_PlanSelectedClick();
+
+private:
+    void WaitForToolRun(platform::ProcessHandle& Handle, int Action, int PollMs);
+    QStringList SelectedQualifyingDrives() const;
+
+public:
+    // --- end of the disk tool runs ---
+
 signals:
     // The close was allowed: the program's message loop ends.
     void MainFormClosed();

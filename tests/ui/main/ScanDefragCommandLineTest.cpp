@@ -79,15 +79,15 @@ TEST(ScanDefragCommandLine, BuildsEveryPlatformModeSwitchAndUserToolCombination)
              s.defragNoPrompt = true;
          },
          "defrag.exe C: D:  /f  /Concise /NoPrompt ", false, std::nullopt},
-        {"9x defragmentation of all drives, unfragment files, detailed", ActionDefrag, "ALL", ToolAsConfigured, "ALL ",
+        {"9x defragmentation of all drives, files only, detailed", ActionDefrag, "ALL", ToolAsConfigured, "ALL ",
          "Win32",
          [](ScanDefragSettings& s) {
-             s.defragUnfragment = true;
+             s.defragFilesOnly = true;
              s.defragDetailed = true;
          },
          "defrag.exe /All  /u  /Detailed ", false, std::nullopt},
-        {"9x defragmentation, files only", ActionDefrag, "A:", ToolAsConfigured, "A: ", "Win32",
-         [](ScanDefragSettings& s) { s.defragFilesOnly = true; }, "defrag.exe A:  /q ", false, std::nullopt},
+        {"9x defragmentation, free space only", ActionDefrag, "A:", ToolAsConfigured, "A: ", "Win32",
+         [](ScanDefragSettings& s) { s.defragFreeSpaceOnly = true; }, "defrag.exe A:  /q ", false, std::nullopt},
         {"9x defragmentation without drives takes no switch", ActionDefrag, "NODISK", ToolAsConfigured, "", "Win32",
          [](ScanDefragSettings& s) {
              s.defragFull = true;

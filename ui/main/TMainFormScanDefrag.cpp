@@ -1,0 +1,389 @@
+// TMainForm: the disk check and defragmentation runs, the wait for them, the
+// exit request after them and the boot-time check.
+
+#include "core/Tools.h"
+#include "platform/ui/MessageBox.h"
+#include "ui/main/ConsoleCheck.h"
+#include "ui/main/DiskToolServices.h"
+#include "ui/main/ScanDefragCommandLine.h"
+#include "ui/main/TConfig.h"
+#include "ui/main/TMainForm.h"
+#include "ui/main/TWaitDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace {
+
+const char* const ScanCommandNames[] = {
+    "sbKontrolovat",      "sbKontrolovat_Drobdown",    "mmKontrolovat", "mmKontrolovatVsechnyMistniJednotky",
+    "mmKontrolovatFloppy", "mmSpustitScanBezParametru", "pmScan",
+};
+const char* const DefragCommandNames[] = {
+    "sbDefragmentovat",       "mmDefragmentovat",            "mmDefragmentovatVsechnyMistniJednotky",
+    "mmDefragmentovatFloppy", "mmSpustitDefragBezParametru", "pmDefrag",
+};
+
+constexpr int ScanPollMs = 100;
+constexpr int DefragPollMs = 50;
+constexpr int FloppyPollMs = 50;
+
+const QString BootCheckFailed = QStringLiteral("Nepodařilo se naplánovat kontrolu jednotek při spuštění systému.");
+const QString BootCheckScheduled =
+    QStringLiteral("Kontrola jednotek byla úspěšně naplánována. Bude provedena při příštím spuštění systému.");
+
+// The settings window's controls, found by their names; a control the window
+// does not have reads as its setting's default.
+bool configChecked(const char* name, bool defaultValue)
+{
+    if (Config) {
+        if (const auto* button = Config->findChild<QAbstractButton*>(QLatin1String(name))) {
+            return button->isChecked();
+        }
+    }
+    return defaultValue;
+}
+
+QString configText(const char* name, const QString& defaultValue)
+{
+    if (Config) {
+        if (const auto* edit = Config->findChild<QLineEdit*>(QLatin1String(name))) {
+            return edit->text();
+        }
+    }
+    return defaultValue;
+}
+
+ScanDefragSettings readScanDefragSettings()
+{
+    ScanDefragSettings s;
+    s.scanUseInternal = configChecked("RadioButton5", true);
+    s.scanPreviewOnly = configChecked("CheckBox32", false);
+    s.scanAutoFix = configChecked("CheckBox30", true);
+    s.scanShowResults = configChecked("CheckBox31", true);
+    s.scanPath = configText("Edit1", QStringLiteral("ScanDskW.exe"));
+    s.scanParams = configText("Edit5", QStringLiteral("/n"));
+    s.scanAllParams = configText("Edit2", QStringLiteral("/all"));
+    s.scanAddDriveLetters = configChecked("CheckBox24", false);
+    s.defragUseInternal = configChecked("RadioButton7", true);
+    s.defragFull = configChecked("RadioButton14", true);
+    s.defragFilesOnly = configChecked("RadioButton15", false);
+    s.defragFreeSpaceOnly = configChecked("RadioButton16", false);
+    s.defragConcise = configChecked("RadioButton17", true);
+    s.defragDetailed = configChecked("RadioButton18", false);
+    s.defragNoPrompt = configChecked("CheckBox1", true);
+    s.defragPath = configText("Edit3", QStringLiteral("Defrag.exe"));
+    s.defragParams = configText("Edit6", QString());
+    s.defragAllParams = configText("Edit4", QStringLiteral("/all"));
+    s.defragAddDriveLetters = configChecked("CheckBox25", false);
+    return s;
+}
+
+bool qualifies(TDiskRecord* record)
+{
+    if (!record) {
+        return false;
+    }
+    const int type = record->GetDriveType();
+    return type == 3 || type == 2;
+}
+
+void setCommandsEnabled(QObject* form, const char* const* names, size_t count, bool enabled)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const QString name = QLatin1String(names[i]);
+        for (QObject* command : form->findChildren<QObject*>(name)) {
+            if (auto* widget = qobject_cast<QWidget*>(command)) {
+                widget->setEnabled(enabled);
+            } else if (auto* action = qobject_cast<QAction*>(command)) {
+                action->setEnabled(enabled);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QStringList TMainForm::SelectedQualifyingDrives() const
+{
+    QStringList drives;
+    const int rows = ListView->topLevelItemCount();
+    for (int row = 0; row < rows && row < DiskList->Count(); ++row) {
+        const QTreeWidgetItem* item = ListView->topLevelItem(row);
+        TDiskRecord* record = DiskList->GetItem(row);
+        if (item && item->isSelected() && qualifies(record)) {
+            drives << QString(record->GetLetter()) + QLatin1Char(':');
+        }
+    }
+    return drives;
+}
+
+platform::ProcessHandle TMainForm::RunScanDefrag(int Action, const QString& Mode, int ToolChoice)
+{
+    StopWaiting = false;
+    const QString mode = Mode.toUpper();
+    QString driveText = ModeDriveText(mode);
+    QStringList driveNames = {mode};
+    if (mode == QLatin1String("PANEL")) {
+        driveNames = SelectedQualifyingDrives();
+        driveText.clear();
+        for (const QString& drive : driveNames) {
+            driveText += drive + QLatin1Char(' ');
+        }
+        if (driveText.isEmpty()) {
+            platform::messageBox(nullptr,
+                                 QStringLiteral("Není vybrána žádná místní nebo výměnná jednotka.\n\n"
+                                                "Kontrolovat a/nebo defragmentovat se mohou pouze místní a "
+                                                "výměnné jednotky."),
+                                 QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+            return -2;
+        }
+    }
+
+    ScanDefragRequest request;
+    request.action = Action;
+    request.mode = mode;
+    request.toolChoice = ToolChoice;
+    request.driveText = driveText;
+    request.platformName = SystemInfo.Platform;
+    request.systemFolder = SystemInfo.SystemFolder;
+    const ScanDefragSettings settings = readScanDefragSettings();
+    const bool userTool = (Action == ActionScan && !settings.scanUseInternal) ||
+                          (Action == ActionDefrag && !settings.defragUseInternal);
+    if (mode == QLatin1String("ALL") && (ToolChoice == ToolUser || (ToolChoice == ToolAsConfigured && userTool))) {
+        request.fixedDrives = FixedDrivesList();
+    }
+    const ScanDefragCommand command = BuildScanDefragCommand(request, settings);
+
+    if (command.consoleCheck) {
+        if (mode == QLatin1String("ALL")) {
+            driveNames.clear();
+            for (int i = 0; i < DiskList->Count(); ++i) {
+                TDiskRecord* record = DiskList->GetItem(i);
+                if (qualifies(record)) {
+                    driveNames << QString(record->GetLetter()) + QLatin1Char(':');
+                }
+            }
+        }
+        ConsoleCheckHooks hooks;
+        hooks.placeWindow = [this](QWidget* window) { SetFormPosit(this, window); };
+        hooks.scheduleBootCheck = [this](const QStringList& drives) { return ScheduleBootCheck(drives); };
+        return RunConsoleCheck(this, driveNames, hooks);
+    }
+    if (command.autoFix) {
+        ScanDiskAutoFix(*command.autoFix);
+    }
+    if (command.commandLine.isEmpty()) {
+        return -1;
+    }
+    return RunHiddenProgram(command.commandLine);
+}
+
+void TMainForm::ScanDiskWait()
+{
+    WaitForToolRun(ScanProcessHandle, ActionScan, ScanPollMs);
+}
+
+void TMainForm::DefragWait()
+{
+    WaitForToolRun(DefragProcessHandle, ActionDefrag, DefragPollMs);
+}
+
+void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int PollMs)
+{
+    if (Handle == -1) {
+        platform::messageBox(this,
+                             Action == ActionScan
+                                 ? QStringLiteral("Chyba při spouštění utility pro kontrolu disku.")
+                                 : QStringLiteral("Chyba při spouštění utility pro defragmentaci disku."),
+                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    if (Handle < -1) {
+        return;
+    }
+    const bool minimizeWhileWaiting = configChecked("CheckBox2", false);
+    if (configChecked("CheckBox33", true) && WaitDialog) {
+        if (Minimized) {
+            RestoreMainForm();
+        }
+        WaitDialog->move(pos() + QPoint(30, 30));
+        WaitDialog->ComboBox1->setCurrentIndex(0);
+        WaitDialog->show();
+        if (Action == ActionScan) {
+            EnableScanMenus(false);
+        } else {
+            EnableDefragMenus(false);
+        }
+        if (minimizeWhileWaiting) {
+            ApplicationMinimize();
+        }
+        const bool ended = WaitForToolProcess(Handle, PollMs, [this] { return StopWaiting; });
+        if (Minimized) {
+            RestoreMainForm();
+        }
+        CloseProgramHandles();
+        Handle = 0;
+        if (Action == ActionScan) {
+            EnableScanMenus(true);
+        } else {
+            EnableDefragMenus(true);
+        }
+        if (WaitDialog) {
+            WaitDialog->hide();
+        }
+        ProcessShutdown(ended);
+    }
+    if (minimizeWhileWaiting && Minimized) {
+        RestoreMainForm();
+    }
+}
+
+void TMainForm::EnableScanMenus(bool Enabled)
+{
+    setCommandsEnabled(this, ScanCommandNames, std::size(ScanCommandNames), Enabled);
+}
+
+void TMainForm::EnableDefragMenus(bool Enabled)
+{
+    setCommandsEnabled(this, DefragCommandNames, std::size(DefragCommandNames), Enabled);
+}
+
+void TMainForm::ProcessShutdown(bool ToolEnded)
+{
+    ExitForReal = true;
+    const bool force = configChecked("CheckBox10", false);
+    if (!WaitDialog || WaitDialog->WaitResult < 0) {
+        return;
+    }
+    // A wait ended by the program's close leaves the tool running: log off,
+    // shut down or restart only once it has really finished.
+    if (!ToolEnded) {
+        return;
+    }
+    if (const std::optional<quint32> flags = ShutdownExitFlags(WaitDialog->ComboBox1->currentIndex(), force)) {
+        ShutdownWindows(*flags);
+    }
+}
+
+bool TMainForm::ScheduleBootCheck(const QStringList& Drives)
+{
+    return WriteBootCheck(Drives);
+}
+
+bool TMainForm::ScanDiskAutoFix(bool AutoFix)
+{
+    return WriteScanDiskAutoFix(AutoFix);
+}
+
+void TMainForm::PanelClickScan()
+{
+    StopWaiting = false;
+    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("panel"), ToolAsConfigured);
+    ScanDiskWait();
+}
+
+void TMainForm::PanelClickDefrag()
+{
+    StopWaiting = false;
+    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("panel"), ToolAsConfigured);
+    DefragWait();
+}
+
+void TMainForm::ScanAllMClick()
+{
+    StopWaiting = false;
+    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("all"), ToolAsConfigured);
+    ScanDiskWait();
+}
+
+void TMainForm::DefragAllMClic()
+{
+    StopWaiting = false;
+    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("all"), ToolAsConfigured);
+    DefragWait();
+}
+
+void TMainForm::RunScanNoParClick()
+{
+    StopWaiting = false;
+    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("nodisk"), ToolAsConfigured);
+    ScanDiskWait();
+}
+
+void TMainForm::RunDefragNoParClick()
+{
+    StopWaiting = false;
+    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("nodisk"), ToolAsConfigured);
+    DefragWait();
+}
+
+void TMainForm::FloppyAScanClick()
+{
+    StopWaiting = false;
+    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("A:"), ToolAsConfigured);
+    WaitForToolRun(ScanProcessHandle, ActionScan, FloppyPollMs);
+}
+
+void TMainForm::FloppyADefragClick()
+{
+    StopWaiting = false;
+    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("A:"), ToolAsConfigured);
+    WaitForToolRun(DefragProcessHandle, ActionDefrag, FloppyPollMs);
+}
+
+void TMainForm::FloppyAExploreClick()
+{
+    platform::StartOptions options;
+    options.hidden = false;
+    platform::startProcess(QStringLiteral("explorer A:"), options);
+}
+
+void TMainForm::sbKontrolovat_DrobdownClick()
+{
+    if (auto* menu = findChild<QMenu*>(QStringLiteral("pmKontrolovat"))) {
+        menu->popup(QCursor::pos());
+    }
+}
+
+void TMainForm::pmKontrolovat_PlanAllClick()
+{
+    if (platform::messageBox(this, QStringLiteral("Naplánovat kontrolu u všech jednotek?"),
+                             QStringLiteral("Potvrzení"),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        return;
+    }
+    if (ScheduleBootCheck({QStringLiteral("*")})) {
+        platform::messageBox(this, BootCheckScheduled, QStringLiteral("Potvrzení"),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+    } else {
+        platform::messageBox(this, BootCheckFailed, QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+void TMainForm::pmKontrolovat_PlanSelectedClick()
+{
+    if (ListView->selectedItems().isEmpty()) {
+        return;
+    }
+    if (platform::messageBox(this, QStringLiteral("Naplánovat kontrolu u vybraných jednotek?"),
+                             QStringLiteral("Potvrzení"),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        return;
+    }
+    const QStringList drives = SelectedQualifyingDrives();
+    if (drives.isEmpty()) {
+        return;
+    }
+    if (ScheduleBootCheck(drives)) {
+        platform::messageBox(this, BootCheckScheduled, QStringLiteral("Potvrzení"),
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+    } else {
+        platform::messageBox(this, BootCheckFailed, QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
