@@ -16,17 +16,23 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
 
 const char* const ScanCommandNames[] = {
-    "sbKontrolovat",      "sbKontrolovat_Drobdown",    "mmKontrolovat", "mmKontrolovatVsechnyMistniJednotky",
+    "sbKontrolovat",       "sbKontrolovat_Drobdown",    "mmKontrolovat", "mmKontrolovatVsechnyMistniJednotky",
     "mmKontrolovatFloppy", "mmSpustitScanBezParametru", "pmScan",
 };
 const char* const DefragCommandNames[] = {
-    "sbDefragmentovat",       "mmDefragmentovat",            "mmDefragmentovatVsechnyMistniJednotky",
-    "mmDefragmentovatFloppy", "mmSpustitDefragBezParametru", "pmDefrag",
+    "sbDefragmentovat",
+    "mmDefragmentovat",
+    "mmDefragmentovatVsechnyMistniJednotky",
+    "mmDefragmentovatFloppy",
+    "mmSpustitDefragBezParametru",
+    "pmDefrag",
 };
 
 constexpr int ScanPollMs = 100;
@@ -107,7 +113,73 @@ void setCommandsEnabled(QObject* form, const char* const* names, size_t count, b
     }
 }
 
+// Runs a command unless one of these commands is already running further up
+// the stack (its wait pumps messages, so queued commands and the tray can
+// reach the handlers again).
+template <typename Run>
+void guarded(bool& running, Run run)
+{
+    if (running) {
+        return;
+    }
+    const QScopedValueRollback<bool> busy(running, true);
+    run();
+}
+
 } // namespace
+
+void TMainForm::buildScanDefragCommands()
+{
+    pmKontrolovat = new QMenu(this);
+    pmKontrolovat->setObjectName(QStringLiteral("pmKontrolovat"));
+    const auto item = [this](QAction*& action, const char* name, const QString& caption) {
+        action = pmKontrolovat->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+    };
+    item(pmKontrolovat_ScanSelected, "pmKontrolovat_ScanSelected", QStringLiteral("Kontrolovat vybrané jednotky"));
+    item(pmKontrolovat_ScanAll, "pmKontrolovat_ScanAll", QStringLiteral("Kontrolovat všechny jednotky"));
+    pmKontrolovat->addSeparator();
+    item(pmKontrolovat_PlanSelected, "pmKontrolovat_PlanSelected",
+         QStringLiteral("Naplánovat kontrolu vybraných jednotek"));
+    item(pmKontrolovat_PlanAll, "pmKontrolovat_PlanAll", QStringLiteral("Naplánovat kontrolu všech jednotek"));
+
+    // The runs wait for their tools with nested message loops: they start
+    // once the menu or button that asked for them has finished its own event.
+    const auto onAction = [this](QAction* action, void (TMainForm::*handler)()) {
+        if (action) {
+            connect(action, &QAction::triggered, this, handler, Qt::QueuedConnection);
+        }
+    };
+    const auto onButton = [this](QAbstractButton* button, void (TMainForm::*handler)()) {
+        if (button) {
+            connect(button, &QAbstractButton::clicked, this, handler, Qt::QueuedConnection);
+        }
+    };
+    onButton(sbKontrolovat, &TMainForm::PanelClickScan);
+    onAction(mmKontrolovat, &TMainForm::PanelClickScan);
+    onAction(pmScan, &TMainForm::PanelClickScan);
+    onAction(pmKontrolovat_ScanSelected, &TMainForm::PanelClickScan);
+    onButton(sbDefragmentovat, &TMainForm::PanelClickDefrag);
+    onAction(mmDefragmentovat, &TMainForm::PanelClickDefrag);
+    onAction(pmDefrag, &TMainForm::PanelClickDefrag);
+    onButton(tbScanDisk, &TMainForm::ScanAllMClick);
+    onAction(mmKontrolovatVsechnyMistniJednotky, &TMainForm::ScanAllMClick);
+    onAction(pmKontrolovat_ScanAll, &TMainForm::ScanAllMClick);
+    onButton(tbDefrag, &TMainForm::DefragAllMClic);
+    onAction(mmDefragmentovatVsechnyMistniJednotky, &TMainForm::DefragAllMClic);
+    onAction(mmSpustitScanBezParametru, &TMainForm::RunScanNoParClick);
+    onAction(mmSpustitDefragBezParametru, &TMainForm::RunDefragNoParClick);
+    onAction(mmKontrolovatFloppy, &TMainForm::FloppyAScanClick);
+    onAction(mmDefragmentovatFloppy, &TMainForm::FloppyADefragClick);
+    onAction(mmProchazetFloppy, &TMainForm::FloppyAExploreClick);
+    onAction(planChkDskAll, &TMainForm::pmKontrolovat_PlanAllClick);
+    onAction(pmKontrolovat_PlanAll, &TMainForm::pmKontrolovat_PlanAllClick);
+    onAction(mmPlanChkdskSelected, &TMainForm::pmKontrolovat_PlanSelectedClick);
+    onAction(pmKontrolovat_PlanSelected, &TMainForm::pmKontrolovat_PlanSelectedClick);
+    if (sbKontrolovat_Drobdown) {
+        connect(sbKontrolovat_Drobdown, &QAbstractButton::clicked, this, &TMainForm::sbKontrolovat_DrobdownClick);
+    }
+}
 
 QStringList TMainForm::SelectedQualifyingDrives() const
 {
@@ -153,8 +225,8 @@ platform::ProcessHandle TMainForm::RunScanDefrag(int Action, const QString& Mode
     request.platformName = SystemInfo.Platform;
     request.systemFolder = SystemInfo.SystemFolder;
     const ScanDefragSettings settings = readScanDefragSettings();
-    const bool userTool = (Action == ActionScan && !settings.scanUseInternal) ||
-                          (Action == ActionDefrag && !settings.defragUseInternal);
+    const bool userTool =
+        (Action == ActionScan && !settings.scanUseInternal) || (Action == ActionDefrag && !settings.defragUseInternal);
     if (mode == QLatin1String("ALL") && (ToolChoice == ToolUser || (ToolChoice == ToolAsConfigured && userTool))) {
         request.fixedDrives = FixedDrivesList();
     }
@@ -283,65 +355,79 @@ bool TMainForm::ScanDiskAutoFix(bool AutoFix)
 
 void TMainForm::PanelClickScan()
 {
-    StopWaiting = false;
-    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("panel"), ToolAsConfigured);
-    ScanDiskWait();
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("panel"), ToolAsConfigured);
+        ScanDiskWait();
+    });
 }
 
 void TMainForm::PanelClickDefrag()
 {
-    StopWaiting = false;
-    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("panel"), ToolAsConfigured);
-    DefragWait();
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("panel"), ToolAsConfigured);
+        DefragWait();
+    });
 }
 
 void TMainForm::ScanAllMClick()
 {
-    StopWaiting = false;
-    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("all"), ToolAsConfigured);
-    ScanDiskWait();
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("all"), ToolAsConfigured);
+        ScanDiskWait();
+    });
 }
 
 void TMainForm::DefragAllMClic()
 {
-    StopWaiting = false;
-    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("all"), ToolAsConfigured);
-    DefragWait();
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("all"), ToolAsConfigured);
+        DefragWait();
+    });
 }
 
 void TMainForm::RunScanNoParClick()
 {
-    StopWaiting = false;
-    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("nodisk"), ToolAsConfigured);
-    ScanDiskWait();
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("nodisk"), ToolAsConfigured);
+        ScanDiskWait();
+    });
 }
 
 void TMainForm::RunDefragNoParClick()
 {
-    StopWaiting = false;
-    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("nodisk"), ToolAsConfigured);
-    DefragWait();
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("nodisk"), ToolAsConfigured);
+        DefragWait();
+    });
 }
 
 void TMainForm::FloppyAScanClick()
 {
-    StopWaiting = false;
-    ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("A:"), ToolAsConfigured);
-    WaitForToolRun(ScanProcessHandle, ActionScan, FloppyPollMs);
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("A:"), ToolAsConfigured);
+        WaitForToolRun(ScanProcessHandle, ActionScan, FloppyPollMs);
+    });
 }
 
 void TMainForm::FloppyADefragClick()
 {
-    StopWaiting = false;
-    DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("A:"), ToolAsConfigured);
-    WaitForToolRun(DefragProcessHandle, ActionDefrag, FloppyPollMs);
+    guarded(m_scanDefragRunning, [this] {
+        StopWaiting = false;
+        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("A:"), ToolAsConfigured);
+        WaitForToolRun(DefragProcessHandle, ActionDefrag, FloppyPollMs);
+    });
 }
 
 void TMainForm::FloppyAExploreClick()
 {
-    platform::StartOptions options;
-    options.hidden = false;
-    platform::startProcess(QStringLiteral("explorer A:"), options);
+    ExplorePath(QStringLiteral("A:"));
 }
 
 void TMainForm::sbKontrolovat_DrobdownClick()
@@ -353,8 +439,7 @@ void TMainForm::sbKontrolovat_DrobdownClick()
 
 void TMainForm::pmKontrolovat_PlanAllClick()
 {
-    if (platform::messageBox(this, QStringLiteral("Naplánovat kontrolu u všech jednotek?"),
-                             QStringLiteral("Potvrzení"),
+    if (platform::messageBox(this, QStringLiteral("Naplánovat kontrolu u všech jednotek?"), QStringLiteral("Potvrzení"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
