@@ -185,7 +185,10 @@ void TDosBox::ListBoxToClipBoard()
 
 bool TDosBox::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    // An activation that the window system reports only after the window was
+    // hidden (a click on "Zavřít" while inactive) must not disable the owner
+    // again, since no later hide would enable it.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
         FormActivate();
     }
     return QDialog::event(event);

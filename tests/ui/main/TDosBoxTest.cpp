@@ -85,6 +85,12 @@ TEST(TDosBox, CancelSetsTheFlagAndActivationClearsIt)
     QTest::mouseClick(box.btnClose, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_TRUE(owner.isEnabled());
+
+    // The window system may report the click's activation only after the
+    // window has gone: the owner stays enabled.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&box, &activate);
+    EXPECT_TRUE(owner.isEnabled());
 }
 
 } // namespace
