@@ -13,8 +13,10 @@
 
 namespace platform {
 
-// Type of a root path "X:\" (see DriveType). 1 when the letter is not mapped
-// or its host folder does not exist.
+// Type of a root path "X:\" (see DriveType). 1 when the letter is not mapped,
+// when a letter taken from the mount table has lost its mount, or when its
+// host folder does not exist and host.ini gives no type (a drive with a type
+// override and no folder is a drive without media: present, not ready).
 int driveType(const QString& root);
 
 struct DiskSpace

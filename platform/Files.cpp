@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Host.h"
+#include "platform/HostError.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/Wildcard.h"
@@ -21,37 +22,6 @@
 namespace platform {
 
 namespace {
-
-quint32 errorFromErrno(int error, quint32 notFound = ErrorFileNotFound)
-{
-    switch (error) {
-    case 0:
-        return ErrorSuccess;
-    case ENOENT:
-        return notFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return ErrorAccessDenied;
-    case EEXIST:
-        return ErrorAlreadyExists;
-    case ENOTEMPTY:
-        return ErrorDirNotEmpty;
-    case EBUSY:
-    case ETXTBSY:
-        return ErrorSharingViolation;
-    case EXDEV:
-        return ErrorNotSameDevice;
-    case EINVAL:
-        return ErrorInvalidParameter;
-    default:
-        return ErrorGenFailure;
-    }
-}
 
 bool fail(quint32 code)
 {

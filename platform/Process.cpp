@@ -1,6 +1,7 @@
 #include "platform/Process.h"
 
 #include "platform/Host.h"
+#include "platform/HostError.h"
 #include "platform/HostProcess.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
@@ -32,6 +33,8 @@ extern char** environ;
 namespace platform {
 
 namespace {
+
+using StatBuf = struct ::stat;
 
 // How long a terminated process gets to end after SIGTERM before SIGKILL.
 constexpr std::chrono::milliseconds kTerminateGrace{1000};
@@ -91,20 +94,6 @@ std::shared_ptr<HandleEntry> findEntry(ProcessHandle handle)
     return it->second;
 }
 
-quint32 errorFromErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return ErrorFileNotFound;
-    case EACCES:
-    case EPERM:
-        return ErrorAccessDenied;
-    default:
-        return ErrorGenFailure;
-    }
-}
-
 // A signal death gives 128 + the signal number, as shells report it.
 quint32 exitCodeOf(const siginfo_t& info)
 {
@@ -145,8 +134,7 @@ void signalChild(const ChildState& child, int signal)
 bool isExecutableFile(const QString& hostPath)
 {
     const QByteArray path = QFile::encodeName(hostPath);
-    struct stat st
-    {};
+    StatBuf st{};
     return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.constData(), X_OK) == 0;
 }
 

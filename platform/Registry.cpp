@@ -12,6 +12,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace platform {
@@ -469,68 +470,71 @@ bool fail(quint32 code)
     return false;
 }
 
+// Runs work on the loaded store under its lock, for a key name the store
+// can hold.
+bool withStore(RegRoot root, const QString& key, const std::function<bool(Store&, const KeyPath&)>& work)
+{
+    const std::optional<KeyPath> path = keyPath(root, key);
+    if (!path) {
+        return fail(ErrorInvalidParameter);
+    }
+    std::lock_guard lock(storeMutex());
+    Store store;
+    return work(store, *path);
+}
+
+// Changes an existing key the user may write; the change returns
+// ErrorSuccess to have the store saved, or the error to fail with.
+bool changeKey(RegRoot root, const QString& key, const std::function<quint32(Store&, const KeyPath&)>& change)
+{
+    return withStore(root, key, [&](Store& store, const KeyPath& path) {
+        if (!store.loaded()) {
+            return fail(ErrorAccessDenied);
+        }
+        if (!store.exists(path)) {
+            return fail(ErrorFileNotFound);
+        }
+        if (path.relative.isEmpty() || !canWrite(path)) {
+            return fail(ErrorAccessDenied);
+        }
+        if (const quint32 error = change(store, path); error != ErrorSuccess) {
+            return fail(error);
+        }
+        return store.save() || fail(ErrorAccessDenied);
+    });
+}
+
 } // namespace
 
 bool regKeyExists(RegRoot root, const QString& key)
 {
-    const std::optional<KeyPath> path = keyPath(root, key);
-    if (!path) {
-        return fail(ErrorInvalidParameter);
-    }
-    std::lock_guard lock(storeMutex());
-    Store store;
-    if (!store.exists(*path)) {
-        return fail(ErrorFileNotFound);
-    }
-    return true;
+    return withStore(root, key,
+                     [](Store& store, const KeyPath& path) { return store.exists(path) || fail(ErrorFileNotFound); });
 }
 
 bool regCreateKey(RegRoot root, const QString& key)
 {
-    const std::optional<KeyPath> path = keyPath(root, key);
-    if (!path) {
-        return fail(ErrorInvalidParameter);
-    }
-    std::lock_guard lock(storeMutex());
-    Store store;
-    if (!store.loaded()) {
-        return fail(ErrorAccessDenied);
-    }
-    if (store.exists(*path)) {
-        return true;
-    }
-    if (!canWrite(*path)) {
-        return fail(ErrorAccessDenied);
-    }
-    store.createSection(path->section);
-    if (!store.save()) {
-        return fail(ErrorAccessDenied);
-    }
-    return true;
+    return withStore(root, key, [](Store& store, const KeyPath& path) {
+        if (store.exists(path)) {
+            return true;
+        }
+        if (!store.loaded() || !canWrite(path)) {
+            return fail(ErrorAccessDenied);
+        }
+        store.createSection(path.section);
+        return store.save() || fail(ErrorAccessDenied);
+    });
 }
 
 bool regDeleteKey(RegRoot root, const QString& key)
 {
-    const std::optional<KeyPath> path = keyPath(root, key);
-    if (!path) {
-        return fail(ErrorInvalidParameter);
-    }
-    std::lock_guard lock(storeMutex());
-    Store store;
-    if (!store.loaded()) {
-        return fail(ErrorAccessDenied);
-    }
-    if (!store.exists(*path)) {
-        return fail(ErrorFileNotFound);
-    }
-    if (path->relative.isEmpty() || !canWrite(*path) || store.hasSubkeys(*path)) {
-        return fail(ErrorAccessDenied);
-    }
-    store.doc().removeSection(path->section);
-    if (!store.save()) {
-        return fail(ErrorAccessDenied);
-    }
-    return true;
+    return changeKey(root, key, [](Store& store, const KeyPath& path) {
+        if (store.hasSubkeys(path)) {
+            return quint32(ErrorAccessDenied);
+        }
+        store.doc().removeSection(path.section);
+        return quint32(ErrorSuccess);
+    });
 }
 
 QStringList regValueNames(RegRoot root, const QString& key)
@@ -581,54 +585,22 @@ std::optional<RegValue> regReadValue(RegRoot root, const QString& key, const QSt
 
 bool regWriteValue(RegRoot root, const QString& key, const QString& name, const RegValue& value)
 {
-    const std::optional<KeyPath> path = keyPath(root, key);
-    if (!path) {
-        return fail(ErrorInvalidParameter);
-    }
-    std::lock_guard lock(storeMutex());
-    Store store;
-    if (!store.loaded()) {
-        return fail(ErrorAccessDenied);
-    }
-    if (!store.exists(*path)) {
-        return fail(ErrorFileNotFound);
-    }
-    if (path->relative.isEmpty() || !canWrite(*path)) {
-        return fail(ErrorAccessDenied);
-    }
-    store.doc().setValue(path->section, encodeName(name), encodeValue(value));
-    if (!store.save()) {
-        return fail(ErrorAccessDenied);
-    }
-    return true;
+    return changeKey(root, key, [&](Store& store, const KeyPath& path) {
+        store.doc().setValue(path.section, encodeName(name), encodeValue(value));
+        return quint32(ErrorSuccess);
+    });
 }
 
 bool regDeleteValue(RegRoot root, const QString& key, const QString& name)
 {
-    const std::optional<KeyPath> path = keyPath(root, key);
-    if (!path) {
-        return fail(ErrorInvalidParameter);
-    }
-    std::lock_guard lock(storeMutex());
-    Store store;
-    if (!store.loaded()) {
-        return fail(ErrorAccessDenied);
-    }
-    if (!store.exists(*path)) {
-        return fail(ErrorFileNotFound);
-    }
-    if (!canWrite(*path)) {
-        return fail(ErrorAccessDenied);
-    }
-    const QString stored = encodeName(name);
-    if (!store.doc().hasKey(path->section, stored)) {
-        return fail(ErrorFileNotFound);
-    }
-    store.doc().removeKey(path->section, stored);
-    if (!store.save()) {
-        return fail(ErrorAccessDenied);
-    }
-    return true;
+    return changeKey(root, key, [&](Store& store, const KeyPath& path) {
+        const QString stored = encodeName(name);
+        if (!store.doc().hasKey(path.section, stored)) {
+            return quint32(ErrorFileNotFound);
+        }
+        store.doc().removeKey(path.section, stored);
+        return quint32(ErrorSuccess);
+    });
 }
 
 bool regCanWrite(RegRoot root, const QString& key)

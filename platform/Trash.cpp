@@ -1,6 +1,7 @@
 #include "platform/Trash.h"
 
 #include "platform/Host.h"
+#include "platform/HostError.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
@@ -25,6 +26,8 @@ namespace platform {
 
 namespace {
 
+using StatBuf = struct ::stat;
+
 // A file descriptor closed when it goes out of scope.
 class Fd
 {
@@ -35,6 +38,12 @@ public:
         if (m_fd >= 0) {
             ::close(m_fd);
         }
+    }
+    Fd(Fd&& other) noexcept : m_fd(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept
+    {
+        reset(other.release());
+        return *this;
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -52,29 +61,6 @@ public:
 private:
     int m_fd;
 };
-
-quint32 errorFromErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return ErrorFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-    case EINVAL:
-        return ErrorAccessDenied;
-    case EXDEV:
-        return ErrorNotSameDevice;
-    case EEXIST:
-        return ErrorAlreadyExists;
-    case ENAMETOOLONG:
-        return ErrorInvalidParameter;
-    default:
-        return ErrorGenFailure;
-    }
-}
 
 bool failWith(quint32 code)
 {
@@ -113,8 +99,7 @@ QByteArray homeTrash()
 // The device of a path, or of its nearest existing ancestor.
 dev_t deviceOfNearest(QByteArray path)
 {
-    struct stat st
-    {};
+    StatBuf st{};
     while (::stat(path.constData(), &st) != 0) {
         if (path == "/") {
             return 0;
@@ -128,16 +113,14 @@ dev_t deviceOfNearest(QByteArray path)
 // on the same device (the mount point).
 QByteArray deviceTopDir(const QByteArray& folder)
 {
-    struct stat st
-    {};
+    StatBuf st{};
     if (::stat(folder.constData(), &st) != 0) {
         return {};
     }
     QByteArray current = folder;
     while (current != "/") {
         const QByteArray parent = parentOf(current);
-        struct stat up
-        {};
+        StatBuf up{};
         if (::stat(parent.constData(), &up) != 0 || up.st_dev != st.st_dev) {
             break;
         }
@@ -151,8 +134,7 @@ bool makePrivateDir(const QByteArray& path)
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         return false;
     }
-    struct stat st
-    {};
+    StatBuf st{};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -160,8 +142,7 @@ bool makePrivateDir(const QByteArray& path)
 // the user.
 bool isOwnFolder(const QByteArray& path)
 {
-    struct stat st
-    {};
+    StatBuf st{};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
@@ -174,8 +155,7 @@ QByteArray uidName()
 // sticky folder and not a link.
 bool isSharedTrash(const QByteArray& path)
 {
-    struct stat st
-    {};
+    StatBuf st{};
     return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
 }
 
@@ -267,8 +247,7 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     }
     // The file system cannot refuse a replacement itself (or the source is
     // an ancestor of the target, which the plain rename reports again).
-    struct stat st
-    {};
+    StatBuf st{};
     if (::lstat(to.constData(), &st) == 0) {
         return EEXIST;
     }
@@ -290,8 +269,7 @@ bool moveInto(const QByteArray& trash, const QByteArray& source, const QByteArra
     for (int n = 1; n < 100000; ++n) {
         const QByteArray name = n == 1 ? base : base + '.' + QByteArray::number(n);
         const QByteArray target = joinPath(filesDir, name);
-        struct stat st
-        {};
+        StatBuf st{};
         if (::lstat(target.constData(), &st) == 0) {
             continue;
         }
@@ -374,8 +352,7 @@ Fd openFolderAt(int dirFd, const QByteArray& name)
 // Bytes of the files under an entry (lstat sizes; folders add their content).
 qint64 entrySize(int dirFd, const QByteArray& name, dev_t device)
 {
-    struct stat st
-    {};
+    StatBuf st{};
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return 0;
     }
@@ -397,8 +374,7 @@ qint64 entrySize(int dirFd, const QByteArray& name, dev_t device)
 // remained.
 bool removeEntry(int dirFd, const QByteArray& name, dev_t device)
 {
-    struct stat st
-    {};
+    StatBuf st{};
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT;
     }
@@ -448,8 +424,7 @@ QList<QByteArray> allTrashFolders()
     QList<QByteArray> folders;
     std::set<std::pair<dev_t, ino_t>> seen;
     for (const QByteArray& path : candidates) {
-        struct stat st
-        {};
+        StatBuf st{};
         if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             continue;
         }
@@ -458,6 +433,29 @@ QList<QByteArray> allTrashFolders()
         }
     }
     return folders;
+}
+
+// A subfolder of a trash folder ("files", "info"), opened without following
+// a link; missing when it does not exist, fd invalid when it cannot be read.
+struct Subfolder
+{
+    Fd fd;
+    dev_t device = 0;
+    bool missing = false;
+};
+
+Subfolder openSubfolder(const QByteArray& trash, const char* name)
+{
+    Subfolder sub;
+    const QByteArray path = joinPath(trash, name);
+    StatBuf st{};
+    if (::lstat(path.constData(), &st) != 0) {
+        sub.missing = true;
+        return sub;
+    }
+    sub.device = st.st_dev;
+    sub.fd.reset(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return sub;
 }
 
 } // namespace
@@ -473,13 +471,11 @@ bool moveToTrash(const QString& windowsPath)
         return failWith(ErrorAccessDenied);
     }
     const QByteArray source = encoded(clean);
-    struct stat st
-    {};
+    StatBuf st{};
     if (::lstat(source.constData(), &st) != 0) {
         return failWith(errorFromErrno(errno));
     }
-    struct stat parentStat
-    {};
+    StatBuf parentStat{};
     if (::stat(parentOf(source).constData(), &parentStat) != 0) {
         return failWith(errorFromErrno(errno));
     }
@@ -516,20 +512,17 @@ bool queryTrash(TrashInfo& info)
     info = TrashInfo{};
     bool ok = true;
     for (const QByteArray& trash : allTrashFolders()) {
-        const QByteArray filesPath = joinPath(trash, "files");
-        struct stat st
-        {};
-        if (::lstat(filesPath.constData(), &st) != 0) {
+        const Subfolder files = openSubfolder(trash, "files");
+        if (files.missing) {
             continue;
         }
-        const Fd files(::open(filesPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!files.valid()) {
+        if (!files.fd.valid()) {
             ok = false;
             continue;
         }
-        forEachEntry(files.get(), [&](const QByteArray& name) {
+        forEachEntry(files.fd.get(), [&](const QByteArray& name) {
             ++info.count;
-            info.size += entrySize(files.get(), name, st.st_dev);
+            info.size += entrySize(files.fd.get(), name, files.device);
         });
     }
     if (!ok) {
@@ -542,41 +535,31 @@ bool emptyTrash()
 {
     bool ok = true;
     for (const QByteArray& trash : allTrashFolders()) {
-        const QByteArray filesPath = joinPath(trash, "files");
-        const QByteArray infoPath = joinPath(trash, "info");
-        struct stat st
-        {};
-        Fd files;
-        if (::lstat(filesPath.constData(), &st) == 0) {
-            files.reset(::open(filesPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (!files.valid() || !forEachEntry(files.get(), [&](const QByteArray& name) {
-                    ok = removeEntry(files.get(), name, st.st_dev) && ok;
-                })) {
-                ok = false;
-            }
+        const Subfolder files = openSubfolder(trash, "files");
+        if (!files.missing && !(files.fd.valid() && forEachEntry(files.fd.get(), [&](const QByteArray& name) {
+                                    ok = removeEntry(files.fd.get(), name, files.device) && ok;
+                                }))) {
+            ok = false;
         }
-        struct stat infoStat
-        {};
-        if (::lstat(infoPath.constData(), &infoStat) != 0) {
+        const Subfolder info = openSubfolder(trash, "info");
+        if (info.missing) {
             continue;
         }
-        const Fd info(::open(infoPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!info.valid()) {
+        if (!info.fd.valid()) {
             ok = false;
             continue;
         }
-        forEachEntry(info.get(), [&](const QByteArray& name) {
+        forEachEntry(info.fd.get(), [&](const QByteArray& name) {
             // The description of an entry that could not be deleted stays
             // with it.
-            if (name.endsWith(".trashinfo") && files.valid()) {
+            if (name.endsWith(".trashinfo") && files.fd.valid()) {
                 const QByteArray stem = name.left(name.size() - qsizetype(sizeof ".trashinfo") + 1);
-                struct stat entry
-                {};
-                if (::fstatat(files.get(), stem.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+                StatBuf entry{};
+                if (::fstatat(files.fd.get(), stem.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
                     return;
                 }
             }
-            ok = removeEntry(info.get(), name, infoStat.st_dev) && ok;
+            ok = removeEntry(info.fd.get(), name, info.device) && ok;
         });
     }
     if (!ok) {

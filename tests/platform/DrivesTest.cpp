@@ -234,9 +234,7 @@ TEST(VolumeInformation, OverridesAndHostData)
     EXPECT_EQ(info.serialNumber, 0x9A2B3C4Du);
 
     // Without overrides: the host's file system and an id of it.
-    env.addDrive('D');
-    Host::removeKey("Drive D", "Type");
-    Host::reload();
+    env.addDrive('D', -1);
     ASSERT_TRUE(volumeInformation("D:\\", info));
     const std::optional<MountEntry> mount = mountHolding(currentMounts(), env.root());
     ASSERT_TRUE(mount);
@@ -292,8 +290,10 @@ TEST(VolumeInformation, LabelChangeIsKeptInHostIni)
 TEST(DriveTimeout, HungCallDoesNotBlockLaterQueries)
 {
     testsupport::TestEnv env;
-    const QString root = env.addDrive('D');
+    const QString root = env.addDrive('D', -1); // its type comes from asking the host
     env.setHostValue("Host", "DriveTimeout", "200");
+    const int type = driveType("D:\\");
+    ASSERT_NE(type, DriveNoRootDir);
     std::atomic<int> runs{0};
 
     // A call on D:'s root that never comes back in time, as on a dead mount.
@@ -313,7 +313,7 @@ TEST(DriveTimeout, HungCallDoesNotBlockLaterQueries)
     EXPECT_EQ(lastError(), ErrorNotReady);
     VolumeInfo info;
     EXPECT_FALSE(volumeInformation("D:\\", info));
-    EXPECT_EQ(driveType("D:\\"), DriveFixed);
+    EXPECT_EQ(driveType("D:\\"), type);
     EXPECT_LT(timer.elapsed(), 150);
     EXPECT_EQ(runs.load(), 1);
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -150,10 +149,9 @@ TEST_F(TrashTest, FilesOfAnotherDeviceGoToItsTopFolder)
     ASSERT_TRUE(moveToTrash("T:\\sub\\x.txt"));
     const QString ownTrash = top + "/.Trash-" + uid;
     EXPECT_EQ(entries(ownTrash + "/files"), QStringList{"x.txt"});
-    struct stat st
-    {};
-    ASSERT_EQ(::lstat(QFile::encodeName(ownTrash).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(QFileInfo(ownTrash).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                     QFileDevice::WriteUser | QFileDevice::ExeUser);
     // The path is kept relative to the top folder.
     EXPECT_TRUE(readText(ownTrash + "/info/x.txt.trashinfo").contains("\nPath=sub/x.txt\n"));
     EXPECT_FALSE(QFileInfo::exists(homeTrash() + "/files/x.txt"));

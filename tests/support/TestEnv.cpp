@@ -151,7 +151,11 @@ QString TestEnv::addDrive(QChar letter, int type, const QString& label, const QS
     QDir().mkpath(driveRoot);
     const QString l = QString(letter.toUpper());
     platform::Host::setValue("Drives", l, driveRoot);
-    platform::Host::setValue("Drive " + l, "Type", QString::number(type));
+    if (type >= 0) {
+        platform::Host::setValue("Drive " + l, "Type", QString::number(type));
+    } else {
+        platform::Host::removeKey("Drive " + l, "Type");
+    }
     if (!label.isEmpty()) {
         platform::Host::setValue("Drive " + l, "Label", label);
     }

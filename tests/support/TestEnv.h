@@ -37,7 +37,8 @@ public:
     QString prefix() const;
 
     // Maps a drive to a new empty host folder (or to hostRoot when given)
-    // and returns its host root.
+    // and returns its host root. A type below 0 writes no type override, so
+    // the type comes from the mount that holds the folder.
     QString addDrive(QChar letter, int type = 3, const QString& label = {}, const QString& hostRoot = {});
     void removeDrive(QChar letter);
 
