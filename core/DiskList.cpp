@@ -72,28 +72,26 @@ bool TDiskRecord::IsReady() const
 // One query answers readiness and the value: a drive that goes away between
 // a readiness probe and the read itself can never yield a stale or negative
 // figure beside "ready".
-qint64 TDiskRecord::GetSize()
+qint64 TDiskRecord::readCached(qint64& cache, bool freeSpace)
 {
-    if (SizeCache != -2 && !RefreshOnRead) {
-        return SizeCache;
+    if (cache != -2 && !RefreshOnRead) {
+        return cache;
     }
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
     querySpace(GetRoot(), freeBytes, totalBytes);
-    SizeCache = totalBytes;
-    return SizeCache;
+    cache = freeSpace ? freeBytes : totalBytes;
+    return cache;
+}
+
+qint64 TDiskRecord::GetSize()
+{
+    return readCached(SizeCache, false);
 }
 
 qint64 TDiskRecord::GetFreeSpace()
 {
-    if (FreeCache != -2 && !RefreshOnRead) {
-        return FreeCache;
-    }
-    qint64 freeBytes = 0;
-    qint64 totalBytes = 0;
-    querySpace(GetRoot(), freeBytes, totalBytes);
-    FreeCache = freeBytes;
-    return FreeCache;
+    return readCached(FreeCache, true);
 }
 
 void TDiskRecord::ReadVolumeInfo()

@@ -73,6 +73,7 @@ public:
 private:
     friend class TDiskList;
     TDiskRecord() = default;
+    qint64 readCached(qint64& cache, bool freeSpace);
 };
 
 // The Czech name of a drive type (see TDiskRecord::GetTypeName).

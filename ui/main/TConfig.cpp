@@ -35,7 +35,7 @@ T* named(T* widget, const char* name)
 
 } // namespace
 
-TConfig::TConfig(QWidget* parent) : QDialog(parent)
+TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
 {
     Config = this;
     setObjectName(QStringLiteral("Config"));
@@ -287,20 +287,4 @@ void TConfig::done(int result)
 void TConfig::reject()
 {
     done(2);
-}
-
-void TConfig::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void TConfig::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-    }
 }

@@ -6,6 +6,8 @@
 // lives until exit; each showing is modal and ends with OK (store) or
 // "Storno" / the close box (reload from the file).
 
+#include "ui/main/FormEvents.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -19,7 +21,7 @@ class QSpinBox;
 class QTabWidget;
 class QWidget;
 
-class TConfig : public QDialog
+class TConfig : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -62,8 +64,8 @@ public:
     void ReadINIs();
     void WriteINIs();
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void FormClose();
     void BitBtn1Click();
     void Button2Click();
@@ -73,10 +75,6 @@ public slots:
     // Modal results: 1 OK, 2 cancel. Any result but OK reloads the controls.
     void done(int result) override;
     void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void FormCreate();

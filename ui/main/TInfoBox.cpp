@@ -16,7 +16,8 @@
 
 QPointer<TInfoBox> InfoBox;
 
-TInfoBox::TInfoBox(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TInfoBox::TInfoBox(QWidget* parent)
+    : TFormEvents<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     InfoBox = this;
     setObjectName(QStringLiteral("InfoBox"));
@@ -175,22 +176,6 @@ void TInfoBox::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
-}
-
-void TInfoBox::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void TInfoBox::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-    }
 }
 
 void TInfoBox::FormShow()

@@ -6,6 +6,8 @@
 // an operation itself: its abort button, after a question, raises Aborted,
 // which the callers poll. Callers hide it with hide() when they are done.
 
+#include "ui/main/FormEvents.h"
+
 #include <QDialog>
 #include <QFontMetrics>
 #include <QList>
@@ -17,7 +19,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TInfoBox : public QDialog
+class TInfoBox : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -62,14 +64,11 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void FormShow() override;
+    void FormHide() override;
 
 private:
-    void FormShow();
-    void FormHide();
-
     QList<QPointer<QWidget>> m_taskWindows;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskbarButton.h"
 #include "ui/main/AppIcon.h"
+#include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
 #include "ui/main/FormPlacement.h"
 #include "ui/main/MainPanelSettings.h"
@@ -86,7 +87,7 @@ void toggle(QAction* action)
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
@@ -154,6 +155,7 @@ void TMainForm::buildWindow()
     ListView->setColumnWidth(1, 90);
     ListView->setColumnWidth(2, 40);
     ListView->setMouseTracking(true);
+    ListView->setItemDelegate(new DriveListDelegate(ListView));
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 std::set<int> on;
@@ -315,26 +317,23 @@ void TMainForm::buildMenus()
     bindToggle(mmListViewHotTrack, this, &TMainForm::HotTrackMClick);
     connect(mmObnovitInformace, &QAction::triggered, this, &TMainForm::ToolbarButton975Click);
     connect(Konec1, &QAction::triggered, this, &TMainForm::Konec1Click);
-    for (QAction* action : {mmSelAll, pmSelAll}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelAllClick);
-    }
-    for (QAction* action : {mmNoSel, pmNoSel}) {
-        connect(action, &QAction::triggered, this, &TMainForm::NoSelClick);
-    }
-    for (QAction* action : {mmInvertSel, pmInvertSel}) {
-        connect(action, &QAction::triggered, this, &TMainForm::InvertSelClick);
-    }
-    for (QAction* action : {mmSelHDDs, pmSelHDDs}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelHDDsClick);
-    }
-    for (QAction* action : {mmSelNetworks, pmSelNetworks}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelNetworksClick);
-    }
-    for (QAction* action : {mmSelCDROMs, pmSelCDROMs}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelCDROMsClick);
-    }
-    for (QAction* action : {mmSelRemovables, pmSelRemovables}) {
-        connect(action, &QAction::triggered, this, &TMainForm::SelRemovablesClick);
+    const struct
+    {
+        QAction* mainItem;
+        QAction* popupItem;
+        void (TMainForm::*handler)();
+    } selectionItems[] = {
+        {mmSelAll, pmSelAll, &TMainForm::SelAllClick},
+        {mmNoSel, pmNoSel, &TMainForm::NoSelClick},
+        {mmInvertSel, pmInvertSel, &TMainForm::InvertSelClick},
+        {mmSelHDDs, pmSelHDDs, &TMainForm::SelHDDsClick},
+        {mmSelNetworks, pmSelNetworks, &TMainForm::SelNetworksClick},
+        {mmSelCDROMs, pmSelCDROMs, &TMainForm::SelCDROMsClick},
+        {mmSelRemovables, pmSelRemovables, &TMainForm::SelRemovablesClick},
+    };
+    for (const auto& item : selectionItems) {
+        connect(item.mainItem, &QAction::triggered, this, item.handler);
+        connect(item.popupItem, &QAction::triggered, this, item.handler);
     }
 }
 
@@ -614,14 +613,6 @@ void TMainForm::closeEvent(QCloseEvent* event)
     emit MainFormClosed();
 }
 
-void TMainForm::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
 void TMainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
@@ -660,6 +651,7 @@ void TMainForm::CheckFreeSpaces()
         const DriveRowText text = MakeDriveRowText(*DiskList->GetItem(i), divisor, showPercent);
         auto* row = new QTreeWidgetItem({text.caption, text.free, text.percent});
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        row->setToolTip(1, text.free);
         rows.append(row);
     }
     ListView->addTopLevelItems(rows);

@@ -11,6 +11,7 @@
 
 #include "core/DiskList.h"
 #include "platform/Process.h"
+#include "ui/main/FormEvents.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -45,7 +46,7 @@ struct TSysInfoRecord
     QString SystemFolder;  // with a trailing "\"
 };
 
-class TMainForm : public QMainWindow
+class TMainForm : public TFormEvents<QMainWindow>
 {
     Q_OBJECT
 
@@ -165,7 +166,7 @@ public:
     void aeApplicationEventsMinimize();
     void aeApplicationEventsRestore();
 
-    void FormShow();
+    void FormShow() override;
     void FormCloseQuery(bool& CanClose);
     void FormClose();
 
@@ -355,7 +356,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -27,7 +27,7 @@ void terminateTool(platform::ProcessHandle handle)
 
 } // namespace
 
-TWaitDialog::TWaitDialog(QWidget* parent) : QDialog(parent, Qt::Tool)
+TWaitDialog::TWaitDialog(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::Tool)
 {
     WaitDialog = this;
     setObjectName(QStringLiteral("WaitDialog"));
@@ -145,20 +145,4 @@ void TWaitDialog::closeEvent(QCloseEvent* event)
         BitBtn1Click();
     }
     event->accept();
-}
-
-void TWaitDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
-}
-
-void TWaitDialog::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-    }
 }

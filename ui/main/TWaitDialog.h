@@ -5,6 +5,8 @@
 // ends, stops waiting, ends the tool, or sends the program to the background.
 // While it shows, the main window is disabled.
 
+#include "ui/main/FormEvents.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -13,7 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class TWaitDialog : public QDialog
+class TWaitDialog : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -41,14 +43,12 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void FormShow() override;
+    void FormHide() override;
 
 private:
     void FormCreate();
-    void FormShow();
-    void FormHide();
 };
 
 extern QPointer<TWaitDialog> WaitDialog;

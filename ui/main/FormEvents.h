@@ -1,0 +1,35 @@
+#pragma once
+
+// The form events of a window: FormShow when the program shows it and
+// FormHide when the program hides it. Showing and hiding by the desktop
+// (minimizing and restoring) run neither.
+
+#include <QHideEvent>
+#include <QShowEvent>
+
+template <typename Base>
+class TFormEvents : public Base
+{
+public:
+    using Base::Base;
+
+protected:
+    virtual void FormShow() {}
+    virtual void FormHide() {}
+
+    void showEvent(QShowEvent* event) override
+    {
+        Base::showEvent(event);
+        if (!event->spontaneous()) {
+            FormShow();
+        }
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        Base::hideEvent(event);
+        if (!event->spontaneous()) {
+            FormHide();
+        }
+    }
+};
