@@ -9,6 +9,7 @@
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installShellDialogs();
+    // The help binding: its library is loaded before any window exists.
+    hhInitialization();
 
     FolderList.clear();
     std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
@@ -84,6 +87,7 @@ int main(int argc, char** argv)
         }
         exitCode = QApplication::exec();
     }
+    hhFinalization();
     FolderList.clear();
     return exitCode;
 }

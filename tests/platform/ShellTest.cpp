@@ -3,11 +3,9 @@
 #include "platform/Registry.h"
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/ShellExecute.h"
+#include "tests/support/ArgumentRecorder.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
-
-#include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,32 +59,10 @@ TEST(ShellTest, OpensExistingFilesAndAddressesOnly)
     EXPECT_FALSE(shellExecute(nullptr, "open", "C:\\Program\\whatsnew.txt"));
 }
 
-// A recorder that writes each argument on a line of its own, so a test sees
-// how the arguments were split.
-QString writeArgumentRecorder(const testsupport::TestEnv& env)
-{
-    const QString script = env.root() + "/args";
-    QFile file(script);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '%1/args.log'\n")
-                   .arg(env.root())
-                   .toUtf8());
-    file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return script;
-}
-
-QString readArgumentLog(const testsupport::TestEnv& env)
-{
-    QFile file(env.root() + "/args.log");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 TEST(ShellTest, ProgramsOnPathsGetEachPathAsOneHostArgument)
 {
     testsupport::TestEnv env;
-    const QString recorder = writeArgumentRecorder(env);
-    env.setHostValue("Programs", "explorer", recorder + " --open");
+    testsupport::ArgumentRecorder explorer(env, "explorer");
     env.makeFolder("C:\\Dir with \"quotes\" and blanks");
     const QString c = env.root() + "/drives/C";
 
@@ -95,8 +71,7 @@ TEST(ShellTest, ProgramsOnPathsGetEachPathAsOneHostArgument)
     ASSERT_GT(handle, 0);
     EXPECT_EQ(waitForProcess(handle, 5000), WaitResult::Finished);
     closeProcessHandle(handle);
-    EXPECT_EQ(readArgumentLog(env),
-              "[--open]\n[" + c + "]\n[" + c + "/Dir with \"quotes\" and blanks]\n[\\\\server\\share]\n");
+    EXPECT_EQ(explorer.log(), "[" + c + "]\n[" + c + "/Dir with \"quotes\" and blanks]\n[\\\\server\\share]\n");
 
     EXPECT_EQ(startProgramOnPaths("no-such-program-here.exe", {"C:"}), -1);
 }

@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -370,6 +371,7 @@ private:
     // Builds the commands of TMainFormCommands.cpp onto the window and its menus.
     void buildCommands();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QSet<QWidget*> m_hintedControls; // the controls that show a status-bar hint
 
     std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
     int m_clientHeight = 284;

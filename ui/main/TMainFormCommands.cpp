@@ -147,6 +147,13 @@ void TMainForm::buildCommands()
     mmNastaveni->addAction(Konfigurovat);
 
     mmNapoveda = menuBar()->addMenu(QStringLiteral("Nápo&věda"));
+    // All five menus fit the narrow window: the menu bar's font and padding are
+    // those of the small dialog font the window was laid out for.
+    QFont menuFont = menuBar()->font();
+    menuFont.setPointSizeF(qMin(menuFont.pointSizeF(), 8.0));
+    menuBar()->setFont(menuFont);
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { spacing: 0px; padding: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     mmNapoveda->setObjectName(QStringLiteral("mmNapoveda"));
     Obsah = NewItem(this, "Obsah", QStringLiteral("Obsah..."));
     Cojenovho1 = NewItem(this, "Cojenovho1", QStringLiteral("Co je nového?"));
@@ -305,13 +312,24 @@ void TMainForm::buildCommands()
     for (QWidget* widget : hinted) {
         widget->setMouseTracking(true);
         widget->installEventFilter(this);
+        m_hintedControls.insert(widget);
     }
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
-        MouseOverHint(watched, static_cast<QMouseEvent*>(event)->position().toPoint());
+        // A move that a control ignores goes on to its parents: the hint is
+        // always that of the control under the mouse.
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        QWidget* control = childAt(mapFromGlobal(global));
+        while (control && !m_hintedControls.contains(control)) {
+            control = control->parentWidget();
+        }
+        if (!control) {
+            control = this;
+        }
+        MouseOverHint(control, control->mapFromGlobal(global));
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == ListView->viewport() &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The press of the double click has already updated the selection.
