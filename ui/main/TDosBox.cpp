@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -46,7 +45,8 @@ private:
 };
 
 TDosBox::TDosBox(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint)
+    : TFormEvents<QDialog>(parent,
+                           Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("DosBox"));
     setWindowTitle(QStringLiteral("Výpis systému DOS"));
@@ -135,6 +135,7 @@ void TDosBox::FormHide()
     if (OwnerForm) {
         OwnerForm->setEnabled(true);
     }
+    emit hidden();
 }
 
 void TDosBox::btnCancelClick()
@@ -191,16 +192,7 @@ bool TDosBox::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate && isVisible()) {
         FormActivate();
     }
-    return QDialog::event(event);
-}
-
-void TDosBox::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous()) {
-        FormHide();
-        emit hidden();
-    }
+    return TFormEvents<QDialog>::event(event);
 }
 
 void TDosBox::closeEvent(QCloseEvent* event)

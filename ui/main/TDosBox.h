@@ -6,6 +6,7 @@
 // close box and is closed with btnClose once the user of the window enables it.
 
 #include "core/DosMemo.h"
+#include "ui/main/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -19,7 +20,7 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
-class TDosBox : public QDialog
+class TDosBox : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -64,10 +65,9 @@ public slots:
 protected:
     void FormCreate();
     void FormActivate();
-    void FormHide();
+    void FormHide() override;
 
     bool event(QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
