@@ -2,9 +2,9 @@
 
 #include "platform/Host.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ToolScript.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -86,17 +86,7 @@ TEST(DosMemo, AddLineTrimsAndCountsFromMinusOne)
 class DosMemoRun : public ::testing::Test
 {
 protected:
-    // Writes an executable script into the sandbox and names it in [Programs].
-    void mapTool(const QString& name, const QByteArray& body)
-    {
-        const QString path = env.root() + "/" + name + ".sh";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.setHostValue("Programs", name, path);
-    }
+    void mapTool(const QString& name, const QByteArray& body) { testsupport::mapToolScript(env, name, body); }
 
     // Runs the command to its end, reading its output as the console window's timer does.
     quint32 run(TDosMemo& memo, const QString& commandLine)

@@ -215,6 +215,9 @@ public slots:
 private:
     // Builds pmKontrolovat and binds the commands of the runs to their handlers.
     void buildScanDefragCommands();
+    // The commands' common course: start the run, keep its outcome in the
+    // action's handle variable, then report the start error or wait.
+    void RunCommand(int Action, const QString& Mode, int PollMs);
     void WaitForToolRun(platform::ProcessHandle& Handle, int Action, int PollMs);
     QStringList SelectedQualifyingDrives() const;
     // Set while a run or its wait pumps messages: a second run started from

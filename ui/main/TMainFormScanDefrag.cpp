@@ -113,19 +113,6 @@ void setCommandsEnabled(QObject* form, const char* const* names, size_t count, b
     }
 }
 
-// Runs a command unless one of these commands is already running further up
-// the stack (its wait pumps messages, so queued commands and the tray can
-// reach the handlers again).
-template <typename Run>
-void guarded(bool& running, Run run)
-{
-    if (running) {
-        return;
-    }
-    const QScopedValueRollback<bool> busy(running, true);
-    run();
-}
-
 } // namespace
 
 void TMainForm::buildScanDefragCommands()
@@ -353,76 +340,56 @@ bool TMainForm::ScanDiskAutoFix(bool AutoFix)
     return WriteScanDiskAutoFix(AutoFix);
 }
 
+void TMainForm::RunCommand(int Action, const QString& Mode, int PollMs)
+{
+    if (m_scanDefragRunning) {
+        return;
+    }
+    const QScopedValueRollback<bool> busy(m_scanDefragRunning, true);
+    StopWaiting = false;
+    platform::ProcessHandle& handle = Action == ActionScan ? ScanProcessHandle : DefragProcessHandle;
+    handle = RunScanDefrag(Action, Mode, ToolAsConfigured);
+    WaitForToolRun(handle, Action, PollMs);
+}
+
 void TMainForm::PanelClickScan()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("panel"), ToolAsConfigured);
-        ScanDiskWait();
-    });
+    RunCommand(ActionScan, QStringLiteral("panel"), ScanPollMs);
 }
 
 void TMainForm::PanelClickDefrag()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("panel"), ToolAsConfigured);
-        DefragWait();
-    });
+    RunCommand(ActionDefrag, QStringLiteral("panel"), DefragPollMs);
 }
 
 void TMainForm::ScanAllMClick()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("all"), ToolAsConfigured);
-        ScanDiskWait();
-    });
+    RunCommand(ActionScan, QStringLiteral("all"), ScanPollMs);
 }
 
 void TMainForm::DefragAllMClic()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("all"), ToolAsConfigured);
-        DefragWait();
-    });
+    RunCommand(ActionDefrag, QStringLiteral("all"), DefragPollMs);
 }
 
 void TMainForm::RunScanNoParClick()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("nodisk"), ToolAsConfigured);
-        ScanDiskWait();
-    });
+    RunCommand(ActionScan, QStringLiteral("nodisk"), ScanPollMs);
 }
 
 void TMainForm::RunDefragNoParClick()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("nodisk"), ToolAsConfigured);
-        DefragWait();
-    });
+    RunCommand(ActionDefrag, QStringLiteral("nodisk"), DefragPollMs);
 }
 
 void TMainForm::FloppyAScanClick()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        ScanProcessHandle = RunScanDefrag(ActionScan, QStringLiteral("A:"), ToolAsConfigured);
-        WaitForToolRun(ScanProcessHandle, ActionScan, FloppyPollMs);
-    });
+    RunCommand(ActionScan, QStringLiteral("A:"), FloppyPollMs);
 }
 
 void TMainForm::FloppyADefragClick()
 {
-    guarded(m_scanDefragRunning, [this] {
-        StopWaiting = false;
-        DefragProcessHandle = RunScanDefrag(ActionDefrag, QStringLiteral("A:"), ToolAsConfigured);
-        WaitForToolRun(DefragProcessHandle, ActionDefrag, FloppyPollMs);
-    });
+    RunCommand(ActionDefrag, QStringLiteral("A:"), FloppyPollMs);
 }
 
 void TMainForm::FloppyAExploreClick()

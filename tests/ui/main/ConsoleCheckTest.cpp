@@ -2,10 +2,10 @@
 
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ToolScript.h"
 #include "ui/main/TDosBox.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -19,8 +19,7 @@ namespace {
 
 // A check tool of the sandbox: per drive, a progress counter rewritten with CR,
 // then the exit code chosen for that drive ("sleep" drives wait to be cancelled).
-const QByteArray CheckScript = "#!/bin/sh\n"
-                               "echo \"Kontrola svazku $1\"\n"
+const QByteArray CheckScript = "echo \"Kontrola svazku $1\"\n"
                                "printf '  0 procent\\r'; printf ' 50 procent\\r'; printf '100 procent\\r\\n'\n"
                                "case \"$1\" in\n"
                                "  C:) exit 0 ;;\n"
@@ -34,16 +33,7 @@ const QByteArray CheckScript = "#!/bin/sh\n"
 class ConsoleCheckRun : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const QString path = env.root() + "/chkdsk.sh";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(CheckScript);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env.setHostValue("Programs", "chkdsk.exe", path);
-    }
+    void SetUp() override { testsupport::mapToolScript(env, "chkdsk.exe", CheckScript); }
 
     // Runs the check while a timer acts as the user: onLines sees the log as
     // it grows; once "Zavřít" is enabled the window is closed with it.

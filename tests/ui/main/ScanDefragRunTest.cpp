@@ -4,6 +4,7 @@
 #include "platform/WinTypes.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ToolScript.h"
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/DiskToolServices.h"
 #include "ui/main/StartupWindows.h"
@@ -77,13 +78,7 @@ protected:
 
     QString writeScript(const QString& name, const QByteArray& body)
     {
-        const QString path = env.root() + "/" + name + ".sh";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + body);
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        return path;
+        return testsupport::writeToolScript(env, name, body);
     }
 
     void release() { QFile(env.root() + "/release").open(QIODevice::WriteOnly); }
