@@ -44,7 +44,7 @@ TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
     resize(397, 482);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
-    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setUsesScrollButtons(true); // the seven tabs do not fit one row of the window's width
     TabSheet1 = addPage("TabSheet1", QStringLiteral("Obecné"));
     TabSheet4 = addPage("TabSheet4", QStringLiteral("Kontrola disku"));
     TabSheet8 = addPage("TabSheet8", QStringLiteral("Defragmentace disku"));
