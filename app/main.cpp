@@ -10,6 +10,7 @@
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installShellDialogs();
     platform::installFileOpenDialog();
+    // The help binding: its library is loaded before any window exists.
+    hhInitialization();
 
     FolderList.clear();
     std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
@@ -86,6 +89,7 @@ int main(int argc, char** argv)
         }
         exitCode = QApplication::exec();
     }
+    hhFinalization();
     FolderList.clear();
     return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "ui/main/TInputBoxEx.h"
 
+#include "ui/main/ModalResult.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,35 +10,41 @@
 
 QPointer<TInputBoxEx> InputBoxEx;
 
-TInputBoxEx::TInputBoxEx(QWidget* parent) : QDialog(parent)
+TInputBoxEx::TInputBoxEx(QWidget* AOwner) : QDialog(AOwner)
 {
     InputBoxEx = this;
     setObjectName(QStringLiteral("InputBoxEx"));
     setWindowTitle(QStringLiteral("InputBoxEx"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(295, 89);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     LabeledEditLabel = new QLabel(this);
     LabeledEditLabel->setObjectName(QStringLiteral("LabeledEditLabel"));
     LabeledEdit = new QLineEdit(this);
     LabeledEdit->setObjectName(QStringLiteral("LabeledEdit"));
     LabeledEditLabel->setBuddy(LabeledEdit);
+
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
     BitBtn2 = new QPushButton(QStringLiteral("Storno"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(2); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(3);
     layout->addWidget(LabeledEditLabel);
     layout->addWidget(LabeledEdit);
+    layout->addStretch(1);
     layout->addLayout(buttons);
+    setFixedSize(295, 89);
+
+    connect(LabeledEdit, &QLineEdit::textChanged, this, &TInputBoxEx::LabeledEditChange);
+    connect(BitBtn1, &QPushButton::clicked, this, &TInputBoxEx::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TInputBoxEx::reject);
 }
 
 TInputBoxEx::~TInputBoxEx()
@@ -44,4 +52,37 @@ TInputBoxEx::~TInputBoxEx()
     if (InputBoxEx == this) {
         InputBoxEx = nullptr;
     }
+}
+
+void TInputBoxEx::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TInputBoxEx::FormShow()
+{
+    LabeledEdit->setFocus();
+    LabeledEditChange();
+}
+
+void TInputBoxEx::LabeledEditChange()
+{
+    BitBtn1->setEnabled(!LabeledEdit->text().trimmed().isEmpty());
+}
+
+void TInputBoxEx::BitBtn1Click()
+{
+    const QString trimmed = LabeledEdit->text().trimmed();
+    if (trimmed.isEmpty()) {
+        // Enter in an empty box: OK stays unavailable.
+        return;
+    }
+    LabeledEdit->setText(trimmed);
+    done(mrOk);
+}
+
+void TInputBoxEx::reject()
+{
+    done(mrCancel);
 }

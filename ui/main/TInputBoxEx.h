@@ -1,7 +1,8 @@
 #pragma once
 
-// A modal box that asks for one line of text. Created once at start-up and
-// reused by its callers, who set the caption, the label and the text first.
+// A modal box that asks for one line of text. Callers set the window
+// caption, LabeledEditLabel's text and LabeledEdit's text, show it modally,
+// and on mrOk read LabeledEdit's text: trimmed and never empty.
 
 #include <QDialog>
 #include <QPointer>
@@ -15,13 +16,25 @@ class TInputBoxEx : public QDialog
     Q_OBJECT
 
 public:
-    explicit TInputBoxEx(QWidget* parent = nullptr);
+    // Becomes InputBoxEx, until destroyed.
+    explicit TInputBoxEx(QWidget* AOwner = nullptr);
     ~TInputBoxEx() override;
 
-    QLabel* LabeledEditLabel = nullptr; // the edit box's own label
-    QLineEdit* LabeledEdit = nullptr;
-    QPushButton* BitBtn1 = nullptr; // OK
-    QPushButton* BitBtn2 = nullptr; // "Storno"
+    // The edit box and the label above it (the class library's labeled edit).
+    QLineEdit* LabeledEdit;
+    QLabel* LabeledEditLabel;
+    QPushButton* BitBtn1; // OK
+    QPushButton* BitBtn2; // "Storno"
+
+    void FormShow();
+    void LabeledEditChange();
+    void BitBtn1Click();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
+// Created at start-up and kept until exit.
 extern QPointer<TInputBoxEx> InputBoxEx;

@@ -5,17 +5,17 @@
 
 QPointer<TLegenda> Legenda;
 
-TLegenda::TLegenda(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TLegenda::TLegenda(QWidget* AOwner) : QDialog(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     Legenda = this;
     setObjectName(QStringLiteral("Legenda"));
     setWindowTitle(QStringLiteral("Legenda"));
-    resize(163, 171);
     sbLegenda = new QScrollArea(this);
     sbLegenda->setObjectName(QStringLiteral("sbLegenda"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sbLegenda);
+    resize(163, 171);
 }
 
 TLegenda::~TLegenda()

@@ -1,6 +1,6 @@
 #pragma once
 
-// A stay-on-top tool window "Legenda" with one scroll box. It is made at
+// The stay-on-top tool window "Legenda" with its scroll box. Created at
 // start-up with the other start-up windows; nothing shows or fills it.
 
 #include <QDialog>
@@ -13,10 +13,11 @@ class TLegenda : public QDialog
     Q_OBJECT
 
 public:
-    explicit TLegenda(QWidget* parent = nullptr);
+    // Becomes Legenda, until destroyed.
+    explicit TLegenda(QWidget* AOwner = nullptr);
     ~TLegenda() override;
 
-    QScrollArea* sbLegenda = nullptr;
+    QScrollArea* sbLegenda;
 };
 
 extern QPointer<TLegenda> Legenda;

@@ -28,7 +28,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -96,6 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
     setWindowIcon(QuorvelleIcon());
     buildWindow();
     buildMenus();
+    buildCommands();
     applyFixedSize();
 
     m_instanceWindow = std::make_unique<platform::InstanceWindow>(QStringLiteral("TMainForm"));
@@ -231,15 +231,6 @@ void TMainForm::buildWindow()
     trHodiny->setObjectName(QStringLiteral("trHodiny"));
     trHodiny->setInterval(1000);
     connect(trHodiny, &QTimer::timeout, this, &TMainForm::trHodinyTimer);
-
-    tiQuorvel = new QSystemTrayIcon(QuorvelleIcon(), this);
-    tiQuorvel->setObjectName(QStringLiteral("tiQuorvel"));
-    tiQuorvel->setToolTip(QStringLiteral("Quorvelle - volné místo na discích"));
-    connect(tiQuorvel, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
-            RestoreMainForm();
-        }
-    });
 }
 
 void TMainForm::buildMenus()
@@ -528,16 +519,6 @@ void TMainForm::MakeVisibles()
         ShowApplicationWindow(true);
         UpdateTrayIcon(true);
     }
-}
-
-void TMainForm::UpdateTrayIcon(bool Active)
-{
-    tiQuorvel->setVisible(Active);
-}
-
-bool TMainForm::TrayIconActive() const
-{
-    return tiQuorvel->isVisible();
 }
 
 void TMainForm::ShowApplicationWindow(bool Show)

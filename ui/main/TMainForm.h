@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -24,12 +25,13 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QRadioButton;
-class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class StatusBarPanels;
+class TmpTrayIcon;
+struct TrayDriveFilter;
 
 namespace platform {
 class InstanceWindow;
@@ -96,7 +98,6 @@ public:
     QAction* mmSelRemovables = nullptr;
     QMenu* pmMainPanel = nullptr;
     QMenu* pmVyber = nullptr;
-    QSystemTrayIcon* tiQuorvel = nullptr;
 
     // Fields other windows read or set.
     bool ExitForReal = false;
@@ -170,6 +171,133 @@ public:
     void FormCloseQuery(bool& CanClose);
     void FormClose();
 
+    // ---------------------------------------------------------------------
+    // Commands, menus, status hints and tray (TMainFormCommands.cpp).
+
+    // Main menu items of this block; the items of the disk check and
+    // defragmentation runs and of the quick clean are bound by their handlers'
+    // code.
+    QAction* mmPodrobnosti = nullptr; // "Podrobnosti o jednotce" (Enter)
+    QAction* mmKontrolovat = nullptr;
+    QAction* mmDefragmentovat = nullptr;
+    QAction* mmProchazet = nullptr;
+    QAction* mmVycistit = nullptr;
+    QAction* mmAnalyzovat = nullptr;
+    QAction* mmKontrolovatVsechnyMistniJednotky = nullptr;
+    QAction* mmDefragmentovatVsechnyMistniJednotky = nullptr;
+    QAction* mmPlanChkdskSelected = nullptr;
+    QAction* planChkDskAll = nullptr;
+    QAction* mmSpustitScanBezParametru = nullptr;
+    QAction* mmSpustitDefragBezParametru = nullptr;
+    QMenu* mmDisketa = nullptr; // "Disketa A:"
+    QAction* mmKontrolovatFloppy = nullptr;
+    QAction* mmDefragmentovatFloppy = nullptr;
+    QAction* mmProchazetFloppy = nullptr;
+    QMenu* mmSitoveJednotky = nullptr; // "Síťové jednotky"
+    QAction* Pipojitsovoujednotku = nullptr;
+    QAction* mmSitovaOdpojit = nullptr;
+    QMenu* mmNastroje = nullptr; // "Nástroje"
+    QAction* QuorvetM = nullptr;
+    QAction* DiskCleanerM = nullptr;
+    QAction* InternetCacheCleaner1 = nullptr;
+    QAction* mmDazovoRuzi = nullptr;
+    QAction* Konfigurovat = nullptr; // "Možnosti..." (F4)
+    QMenu* mmNapoveda = nullptr;     // "Nápověda"
+    QAction* Obsah = nullptr;
+    QAction* Cojenovho1 = nullptr;
+    QAction* mmAbout = nullptr;
+
+    // Tool bar buttons.
+    QToolButton* tbScanDisk = nullptr;
+    QToolButton* tbDefrag = nullptr;
+    QToolButton* tbDiskWatcher = nullptr;
+    QToolButton* tbDiskCleaner = nullptr;
+    QToolButton* tbIECleaner = nullptr;
+    QToolButton* tbDazovoRuzi = nullptr;
+    QToolButton* tbSettings = nullptr;
+
+    // Items of the list's popup menu pmMainPanel.
+    QAction* pmScan = nullptr;
+    QAction* pmDefrag = nullptr;
+    QAction* pmVycistit = nullptr;
+    QAction* pmAnalyzovat = nullptr;
+    QAction* pmProchazet = nullptr;
+    QAction* pmSitovaPripojit = nullptr;
+    QAction* pmSitovaOdpojit = nullptr;
+    QAction* pmMoznosti = nullptr;
+
+    // The tray icons and their menus.
+    TmpTrayIcon* tiQuorvel = nullptr;
+    TmpTrayIcon* tiDiskWatcher = nullptr;
+    QMenu* pmQuorvelMenu = nullptr;
+    QAction* pmDiskWatcher = nullptr;
+    QAction* pmDiskCleaner = nullptr;
+    QAction* pmIECleaner = nullptr;
+    QAction* pmDazovoRuzi = nullptr;
+    QAction* pmZobrazitQuorvel = nullptr;
+    QAction* pmKonec = nullptr;
+    // Built anew on every popup (FillTrayDetailsMenu).
+    QMenu* pmSysTrayDetailsMenu = nullptr;
+
+    // Commands on the selected drives.
+    void ToolbarButton973Click(); // explore
+    void ExplorePath(const QString& Path);
+    void ToolbarButton974Click(); // details
+    void rxsbAnalyzovatClick();
+    void ListBox1DblClick();
+
+    // Tool launchers.
+    void QuorvetMClick();
+    void DiskCleanerMClick();
+    void InternetCacheCleaner1Click();
+    void LaunchIECleaner(QWidget* OwnerWindow);
+    void tbDazovoRuziClick();
+    void LaunchDazovoRuzi(const QString& Path);
+    void KonfigurovatClick();
+    void OaplikaciClick();
+
+    // Other commands.
+    void PipojitsovoujednotkuClick();
+    void pmSitovaOdpojitClick();
+    void ObsahClick();
+    void Cojenovho1Click();
+    void pmKonecClick();
+    void pmZobrazitQuorvelClick();
+    void tiQuorvelClick();
+    void pmDiskWatcherClick();
+    void pmDiskCleanerClick();
+    void pmIECleanerClick();
+    void pmDazovoRuziClick();
+
+    // Panel 1 of the status bar: the hint of the control under the mouse.
+    void MouseOverHint(QObject* Sender, const QPoint& Pos);
+
+    // Tray.
+    QString TrayFreeSpaceSummary();
+    void pmSysTrayDetailsMenuPopup();
+    void FillTrayDetailsMenu();
+    // A drive item of the details tray menu, by drive number (3 = C:): the
+    // number is looked up in the current list, so a refresh cannot make it
+    // point at another drive.
+    void SysTrayRightClickDetailsClick(int DriveNumber);
+
+    // Reads the version file of the maker's server (VersionCheck.h).
+    bool CheckNewVersion(QString& Version);
+
+    // True while the progress box or the wait dialog shows: the tray's tool
+    // commands are then unavailable.
+    bool ProgramBusy() const;
+    // The tray options of the settings window.
+    bool TrayShowsFreeSpace() const;
+    TrayDriveFilter TrayFilter() const;
+
+signals:
+    // The details window is to show the drive at this index of DiskList.
+    void DriveDetailsRequested(int Index);
+
+public:
+    // ---------------------------------------------------------------------
+
 signals:
     // The close was allowed: the program's message loop ends.
     void MainFormClosed();
@@ -187,6 +315,12 @@ private:
     void applyHotTrack(bool on);
     void applyFixedSize();
     void applyTaskbarButton();
+    // Builds the commands of TMainFormCommands.cpp onto the window and its menus.
+    void buildCommands();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QSet<QWidget*> m_hintedControls; // the controls that show a status-bar hint
+    // A tool command of the tray menu: shows the main window, then the tool.
+    void RunTrayTool(void (TMainForm::*Launcher)());
 
     std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
     int m_clientHeight = 284;

@@ -1,0 +1,100 @@
+#include "platform/Internet.h"
+
+#include "platform/Host.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Sink
+{
+    QByteArray* data = nullptr;
+    qsizetype maxBytes = 0;
+    bool full = false;
+};
+
+size_t writeBody(char* ptr, size_t size, size_t count, void* userData)
+{
+    auto* sink = static_cast<Sink*>(userData);
+    const qsizetype incoming = static_cast<qsizetype>(size * count);
+    const qsizetype room = sink->maxBytes - sink->data->size();
+    const qsizetype take = qMin(incoming, room);
+    sink->data->append(ptr, take);
+    if (take < incoming) {
+        // Enough: the short count ends the transfer, which is not a failure here.
+        sink->full = true;
+    }
+    return static_cast<size_t>(take);
+}
+
+struct EasyDeleter
+{
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+} // namespace
+
+int internetTimeoutMs()
+{
+    bool ok = false;
+    const int value = Host::value(QStringLiteral("Host"), QStringLiteral("InternetTimeout")).toInt(&ok);
+    return ok && value > 0 ? value : 10000;
+}
+
+bool internetReadUrl(const QString& url, const InternetReadOptions& options, QByteArray& data)
+{
+    data.clear();
+    const QString scheme = url.section(QLatin1Char(':'), 0, 0).toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        return false;
+    }
+    if (options.maxBytes <= 0) {
+        return true;
+    }
+    initCurlOnce();
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        return false;
+    }
+    CURL* h = easy.get();
+    const QByteArray urlBytes = url.toUtf8();
+    const QByteArray agent = options.userAgent.toUtf8();
+    const long timeout = options.timeoutMs > 0 ? options.timeoutMs : internetTimeoutMs();
+    Sink sink{&data, options.maxBytes, false};
+
+    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    if (!agent.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData());
+    }
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+
+    const CURLcode result = curl_easy_perform(h);
+    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.full)) {
+        return true;
+    }
+    data.clear();
+    return false;
+}
+
+} // namespace platform

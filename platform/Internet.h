@@ -1,0 +1,29 @@
+#pragma once
+
+// Reading a short text from a web address (the Internet functions of the
+// Windows view), on libcurl. Only http and https addresses are fetched; the
+// loopback addresses never go through a proxy, other addresses use the
+// proxy settings of the environment.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+struct InternetReadOptions
+{
+    QString userAgent;
+    qsizetype maxBytes = 0; // read until this many bytes or the end of the data
+    int timeoutMs = -1;     // the whole transfer; -1: internetTimeoutMs()
+};
+
+// Fetches the address and returns its first maxBytes bytes, or fewer when the
+// data ends before. False when the address is not http or https, cannot be
+// reached, answers with an error status (400 or above), or the transfer fails
+// or takes longer than the time-out. An empty body is a success with no data.
+bool internetReadUrl(const QString& url, const InternetReadOptions& options, QByteArray& data);
+
+// host.ini [Host] InternetTimeout in milliseconds, default 10000.
+int internetTimeoutMs();
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#include "platform/ui/ShellExecute.h"
+
+#include "platform/Paths.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace platform {
+
+namespace {
+
+ShellExecuteHandler& handlerSlot()
+{
+    static ShellExecuteHandler handler;
+    return handler;
+}
+
+// A scheme of two or more characters; "C:" is a drive, not a scheme.
+bool hasScheme(const QString& target)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(target).hasMatch();
+}
+
+} // namespace
+
+ShellExecuteHandler setShellExecuteHandler(ShellExecuteHandler handler)
+{
+    ShellExecuteHandler previous = std::move(handlerSlot());
+    handlerSlot() = std::move(handler);
+    return previous;
+}
+
+QUrl shellTargetUrl(const QString& target)
+{
+    const QString trimmed = target.trimmed();
+    if (trimmed.isEmpty()) {
+        return {};
+    }
+    if (hasScheme(trimmed)) {
+        return QUrl(trimmed);
+    }
+    const QString hostPath = toHostPath(trimmed);
+    if (hostPath.isEmpty()) {
+        return {};
+    }
+    return QUrl::fromLocalFile(hostPath);
+}
+
+bool shellExecute(QWidget* owner, const QString& verb, const QString& target, const QString& parameters,
+                  const QString& directory, int showCommand)
+{
+    if (!verb.isEmpty() && verb.compare(QLatin1String("open"), Qt::CaseInsensitive) != 0) {
+        return false;
+    }
+    ShellExecuteRequest request{owner, verb, target, parameters, directory, showCommand, shellTargetUrl(target)};
+    if (!request.url.isValid() || request.url.isEmpty()) {
+        return false;
+    }
+    if (request.url.isLocalFile() && !QFileInfo::exists(request.url.toLocalFile())) {
+        return false;
+    }
+    if (handlerSlot()) {
+        return handlerSlot()(request);
+    }
+    return QDesktopServices::openUrl(request.url);
+}
+
+} // namespace platform

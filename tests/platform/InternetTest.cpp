@@ -1,0 +1,78 @@
+#include "platform/Internet.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TestEnv.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(InternetTest, ReadsUpToTheLimitOrTheEndOfTheData)
+{
+    testsupport::TestEnv env;
+    testsupport::LocalHttpServer server;
+    const QByteArray forty = QByteArray("v6.1.0.0").leftJustified(40, 'x');
+    server.setResponse("/short", "v6.1.0.0");
+    server.setResponse("/forty", forty);
+    server.setResponse("/empty", "");
+    server.setResponse("/gone", "v6.1.0.0", 500);
+
+    struct Case
+    {
+        QString path;
+        qsizetype maxBytes;
+        bool ok;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"/short", 32, true, "v6.1.0.0"}, {"/forty", 32, true, forty.left(32)}, {"/forty", 40, true, forty},
+        {"/empty", 32, true, ""},         {"/missing", 32, false, ""}, // 404
+        {"/gone", 32, false, ""},                                      // 500: the server's error page is not the data
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.path.toStdString());
+        QByteArray data = "stale";
+        EXPECT_EQ(internetReadUrl(server.base() + t.path, {"quorvelle", t.maxBytes, 5000}, data), t.ok);
+        EXPECT_EQ(data, t.data);
+    }
+    EXPECT_EQ(server.lastUserAgent(), "quorvelle");
+}
+
+TEST(InternetTest, FailsWithoutAServerOrAnHttpAddress)
+{
+    testsupport::TestEnv env;
+    env.writeFile("C:\\Temp\\version.txt", "v6.1.0.0");
+    // A port that was just free: nothing listens there.
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = probe.serverPort();
+    probe.close();
+
+    const QString addresses[] = {
+        QStringLiteral("http://127.0.0.1:%1/software/files/tamberly/version.txt").arg(closedPort),
+        QStringLiteral("file://") + env.hostPath("C:\\Temp\\version.txt"),
+        QStringLiteral("ftp://127.0.0.1:%1/version.txt").arg(closedPort),
+        QStringLiteral("not an address"),
+    };
+    for (const QString& address : addresses) {
+        SCOPED_TRACE(address.toStdString());
+        QByteArray data;
+        EXPECT_FALSE(internetReadUrl(address, {"quorvelle", 32, 2000}, data));
+        EXPECT_TRUE(data.isEmpty());
+    }
+}
+
+TEST(InternetTest, ASilentServerEndsAtTheTimeout)
+{
+    testsupport::TestEnv env;
+    testsupport::LocalHttpServer server;
+    server.setSilent(true);
+    QByteArray data;
+    EXPECT_FALSE(internetReadUrl(server.base() + "/version.txt", {"quorvelle", 32, 300}, data));
+    EXPECT_EQ(server.requestedPaths(), QStringList{"/version.txt"});
+}
+
+} // namespace

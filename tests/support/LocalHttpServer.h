@@ -1,0 +1,56 @@
+#pragma once
+
+// A tiny HTTP server on 127.0.0.1 in a thread of its own (the code under test
+// may block the test's thread while it reads). It answers every GET of a
+// known path with the status and body set for it, 404 otherwise, and records
+// each request's path and user agent.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+namespace testsupport {
+
+class LocalHttpServer
+{
+public:
+    LocalHttpServer();
+    ~LocalHttpServer();
+    LocalHttpServer(const LocalHttpServer&) = delete;
+    LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+    void setResponse(const QString& path, const QByteArray& body, int status = 200);
+    // Accepts connections and never answers them (for time-outs).
+    void setSilent(bool silent);
+
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:port"
+    QString base() const;
+
+    QStringList requestedPaths() const;
+    QString lastUserAgent() const;
+
+private:
+    struct Response
+    {
+        QByteArray body;
+        int status = 200;
+    };
+    QByteArray answer(const QByteArray& request);
+
+    mutable std::mutex m_mutex;
+    std::map<QString, Response> m_responses;
+    QStringList m_paths;
+    QString m_userAgent;
+    bool m_silent = false;
+    quint16 m_port = 0;
+    std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace testsupport

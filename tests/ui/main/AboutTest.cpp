@@ -1,0 +1,145 @@
+#include "platform/ui/MessageBox.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ShellExecuteScript.h"
+#include "tests/support/TestEnv.h"
+#include "ui/main/TAbout.h"
+#include "ui/main/TURLLabel.h"
+#include "ui/main/VersionCheck.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const char kVersionPath[] = "/software/files/tamberly/version.txt";
+
+class AboutTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.setHostValue("Host", "UpdateServer", server.base());
+        env.setHostValue("Host", "InternetTimeout", "3000");
+    }
+
+    testsupport::TestEnv env;
+    testsupport::LocalHttpServer server;
+    testsupport::ShellExecuteScript desktop;
+};
+
+TEST_F(AboutTest, CheckNewVersionReadsAtMost32BytesAndNeedsTheLeadingV)
+{
+    struct Case
+    {
+        QByteArray file;
+        bool ok;
+        QString version;
+    };
+    const Case cases[] = {
+        {"v6.1.0.0", true, "6.1.0.0"},
+        {"v6.1.0.0\r\n", true, "6.1.0.0\r\n"}, // the line end stays part of the text
+        {"v" + QByteArray(39, '7'), true, QString(31, QLatin1Char('7'))},
+        {"6.1.0.0", false, "6.1.0.0"},
+        {"V6.1.0.0", false, "V6.1.0.0"},
+        {"", false, ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.file.toStdString());
+        server.setResponse(kVersionPath, t.file);
+        QString version = "stale";
+        EXPECT_EQ(CheckNewVersion(version), t.ok);
+        EXPECT_EQ(version, t.version);
+    }
+    EXPECT_EQ(server.requestedPaths().value(0), kVersionPath);
+    // The user agent is the executable's file name.
+    EXPECT_FALSE(server.lastUserAgent().isEmpty());
+    EXPECT_FALSE(server.lastUserAgent().contains('\\'));
+}
+
+TEST_F(AboutTest, VersionLinkReportsTheResult)
+{
+    TAbout about;
+    about.show();
+    struct Case
+    {
+        QByteArray file;
+        QString box;    // a part of the expected box's text
+        unsigned flags; // its buttons and icon
+        int answer;
+    };
+    const Case cases[] = {
+        {"v6.1.0.0", "Používáte nejnovější verzi (6.1.0.0)", MB_OK | MB_ICONINFORMATION, IDOK},
+        {"v6.1.0.0\n", "Dostupná verze: 6.1.0.0\n", MB_YESNO | MB_ICONQUESTION, IDNO},
+        {"v6.0", "Na webu je k dispozici novější verze!\n\nAktuální verze: 6.1.0.0\nDostupná verze: 6.0\n\n",
+         MB_YESNO | MB_ICONQUESTION, IDNO},
+        {"6.2.0.0", "Nepodařilo se spojit se vzdáleným serverem.", MB_OK | MB_ICONERROR, IDOK},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.file.toStdString());
+        server.setResponse(kVersionPath, t.file);
+        testsupport::MessageBoxScript boxes;
+        boxes.expect(t.box, t.answer);
+        QTest::mouseClick(about.Label9, Qt::LeftButton);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].flags, t.flags);
+        EXPECT_EQ(boxes.shown()[0].caption, (t.flags & MB_ICONERROR) ? "Chyba" : "Informace");
+    }
+    EXPECT_TRUE(desktop.requests().isEmpty());
+    EXPECT_TRUE(about.isVisible()); // the about box stays open
+}
+
+TEST_F(AboutTest, YesOpensTheProductPageNormally)
+{
+    server.setResponse(kVersionPath, "v7.0.0.0");
+    TAbout about;
+    about.show();
+    testsupport::MessageBoxScript boxes;
+    boxes.expect("Přejete si přejít na webovou stránku", IDYES);
+    about.Label9Click();
+    ASSERT_EQ(desktop.requests().size(), 1);
+    EXPECT_EQ(desktop.requests()[0].url, QUrl(server.base() + "/software/tamber.php"));
+    EXPECT_EQ(desktop.requests()[0].verb, "open");
+    EXPECT_EQ(desktop.requests()[0].showCommand, SW_SHOWNORMAL);
+}
+
+TEST_F(AboutTest, NoServerGivesTheErrorBox)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    env.setHostValue("Host", "UpdateServer", QStringLiteral("http://127.0.0.1:%1").arg(probe.serverPort()));
+    probe.close();
+    TAbout about;
+    testsupport::MessageBoxScript boxes;
+    boxes.expect("Nepodařilo se spojit se vzdáleným serverem.");
+    about.Label9Click();
+}
+
+TEST_F(AboutTest, MailLinkTakesTheOwnersCaptionAsSubject)
+{
+    QWidget owner;
+    owner.setWindowTitle("Quorvelle");
+    TAbout about(&owner);
+    EXPECT_EQ(about.windowTitle(), "O aplikaci...");
+    about.show();
+    EXPECT_EQ(about.URLLabel4->RunCommand, "mailto:" + MakerMailAddress() + "?subject=Quorvelle");
+    EXPECT_EQ(about.URLLabel3->RunCommand, server.base() + "/software/tamber.php");
+    about.BitBtn1->click();
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(VersionCheckTest, TheDefaultServerIsAReservedExampleName)
+{
+    testsupport::TestEnv env;
+    EXPECT_EQ(VersionFileUrl(), "http://www.quorvelle.example/software/files/tamberly/version.txt");
+    env.setHostValue("Host", "UpdateServer", "http://127.0.0.1:8080/");
+    EXPECT_EQ(ProductPageUrl(), "http://127.0.0.1:8080/software/tamber.php");
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+// The about box "O aplikaci...": product name and version, links to the
+// maker's pages and mail box, and the version check ("Ověřit novou verzi").
+// Created by the main window for one modal showing, then released.
+
+#include <QDialog>
+#include <QPointer>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class TURLLabel;
+
+class TAbout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TAbout(QWidget* AOwner = nullptr);
+
+    QFrame* Panel1;
+    QLabel* Label5;
+    QLabel* Label9;
+    QLabel* Label8;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label2;
+    TURLLabel* URLLabel2;
+    QLabel* Label6;
+    TURLLabel* URLLabel3;
+    QLabel* Label7;
+    TURLLabel* URLLabel4;
+    QPushButton* BitBtn1; // "Zavřít"
+
+    void FormShow();
+    void FormHide();
+    void Label9Click();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern QPointer<TAbout> About;

@@ -1,0 +1,140 @@
+#include "ui/main/TCommaLineEditor.h"
+
+#include "core/Tools.h"
+#include "ui/main/ModalResult.h"
+#include "ui/main/TInputBoxEx.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Asks InputBoxEx for a line; the trimmed answer, or nothing when cancelled.
+bool AskLine(QWidget* owner, const QString& caption, const QString& label, QString& text)
+{
+    if (!InputBoxEx) {
+        // Created at start-up; a caller running without it gets one of its own.
+        new TInputBoxEx(owner);
+    }
+    InputBoxEx->setWindowTitle(caption);
+    InputBoxEx->LabeledEditLabel->setText(label);
+    InputBoxEx->LabeledEdit->setText(text);
+    if (InputBoxEx->exec() != mrOk) {
+        return false;
+    }
+    text = InputBoxEx->LabeledEdit->text();
+    return true;
+}
+
+} // namespace
+
+TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("CommaLineEditor"));
+    setWindowTitle(QStringLiteral("Editor položek oddělených středníkem"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Položky"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    ListBox1 = new QListWidget(GroupBox1);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    BitBtn3 = new QPushButton(QStringLiteral("Přidat"), GroupBox1);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn4 = new QPushButton(QStringLiteral("Smazat"), GroupBox1);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn5 = new QPushButton(QStringLiteral("Upravit"), GroupBox1);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(BitBtn3);
+    side->addWidget(BitBtn4);
+    side->addWidget(BitBtn5);
+    side->addStretch(1);
+    auto* group = new QHBoxLayout(GroupBox1);
+    group->addWidget(ListBox1, 1);
+    group->addLayout(side);
+
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Storno"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(GroupBox1, 1);
+    layout->addLayout(buttons);
+    setFixedSize(356, 219);
+
+    connect(BitBtn3, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn5Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TCommaLineEditor::reject);
+}
+
+void TCommaLineEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TCommaLineEditor::FormShow()
+{
+    ListBox1->clear();
+    QStringList items;
+    LineToStrings(CommaLine, items);
+    ListBox1->addItems(items);
+}
+
+void TCommaLineEditor::BitBtn3Click()
+{
+    QString text;
+    if (AskLine(this, QStringLiteral("Nová položka"), QStringLiteral("Zadejte název nové položky"), text)) {
+        ListBox1->addItem(text);
+    }
+}
+
+void TCommaLineEditor::BitBtn4Click()
+{
+    const int row = ListBox1->currentRow();
+    if (row >= 0 && ListBox1->currentItem()->isSelected()) {
+        delete ListBox1->takeItem(row);
+    }
+}
+
+void TCommaLineEditor::BitBtn5Click()
+{
+    QListWidgetItem* item = ListBox1->currentItem();
+    if (item == nullptr || !item->isSelected()) {
+        return;
+    }
+    QString text = item->text();
+    if (AskLine(this, QStringLiteral("Úprava položky"), QStringLiteral("Upravte název položky"), text)) {
+        item->setText(text);
+    }
+}
+
+void TCommaLineEditor::BitBtn1Click()
+{
+    QStringList items;
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        items.append(ListBox1->item(i)->text());
+    }
+    CommaLine = StringsToLine(items);
+    done(mrOk);
+}
+
+void TCommaLineEditor::reject()
+{
+    done(mrCancel);
+}

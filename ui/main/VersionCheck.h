@@ -1,0 +1,27 @@
+#pragma once
+
+// The version check against the maker's web server.
+//
+// The server is host.ini [Host] UpdateServer ("http://host:port", no trailing
+// "/"), by default kDefaultMakerServer, a reserved example name that never
+// resolves to a real machine.
+
+#include <QString>
+
+inline constexpr char kDefaultMakerServer[] = "http://www.quorvelle.example";
+// The program's own version as the check compares it.
+inline constexpr char kOwnVersion[] = QUORVELLE_VERSION;
+
+QString MakerServer();
+// The version file and the product page on the maker's server.
+QString VersionFileUrl();
+QString ProductPageUrl();
+// The maker's home page and mail address, shown by the about box.
+QString MakerHomePageUrl();
+QString MakerMailAddress();
+
+// Reads the version file (at most 32 bytes, as they came). True, with the
+// text after its leading "v" in Version, when the text starts with "v";
+// False, with an empty or unusable Version, when the server cannot be
+// reached, the read fails or reads nothing, or the text has no "v" first.
+bool CheckNewVersion(QString& Version);
