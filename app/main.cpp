@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/IniFiles.h"
 #include "core/Tools.h"
+#include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installShellDialogs();
+    platform::installFileOpenDialog();
     // The help binding: its library is loaded before any window exists.
     hhInitialization();
 

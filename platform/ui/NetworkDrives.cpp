@@ -1,6 +1,7 @@
 #include "platform/ui/NetworkDrives.h"
 
 #include "platform/Drives.h"
+#include "platform/MountTable.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -43,25 +43,6 @@ QString driveRootOf(QChar letter)
     return QString(letter) + QStringLiteral(":\\");
 }
 
-// Octal escapes of /proc/self/mounts ("\040" for a blank).
-QString unescapeMountField(const QByteArray& field)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            bool ok = false;
-            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
-            if (ok) {
-                out.append(static_cast<char>(code));
-                i += 3;
-                continue;
-            }
-        }
-        out.append(field[i]);
-    }
-    return QString::fromUtf8(out);
-}
-
 } // namespace
 
 NetworkDialogRunner setNetworkDialogRunner(NetworkDialogRunner runner)
@@ -79,18 +60,9 @@ QStringList mountedShares()
     for (const QFileInfo& entry : entries) {
         shares.append(entry.absoluteFilePath());
     }
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (mounts.open(QIODevice::ReadOnly)) {
-        static const QList<QByteArray> networkTypes = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs"};
-        const QList<QByteArray> lines = mounts.readAll().split('\n');
-        for (const QByteArray& line : lines) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() >= 3 && networkTypes.contains(fields[2])) {
-                const QString folder = unescapeMountField(fields[1]);
-                if (!shares.contains(folder)) {
-                    shares.append(folder);
-                }
-            }
+    for (const MountEntry& mount : currentMounts()) {
+        if (isNetworkFileSystem(mount.type) && !shares.contains(mount.mountPoint)) {
+            shares.append(mount.mountPoint);
         }
     }
     return shares;

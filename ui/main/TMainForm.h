@@ -375,6 +375,8 @@ private:
     void buildCommands();
     bool eventFilter(QObject* watched, QEvent* event) override;
     QSet<QWidget*> m_hintedControls; // the controls that show a status-bar hint
+    // A tool command of the tray menu: shows the main window, then the tool.
+    void RunTrayTool(void (TMainForm::*Launcher)());
 
     std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
     int m_clientHeight = 284;

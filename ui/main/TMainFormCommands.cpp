@@ -507,40 +507,35 @@ void TMainForm::tiQuorvelClick()
     pmZobrazitQuorvelClick();
 }
 
-void TMainForm::pmDiskWatcherClick()
+void TMainForm::RunTrayTool(void (TMainForm::*Launcher)())
 {
+    // While the progress box or the wait dialog shows, a second tool must not
+    // start underneath it.
     if (ProgramBusy()) {
         return;
     }
     pmZobrazitQuorvelClick();
-    QuorvetMClick();
+    (this->*Launcher)();
+}
+
+void TMainForm::pmDiskWatcherClick()
+{
+    RunTrayTool(&TMainForm::QuorvetMClick);
 }
 
 void TMainForm::pmDiskCleanerClick()
 {
-    if (ProgramBusy()) {
-        return;
-    }
-    pmZobrazitQuorvelClick();
-    DiskCleanerMClick();
+    RunTrayTool(&TMainForm::DiskCleanerMClick);
 }
 
 void TMainForm::pmIECleanerClick()
 {
-    if (ProgramBusy()) {
-        return;
-    }
-    pmZobrazitQuorvelClick();
-    InternetCacheCleaner1Click();
+    RunTrayTool(&TMainForm::InternetCacheCleaner1Click);
 }
 
 void TMainForm::pmDazovoRuziClick()
 {
-    if (ProgramBusy()) {
-        return;
-    }
-    pmZobrazitQuorvelClick();
-    tbDazovoRuziClick();
+    RunTrayTool(&TMainForm::tbDazovoRuziClick);
 }
 
 bool TMainForm::ProgramBusy() const
