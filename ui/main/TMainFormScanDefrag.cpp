@@ -12,10 +12,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -43,51 +45,49 @@ const QString BootCheckFailed = QStringLiteral("Nepodařilo se naplánovat kontr
 const QString BootCheckScheduled =
     QStringLiteral("Kontrola jednotek byla úspěšně naplánována. Bude provedena při příštím spuštění systému.");
 
-// The settings window's controls, found by their names; a control the window
-// does not have reads as its setting's default.
-bool configChecked(const char* name, bool defaultValue)
-{
-    if (Config) {
-        if (const auto* button = Config->findChild<QAbstractButton*>(QLatin1String(name))) {
-            return button->isChecked();
-        }
-    }
-    return defaultValue;
-}
-
-QString configText(const char* name, const QString& defaultValue)
-{
-    if (Config) {
-        if (const auto* edit = Config->findChild<QLineEdit*>(QLatin1String(name))) {
-            return edit->text();
-        }
-    }
-    return defaultValue;
-}
-
 ScanDefragSettings readScanDefragSettings()
 {
     ScanDefragSettings s;
-    s.scanUseInternal = configChecked("RadioButton5", true);
-    s.scanPreviewOnly = configChecked("CheckBox32", false);
-    s.scanAutoFix = configChecked("CheckBox30", true);
-    s.scanShowResults = configChecked("CheckBox31", true);
-    s.scanPath = configText("Edit1", QStringLiteral("ScanDskW.exe"));
-    s.scanParams = configText("Edit5", QStringLiteral("/n"));
-    s.scanAllParams = configText("Edit2", QStringLiteral("/all"));
-    s.scanAddDriveLetters = configChecked("CheckBox24", false);
-    s.defragUseInternal = configChecked("RadioButton7", true);
-    s.defragFull = configChecked("RadioButton14", true);
-    s.defragFilesOnly = configChecked("RadioButton15", false);
-    s.defragFreeSpaceOnly = configChecked("RadioButton16", false);
-    s.defragConcise = configChecked("RadioButton17", true);
-    s.defragDetailed = configChecked("RadioButton18", false);
-    s.defragNoPrompt = configChecked("CheckBox1", true);
-    s.defragPath = configText("Edit3", QStringLiteral("Defrag.exe"));
-    s.defragParams = configText("Edit6", QString());
-    s.defragAllParams = configText("Edit4", QStringLiteral("/all"));
-    s.defragAddDriveLetters = configChecked("CheckBox25", false);
+    if (!Config) {
+        return s;
+    }
+    const TConfig& c = *Config;
+    s.scanUseInternal = c.RadioButton5->isChecked();
+    s.scanPreviewOnly = c.CheckBox32->isChecked();
+    s.scanAutoFix = c.CheckBox30->isChecked();
+    s.scanShowResults = c.CheckBox31->isChecked();
+    s.scanPath = c.Edit1->text();
+    s.scanParams = c.Edit5->text();
+    s.scanAllParams = c.Edit2->text();
+    s.scanAddDriveLetters = c.CheckBox24->isChecked();
+    s.defragUseInternal = c.RadioButton7->isChecked();
+    s.defragFull = c.RadioButton14->isChecked();
+    s.defragFilesOnly = c.RadioButton15->isChecked();
+    s.defragFreeSpaceOnly = c.RadioButton16->isChecked();
+    s.defragConcise = c.RadioButton17->isChecked();
+    s.defragDetailed = c.RadioButton18->isChecked();
+    s.defragNoPrompt = c.CheckBox1->isChecked();
+    s.defragPath = c.Edit3->text();
+    s.defragParams = c.Edit6->text();
+    s.defragAllParams = c.Edit4->text();
+    s.defragAddDriveLetters = c.CheckBox25->isChecked();
     return s;
+}
+
+// "Wait for scandefrag terminations", "Minimize Quorvold", "Force app terminate".
+bool waitForTools()
+{
+    return !Config || Config->CheckBox33->isChecked();
+}
+
+bool minimizeWhileWaiting()
+{
+    return Config && Config->CheckBox2->isChecked();
+}
+
+bool forceExit()
+{
+    return Config && Config->CheckBox10->isChecked();
 }
 
 bool qualifies(TDiskRecord* record)
@@ -266,8 +266,8 @@ void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int 
     if (Handle < -1) {
         return;
     }
-    const bool minimizeWhileWaiting = configChecked("CheckBox2", false);
-    if (configChecked("CheckBox33", true) && WaitDialog) {
+    const bool minimize = minimizeWhileWaiting();
+    if (waitForTools() && WaitDialog) {
         if (Minimized) {
             RestoreMainForm();
         }
@@ -279,7 +279,7 @@ void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int 
         } else {
             EnableDefragMenus(false);
         }
-        if (minimizeWhileWaiting) {
+        if (minimize) {
             ApplicationMinimize();
         }
         const bool ended = WaitForToolProcess(Handle, PollMs, [this] { return StopWaiting; });
@@ -298,7 +298,7 @@ void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int 
         }
         ProcessShutdown(ended);
     }
-    if (minimizeWhileWaiting && Minimized) {
+    if (minimize && Minimized) {
         RestoreMainForm();
     }
 }
@@ -316,7 +316,7 @@ void TMainForm::EnableDefragMenus(bool Enabled)
 void TMainForm::ProcessShutdown(bool ToolEnded)
 {
     ExitForReal = true;
-    const bool force = configChecked("CheckBox10", false);
+    const bool force = forceExit();
     if (!WaitDialog || WaitDialog->WaitResult < 0) {
         return;
     }

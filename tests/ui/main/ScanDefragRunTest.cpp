@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -118,19 +119,6 @@ protected:
             QTreeWidgetItem* item = MainForm->ListView->topLevelItem(i);
             item->setSelected(drives.contains(item->text(0)));
         }
-    }
-
-    // A setting of the settings window: its control, or a stand-in under the
-    // same name where the window does not have it.
-    void setConfigChecked(const char* name, bool checked)
-    {
-        auto* box = Config->findChild<QAbstractButton*>(QLatin1String(name));
-        if (!box) {
-            box = new QCheckBox(Config);
-            box->setObjectName(QLatin1String(name));
-            box->setCheckable(true);
-        }
-        box->setChecked(checked);
     }
 
     // Runs command while step() is called every 20 ms from the nested loops,
@@ -273,7 +261,7 @@ TEST_F(ScanDefragRun, AWaitDisablesOnlyItsOwnCommandsAndPassesTheCommandLine)
     MainForm->SystemInfo.Platform = "Win32";
     env.setHostValue("Programs", "scandskw.exe", waitingTool("scandskw"));
     ASSERT_TRUE(platform::regCreateKey(RegRoot::CurrentUser, CheckDriveKey));
-    setConfigChecked("CheckBox32", true);
+    Config->CheckBox32->setChecked(true);
     select({"C:", "D:", "F:"});
     const QStringList scanCommands = {
         "sbKontrolovat",       "sbKontrolovat_Drobdown",    "mmKontrolovat", "mmKontrolovatVsechnyMistniJednotky",
@@ -353,7 +341,7 @@ TEST_P(ScanDefragWait, TheWaitDialogAndTheExitRequestAfterIt)
 {
     const WaitCase& c = GetParam();
     env.setHostValue("Programs", "mmc", waitingTool("mmc"));
-    setConfigChecked("CheckBox10", c.force);
+    Config->CheckBox10->setChecked(c.force);
     select({"C:"});
     bool acted = false;
     runWhile([] { MainForm->PanelClickDefrag(); },
@@ -407,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScanDefragWait, ::testing::ValuesIn(WaitCases)
 TEST_F(ScanDefragRun, WithoutWaitingTheToolRunsOnUnobserved)
 {
     env.setHostValue("Programs", "mmc", waitingTool("mmc"));
-    setConfigChecked("CheckBox33", false);
+    Config->CheckBox33->setChecked(false);
     select({"C:"});
     MainForm->PanelClickDefrag();
     EXPECT_GT(DefragProcessHandle, 0);
@@ -423,13 +411,37 @@ TEST_F(ScanDefragRun, FloppyCommandsRunOnDriveA)
     MainForm->SystemInfo.Platform = "Win32";
     env.setHostValue("Programs", "scandskw.exe", waitingTool("scandskw"));
     env.setHostValue("Programs", "defrag.exe", waitingTool("defrag"));
-    setConfigChecked("CheckBox31", false);
+    Config->CheckBox31->setChecked(false);
     release();
     MainForm->FloppyAScanClick();
     MainForm->FloppyADefragClick();
     EXPECT_EQ(toolsLog(), "scandskw A: /Silent /NonInteractive\ndefrag A: /f /Concise /NoPrompt\n");
     EXPECT_EQ(ScanProcessHandle, 0);
     EXPECT_EQ(DefragProcessHandle, 0);
+}
+
+TEST_F(ScanDefragRun, UserToolsNamedInTheSettingsWindowRun)
+{
+    // The user's tools live on a drive of the Windows view and are named by their Windows paths.
+    for (const QString& name : {QStringLiteral("check"), QStringLiteral("defrag")}) {
+        QFile script(waitingTool(name));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        env.writeFile("C:\\Tools\\" + name, script.readAll());
+        QFile::setPermissions(env.hostPath("C:\\Tools\\" + name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    Config->RadioButton6->setChecked(true);
+    Config->Edit1->setText("C:\\Tools\\check");
+    Config->Edit5->setText("/n");
+    Config->Edit2->setText("/all");
+    Config->CheckBox24->setChecked(true);
+    Config->RadioButton8->setChecked(true);
+    Config->Edit3->setText("C:\\Tools\\defrag");
+    Config->Edit6->setText("-v");
+    release();
+    MainForm->ScanAllMClick();
+    select({"D:"});
+    MainForm->PanelClickDefrag();
+    EXPECT_EQ(toolsLog(), "check C: /all /n\ndefrag D: -v\n");
 }
 
 TEST_F(ScanDefragRun, PlanCommandsScheduleTheBootTimeCheck)
