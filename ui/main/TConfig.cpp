@@ -13,10 +13,7 @@
 #include "ui/main/TMainForm.h"
 #include "ui/main/TmpTrayIcon.h"
 
-#if __has_include("ui/main/hh.h")
 #include "ui/main/hh.h"
-#define QUORVELLE_HAS_HELP_BINDING 1
-#endif
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,11 +24,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -107,16 +102,6 @@ void setControlsEnabled(QGroupBox* group, bool enabled)
     for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         child->setEnabled(enabled);
     }
-}
-
-void ShowConfigHelpTopic(const QString& topic)
-{
-#ifdef QUORVELLE_HAS_HELP_BINDING
-    ShowHelpTopic(topic);
-#else
-    // The help binding is not part of the program yet: nothing is shown.
-    Q_UNUSED(topic);
-#endif
 }
 
 const QString kSettingsFile = QStringLiteral("tamberly.ini");
@@ -817,10 +802,8 @@ void TConfig::applySysTrayPopupMenu()
     if (!MainForm) {
         return;
     }
-    const char* name = cbSysTray_RightClickDetails->isChecked() ? "pmSysTrayDetailsMenu" : "pmQuorvelMenu";
-    if (auto* menu = MainForm->findChild<QMenu*>(QLatin1String(name))) {
-        MainForm->tiQuorvel->SetPopupMenu(menu);
-    }
+    MainForm->tiQuorvel->SetPopupMenu(cbSysTray_RightClickDetails->isChecked() ? MainForm->pmSysTrayDetailsMenu
+                                                                               : MainForm->pmQuorvelMenu);
 }
 
 // ---------------------------------------------------------------------------
@@ -887,7 +870,7 @@ QString TConfig::HelpTopic() const
 
 void TConfig::BitBtn3Click()
 {
-    ShowConfigHelpTopic(HelpTopic());
+    ShowHelpTopic(HelpTopic());
 }
 
 void TConfig::Button3Click()

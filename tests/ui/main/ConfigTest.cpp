@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/OpenFileScript.h"
+#include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
 #include "ui/main/ConfigSettings.h"
 #include "ui/main/StartupWindows.h"
@@ -446,10 +447,7 @@ TEST(Config, OkStoresAndTheMainWindowFollows)
 {
     testsupport::TestEnv env;
     StartupWindows windows;
-    QMenu* details = MainForm->pmSysTrayDetailsMenu;
-    QMenu* commands = MainForm->pmQuorvelMenu;
-    Config->ReadINIs();
-    EXPECT_EQ(MainForm->tiQuorvel->PopupMenu(), details);
+    EXPECT_EQ(MainForm->tiQuorvel->PopupMenu(), MainForm->pmSysTrayDetailsMenu);
 
     Config->show();
     ASSERT_TRUE(Config->cbAutoRefresh->isChecked()) << "the box follows the main menu's item";
@@ -472,7 +470,7 @@ TEST(Config, OkStoresAndTheMainWindowFollows)
     EXPECT_FALSE(MainForm->mmAutoRefresh->isChecked());
     EXPECT_FALSE(MainForm->trObnovaInformaci->isActive());
     EXPECT_EQ(MainForm->trObnovaInformaci->interval(), 45000);
-    EXPECT_EQ(MainForm->tiQuorvel->PopupMenu(), commands);
+    EXPECT_EQ(MainForm->tiQuorvel->PopupMenu(), MainForm->pmQuorvelMenu);
     EXPECT_TRUE(MainForm->TrayIconActive()) << "hiding the window re-applies the tray choice";
 
     // The controls keep what was stored while the window is hidden.
@@ -593,22 +591,31 @@ TEST(Config, FailedStartRegistrationShowsItsBoxAndTheRestIsStored)
     }
 }
 
-TEST(Config, HelpTopicFollowsThePageInView)
+TEST(Config, HelpShowsTheTopicOfThePageInView)
 {
     testsupport::TestEnv env;
+    testsupport::ShellExecuteScript desktop;
+    env.writeFile("C:\\Program\\tamberly.chm", "help");
+    hhInitialization();
     TConfig config;
+    config.show();
     const std::pair<QWidget*, const char*> pages[] = {
-        {config.TabSheet1, "konfigurace/defaults.htm"},   {config.TabSheet4, "konfigurace/scandisk.htm"},
-        {config.TabSheet8, "konfigurace/defrag.htm"},     {config.TabSheet5, "konfigurace/display.htm"},
-        {config.TabSheet3, "konfigurace/diskclean.htm"},  {config.TabSheet6, "konfigurace/ieclean.htm"},
-        {config.TabSheet7, "konfigurace/dazovoruzi.htm"},
+        {config.TabSheet1, "/konfigurace/defaults.htm"},   {config.TabSheet4, "/konfigurace/scandisk.htm"},
+        {config.TabSheet8, "/konfigurace/defrag.htm"},     {config.TabSheet5, "/konfigurace/display.htm"},
+        {config.TabSheet3, "/konfigurace/diskclean.htm"},  {config.TabSheet6, "/konfigurace/ieclean.htm"},
+        {config.TabSheet7, "/konfigurace/dazovoruzi.htm"},
     };
     ASSERT_EQ(config.PageControl1->count(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(config.PageControl1->widget(i), pages[i].first) << "tab order";
         config.PageControl1->setCurrentWidget(pages[i].first);
-        EXPECT_EQ(config.HelpTopic(), pages[i].second);
+        click(config, "BitBtn3");
+        ASSERT_EQ(desktop.requests().size(), i + 1);
+        EXPECT_EQ(desktop.requests()[i].target, platform::programFolder() + "tamberly.chm");
+        EXPECT_EQ(desktop.requests()[i].parameters, pages[i].second);
     }
+    EXPECT_TRUE(config.isVisible()) << "help leaves the window open";
+    hhFinalization();
 }
 
 TEST(Config, BrowseButtonsFillTheirBoxesAndCancelKeepsThem)
