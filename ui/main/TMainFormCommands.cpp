@@ -8,9 +8,11 @@
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/NetworkDrives.h"
 #include "ui/main/AppIcon.h"
+#include "ui/main/ConsoleCheck.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TConfig.h"
+#include "ui/main/TDosBox.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TWaitDialog.h"
 #include "ui/main/TmpTrayIcon.h"
@@ -378,10 +380,14 @@ void TMainForm::ListBox1DblClick()
     if (!DiskList || DiskList->Count() == 0) {
         return;
     }
-    // The disk check, the defragmentation and the quick clean of the selected
-    // drives ("Scan", "Defrag", "Clean") are run by their own handlers.
     if (!Config) {
         return;
+    }
+    if (Config->rbKontrolaDisku->isChecked()) {
+        PanelClickScan();
+    }
+    if (Config->rbDefragmentovat->isChecked()) {
+        PanelClickDefrag();
     }
     if (Config->rbProchazet->isChecked()) {
         ToolbarButton973Click();
@@ -528,7 +534,8 @@ void TMainForm::pmDazovoRuziClick()
 
 bool TMainForm::ProgramBusy() const
 {
-    return (InfoBox && InfoBox->isVisible()) || (WaitDialog && WaitDialog->isVisible());
+    return (InfoBox && InfoBox->isVisible()) || (WaitDialog && WaitDialog->isVisible()) ||
+           (DosBox && DosBox->isVisible());
 }
 
 bool TMainForm::CheckNewVersion(QString& Version)

@@ -223,6 +223,19 @@ TEST_F(ScanDefragRun, PanelWithoutAFixedOrRemovableDriveStartsNothing)
     EXPECT_EQ(toolsLog(), "");
 }
 
+TEST_F(ScanDefragRun, TheDoubleClickActionRunsThePanelCommands)
+{
+    select({"E:", "F:"});
+    for (QRadioButton* action : {Config->rbKontrolaDisku, Config->rbDefragmentovat}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        action->setChecked(true);
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Není vybrána žádná místní nebo výměnná jednotka.");
+        MainForm->ListBox1DblClick();
+        EXPECT_EQ(action == Config->rbKontrolaDisku ? ScanProcessHandle : DefragProcessHandle, -2);
+    }
+}
+
 TEST_F(ScanDefragRun, AStartFailureShowsItsBox)
 {
     select({"C:"});
