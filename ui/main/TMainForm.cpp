@@ -97,6 +97,7 @@ TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
     buildMenus();
     buildCommands();
     buildScanDefragCommands();
+    buildInfoCommands();
     applyFixedSize();
 
     m_instanceWindow = std::make_unique<platform::InstanceWindow>(QStringLiteral("TMainForm"));
@@ -595,9 +596,9 @@ void TMainForm::FormCloseQuery(bool& CanClose)
 
 void TMainForm::FormClose()
 {
-    // The tool windows made on demand (watcher, cleaner, folder statistics,
-    // details, Internet cache) are closed here, in that order, by their own
-    // code once they are part of the program.
+    // The tool windows made on demand are closed here in this order: watcher,
+    // cleaner, folder statistics and details, Internet cache.
+    CloseInfoWindows();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

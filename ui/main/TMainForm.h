@@ -353,6 +353,28 @@ signals:
 
 public:
     // ---------------------------------------------------------------------
+    // Drive and folder information (TMainFormInfo.cpp): the details window
+    // and the folder-statistics window, and the tools they launch.
+
+    // Opens the details window (Details) on the drive at Index of DiskList;
+    // the answer to DriveDetailsRequested.
+    void ShowDriveDetails(int Index);
+    // Closes the folder-statistics and details windows where they exist.
+    void CloseInfoWindows();
+    // The quick clean of the given roots, unless the cleaner runs (its
+    // warning owned by OwnerWindow). Does nothing until the quick clean
+    // (QuickClean, IsDiskCleanerRunning) is part of the program.
+    void LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow);
+    // The watcher window on the drive at DiskIndex of DiskList (created when
+    // none exists, TDiskWatcher.SelectDisk, shown). Does nothing until the
+    // watcher window is part of the program.
+    void LaunchDiskWatcher(int DiskIndex);
+
+private:
+    void buildInfoCommands();
+
+public:
+    // ---------------------------------------------------------------------
 
 signals:
     // The close was allowed: the program's message loop ends.

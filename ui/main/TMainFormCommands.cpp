@@ -431,13 +431,6 @@ void TMainForm::tbDazovoRuziClick()
     LaunchDazovoRuzi(Config ? Config->edDazovoRuziDefaultPath->text() : QString());
 }
 
-void TMainForm::LaunchDazovoRuzi(const QString& Path)
-{
-    // Opens the folder-statistics window (TDiskInfo) on Path once it is part
-    // of the program.
-    Q_UNUSED(Path);
-}
-
 void TMainForm::KonfigurovatClick()
 {
     if (!Config) {
