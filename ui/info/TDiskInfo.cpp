@@ -620,7 +620,7 @@ void TDiskInfo::ScanProgressPosition(int Position)
     ProgressBar->setValue(Position);
 }
 
-void TDiskInfo::RefreshData(const QString& Path, bool Rescan)
+void TDiskInfo::RefreshData(QString Path, bool Rescan)
 {
     ScanAborted = false;
     if (NotYetActivated) {

@@ -102,8 +102,9 @@ public:
     int CurrentTab() const;
 
     // With Rescan, scans Path afresh and displays it; without, redisplays the
-    // stored results in the current view.
-    void RefreshData(const QString& Path, bool Rescan);
+    // stored results in the current view. Path is taken by value: callers
+    // pass PendingPath, which the run clears.
+    void RefreshData(QString Path, bool Rescan);
 
     // Handlers.
     void FormActivate();
