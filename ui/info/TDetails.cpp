@@ -24,9 +24,12 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <array>
 
 QPointer<TDetails> Details;
 
@@ -110,6 +113,45 @@ void FillPie(QPieSeries* series, double used, double free)
     freeSlice->setColor(ColorFromTColor(kFreeColor));
 }
 
+// One row of sizes: a caption (coloured, with a square of its colour, for
+// used and free space), the bytes, the size in MB or GB and a percentage.
+struct ValueRow
+{
+    QString caption;
+    quint32 color; // 0: none
+    QLabel* bytes;
+    QLabel* unit;
+    QLabel* percent; // may be null
+};
+
+// The rows take two lines each, the bytes beside the caption and the unit
+// size with the percentage under them, so that totals of many terabytes fit
+// the narrow window.
+QGridLayout* ValueGrid(QWidget* page, const std::array<ValueRow, 3>& rows)
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(1);
+    int line = 0;
+    for (const ValueRow& row : rows) {
+        QLabel* caption = Text(page, row.caption);
+        if (row.color) {
+            SetTextColor(caption, row.color);
+            grid->addWidget(Square(page, row.color), line, 0);
+        }
+        grid->addWidget(caption, line, 1);
+        grid->addWidget(row.bytes, line, 2, 1, 2);
+        grid->addWidget(row.unit, line + 1, 2);
+        if (row.percent) {
+            grid->addWidget(row.percent, line + 1, 3);
+        }
+        line += 2;
+    }
+    grid->setColumnStretch(2, 1);
+    grid->setColumnMinimumWidth(3, 36);
+    return grid;
+}
+
 } // namespace
 
 TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
@@ -118,8 +160,17 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setWindowTitle(QStringLiteral("Podrobnosti jednotky"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    // The window keeps its small size: its texts take the small dialog font
+    // it was laid out for, so that sizes in bytes fit beside their captions.
+    QFont small = font();
+    small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
+    setFont(small);
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    // The three captions share the narrow window's width.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideRight);
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
     TabSheet1 = Named(new QWidget(PageControl1), "TabSheet1");
     TabSheet3 = Named(new QWidget(PageControl1), "TabSheet3");
     TabSheet2 = Named(new QWidget(PageControl1), "TabSheet2");
@@ -209,27 +260,12 @@ void TDetails::buildDrivePage()
     grid->addWidget(Text(TabSheet1, QStringLiteral("Dlouhé názvy:")), 3, 0);
     grid->addWidget(Label43, 3, 1, 1, 3);
 
-    auto* values = new QGridLayout;
-    values->setHorizontalSpacing(6);
-    values->setVerticalSpacing(3);
-    values->addWidget(Text(TabSheet1, QStringLiteral("Kapacita disku:")), 0, 1);
-    values->addWidget(lbDiskSize1, 0, 2);
-    values->addWidget(lbDiskSize2, 0, 3);
-    QLabel* usedCaption = Text(TabSheet1, QStringLiteral("Využité místo:"));
-    SetTextColor(usedCaption, kUsedColor);
-    values->addWidget(Square(TabSheet1, kUsedColor), 1, 0);
-    values->addWidget(usedCaption, 1, 1);
-    values->addWidget(lbDiskUsed1, 1, 2);
-    values->addWidget(lbDiskUsed2, 1, 3);
-    values->addWidget(Label22, 1, 4);
-    QLabel* freeCaption = Text(TabSheet1, QStringLiteral("Volné místo:"));
-    SetTextColor(freeCaption, kFreeColor);
-    values->addWidget(Square(TabSheet1, kFreeColor), 2, 0);
-    values->addWidget(freeCaption, 2, 1);
-    values->addWidget(lbDiskFree1, 2, 2);
-    values->addWidget(lbDiskFree2, 2, 3);
-    values->addWidget(Label23, 2, 4);
-    values->setColumnStretch(2, 1);
+    QGridLayout* values =
+        ValueGrid(TabSheet1, {{
+                                 {QStringLiteral("Kapacita disku:"), 0, lbDiskSize1, lbDiskSize2, nullptr},
+                                 {QStringLiteral("Využité místo:"), kUsedColor, lbDiskUsed1, lbDiskUsed2, Label22},
+                                 {QStringLiteral("Volné místo:"), kFreeColor, lbDiskFree1, lbDiskFree2, Label23},
+                             }});
 
     auto* pieRow = new QHBoxLayout;
     pieRow->addWidget(chFreeSpace, 1);
@@ -243,6 +279,7 @@ void TDetails::buildDrivePage()
     buttons->addWidget(BitBtn5);
 
     auto* layout = new QVBoxLayout(TabSheet1);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(grid);
     layout->addSpacing(4);
     layout->addLayout(values);
@@ -322,29 +359,15 @@ void TDetails::buildTotalsPage()
     }
     counts->setColumnStretch(2, 1);
 
-    auto* values = new QGridLayout;
-    values->setHorizontalSpacing(6);
-    values->setVerticalSpacing(3);
-    values->addWidget(Text(TabSheet2, QStringLiteral("Celková kapacita:")), 0, 1);
-    values->addWidget(lbTotalDiskSize1, 0, 2);
-    values->addWidget(lbTotalDiskSize2, 0, 3);
-    QLabel* usedCaption = Text(TabSheet2, QStringLiteral("Celkem využito:"));
-    SetTextColor(usedCaption, kUsedColor);
-    values->addWidget(Square(TabSheet2, kUsedColor), 1, 0);
-    values->addWidget(usedCaption, 1, 1);
-    values->addWidget(lbTotalDiskUsed1, 1, 2);
-    values->addWidget(lbTotalDiskUsed2, 1, 3);
-    values->addWidget(Label21, 1, 4);
-    QLabel* freeCaption = Text(TabSheet2, QStringLiteral("Celkem volno:"));
-    SetTextColor(freeCaption, kFreeColor);
-    values->addWidget(Square(TabSheet2, kFreeColor), 2, 0);
-    values->addWidget(freeCaption, 2, 1);
-    values->addWidget(lbTotalDiskFree1, 2, 2);
-    values->addWidget(lbTotalDiskFree2, 2, 3);
-    values->addWidget(Label24, 2, 4);
-    values->setColumnStretch(2, 1);
+    QGridLayout* values = ValueGrid(
+        TabSheet2, {{
+                       {QStringLiteral("Celková kapacita:"), 0, lbTotalDiskSize1, lbTotalDiskSize2, nullptr},
+                       {QStringLiteral("Celkem využito:"), kUsedColor, lbTotalDiskUsed1, lbTotalDiskUsed2, Label21},
+                       {QStringLiteral("Celkem volno:"), kFreeColor, lbTotalDiskFree1, lbTotalDiskFree2, Label24},
+                   }});
 
     auto* layout = new QVBoxLayout(TabSheet2);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(countsHeading);
     layout->addLayout(counts);
     layout->addSpacing(6);

@@ -132,8 +132,8 @@ void TDiskInfo::buildWindow()
     ShellTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ShellTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     ShellTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    btnHelp = Named(new QPushButton(left), "btnHelp");
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp = Named(new QPushButton(QStringLiteral("?"), left), "btnHelp");
+    btnHelp->setFixedWidth(btnHelp->sizeHint().height());
     btnHelp->setToolTip(QStringLiteral("Nápověda"));
     BitBtn1 = Named(new QPushButton(QStringLiteral("Možnosti..."), left), "BitBtn1");
     btnPrerusit = Named(new QPushButton(QStringLiteral("Přerušit načítání"), left), "btnPrerusit");
@@ -167,7 +167,9 @@ void TDiskInfo::buildWindow()
     ChartSeries = new QPieSeries(chart);
     ChartSeries->setObjectName(QStringLiteral("ChartSeries"));
     chart->addSeries(ChartSeries);
-    chart->legend()->setAlignment(Qt::AlignTop);
+    // The legend lists a slice per line beside the pie: a row across the top
+    // would cut the captions of a pie with many slices to nothing.
+    chart->legend()->setAlignment(Qt::AlignRight);
     chart->setBackgroundRoundness(0);
     QLinearGradient gradient(0, 0, 1, 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
