@@ -166,10 +166,16 @@ void TDiskInfo::buildWindow()
     auto* chart = new QChart;
     ChartSeries = new QPieSeries(chart);
     ChartSeries->setObjectName(QStringLiteral("ChartSeries"));
+    // Room around the pie for the values beside its slices.
+    ChartSeries->setPieSize(0.62);
     chart->addSeries(ChartSeries);
     // The legend lists a slice per line beside the pie: a row across the top
     // would cut the captions of a pie with many slices to nothing.
     chart->legend()->setAlignment(Qt::AlignRight);
+    m_chartFont = font();
+    m_chartFont.setPointSizeF(qMin(m_chartFont.pointSizeF(), 8.0));
+    chart->legend()->setFont(m_chartFont);
+    chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
     QLinearGradient gradient(0, 0, 1, 0);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
@@ -581,7 +587,6 @@ bool TDiskInfo::eventFilter(QObject* watched, QEvent* event)
 void TDiskInfo::tcVyberZobrazeniChange()
 {
     const int tab = CurrentTab();
-    m_lastTab = tab;
     NumberFormat = ViewNumberFormat(tab, Divider);
     const DiskInfoView& view = ViewOfTab(tab);
     Chart->chart()->setTitle(view.ChartTitle);
@@ -717,6 +722,8 @@ void TDiskInfo::ShowPie(const std::vector<ViewRow>& Rows)
         const QString value = FormatFloat(format, slice.Value);
         auto* pieSlice = new QPieSlice(value, slice.Value);
         pieSlice->setLabelVisible(slice.Value > 0);
+        pieSlice->setLabelFont(m_chartFont);
+        pieSlice->setLabelArmLengthFactor(0.08);
         pieSlice->setProperty("caption", slice.Label);
         if (slice.Other) {
             pieSlice->setColor(QColor(160, 160, 160));

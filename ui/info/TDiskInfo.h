@@ -19,6 +19,7 @@
 #include "ui/main/FormEvents.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 
@@ -158,7 +159,8 @@ private:
     bool m_closed = false;
     // Set while the tree is re-read: its selection changes are not reported.
     bool m_treeReloading = false;
-    int m_lastTab = 0;
+    // The marks' and the legend's font: the small dialog font.
+    QFont m_chartFont;
 };
 
 extern QPointer<TDiskInfo> DiskInfo;
