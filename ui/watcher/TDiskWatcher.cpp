@@ -470,23 +470,27 @@ void TDiskWatcher::SelectDisk(int Index)
         DiskFree = record->GetFreeSpace();
         m_driveNumber = record->DriveNumber;
     }
+    // The watch box and the threshold always show the selected drive's
+    // settings, also when the program selects a drive in the open window.
+    loadWatchControls();
     RefreshDiskPanel();
 }
 
-void TDiskWatcher::clbDiskListClick()
+void TDiskWatcher::loadWatchControls()
 {
-    SelectDisk(clbDiskList->currentRow());
     const TDiskList* list = diskList();
     const TDiskRecord* record = selectedRecord();
     if (!record) {
         return;
     }
     const bool common = list->GlobalWatchSettings();
-    const bool watchLow = common ? list->WatchLow() : record->WatchLow;
-    const int watchLowValue = common ? list->WatchLowValue() : record->WatchLowValue;
-    cbWatchEnabled->setChecked(watchLow);
-    tbPercents->setValue(watchLowValue);
-    RefreshDiskPanel();
+    cbWatchEnabled->setChecked(common ? list->WatchLow() : record->WatchLow);
+    tbPercents->setValue(common ? list->WatchLowValue() : record->WatchLowValue);
+}
+
+void TDiskWatcher::clbDiskListClick()
+{
+    SelectDisk(clbDiskList->currentRow());
 }
 
 void TDiskWatcher::RefreshDiskPanel()

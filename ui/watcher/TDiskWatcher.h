@@ -90,7 +90,7 @@ public:
     QPushButton* BitBtn1 = nullptr; // "Nápověda"
 
     // Opens the window on the drive at Index of the drive list (the first
-    // drive when Index lies outside the list).
+    // drive when Index lies outside the list), with its watch settings.
     void SelectDisk(int Index);
     void FillDiskList();
     void ClampSelectedDisk();
@@ -141,6 +141,9 @@ private:
     // After a refresh of the drive list: find the selected drive again by
     // its number and refill the list.
     void diskListRefreshed();
+    // The watch box and the threshold bar from the common settings or the
+    // selected drive's own.
+    void loadWatchControls();
     // The drive at DiskIndex; null while the list has none.
     TDiskRecord* selectedRecord() const;
 
