@@ -73,15 +73,17 @@ QColor textColor(const QLabel* label)
     return label->palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-QFrame* shape(QWidget* parent, const char* name, QPalette::ColorRole role)
+// A filled box behind labels; the labels keep their greyed look when disabled.
+QFrame* shape(QWidget* parent, const char* name, const QColor& background, const QColor& text)
 {
     auto* frame = named(new QFrame(parent), name);
     frame->setFrameShape(QFrame::Box);
     frame->setAutoFillBackground(true);
     QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, role == QPalette::Base ? QColor(Qt::white) : palette.color(role));
-    palette.setColor(QPalette::WindowText, role == QPalette::ToolTipBase ? palette.color(QPalette::ToolTipText)
-                                                                         : palette.color(QPalette::WindowText));
+    palette.setColor(QPalette::Window, background);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, text);
+    }
     frame->setPalette(palette);
     return frame;
 }
@@ -142,7 +144,7 @@ TDiskWatcher::~TDiskWatcher()
 
 void TDiskWatcher::buildWindow()
 {
-    Shape2 = shape(this, "Shape2", QPalette::Base);
+    Shape2 = shape(this, "Shape2", Qt::white, palette().color(QPalette::WindowText));
     lbDiskWatcherActive = boldLabel(Shape2, "lbDiskWatcherActive");
     lbDiskWatcherActive->setText(QStringLiteral("DiskWatcher není aktivní"));
     lbDiskWatcherActive->setEnabled(false);
@@ -191,7 +193,7 @@ void TDiskWatcher::buildWindow()
     tbPercents->setTickPosition(QSlider::TicksBelow);
     lbPercents = named(new QLabel(WatcherPercentText(0), GroupBox2), "lbPercents");
 
-    Shape1 = shape(GroupBox2, "Shape1", QPalette::ToolTipBase);
+    Shape1 = shape(GroupBox2, "Shape1", palette().color(QPalette::ToolTipBase), palette().color(QPalette::ToolTipText));
     lbSelectedName = boldLabel(Shape1, "lbSelectedName");
     lbSelectedType = boldLabel(Shape1, "lbSelectedType");
     Label4 = named(new QLabel(QStringLiteral("Kapacita jednotky:"), Shape1), "Label4");
