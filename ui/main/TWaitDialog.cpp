@@ -32,7 +32,7 @@ TWaitDialog::TWaitDialog(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::Too
     WaitDialog = this;
     setObjectName(QStringLiteral("WaitDialog"));
     setWindowTitle(QStringLiteral("Quorvelle - čeká se na konec"));
-    setFixedSize(311, 170);
+    resize(311, 170);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Nastavení čekání"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -41,6 +41,9 @@ TWaitDialog::TWaitDialog(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::Too
                         GroupBox1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
+    // A wrapped label does not ask its dialog for the height it needs.
+    Label2->setMinimumHeight(
+        Label2->fontMetrics().boundingRect(QRect(0, 0, 250, 1000), Qt::TextWordWrap, Label2->text()).height());
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     auto* group = new QVBoxLayout(GroupBox1);
@@ -67,6 +70,7 @@ TWaitDialog::TWaitDialog(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::Too
     layout->addWidget(GroupBox1);
     layout->addLayout(row);
     layout->addWidget(BitBtn2);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     FormCreate();
 }
