@@ -10,6 +10,24 @@ function(quorvelle_library name folder)
     endif()
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC quorvelle_cfg ${ARG_LINK})
+    quorvelle_autogen_follows_sources(${name} "${sources}")
+endfunction()
+
+# The sources come from a glob. When the list changes, an incremental build
+# must run moc again, or a header added since the last build gets no moc code
+# (the moc step's own dependencies do not see the new file): forget the moc
+# step's time stamp whenever the list differs from the last configure.
+function(quorvelle_autogen_follows_sources name sources)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+    string(REPLACE ";" "\n" content "${sources}")
+    set(old_content "")
+    if(EXISTS ${list_file})
+        file(READ ${list_file} old_content)
+    endif()
+    if(NOT old_content STREQUAL "${content}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+        file(WRITE ${list_file} "${content}")
+    endif()
 endfunction()
 
 # quorvelle_test(<name> <folder> LINK <libs...>)
@@ -22,6 +40,7 @@ function(quorvelle_test name folder)
     endif()
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE quorvelle_cfg ${ARG_LINK} GTest::gtest GTest::gmock)
+    quorvelle_autogen_follows_sources(${name} "${sources}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

@@ -1,5 +1,6 @@
 #include "platform/Host.h"
 
+#include "platform/AppDataFolders.h"
 #include "platform/IniDocument.h"
 
 #include <QCoreApplication>
@@ -65,21 +66,13 @@ IniDocument defaultHostIni(const QString& prefix)
     if (temp.isEmpty() || !QFileInfo(temp).isDir()) {
         temp = QStringLiteral("/tmp");
     }
-    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (configHome.isEmpty()) {
-        configHome = QDir::homePath() + QStringLiteral("/.config");
-    }
-    QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cacheHome.isEmpty()) {
-        cacheHome = QDir::homePath() + QStringLiteral("/.cache");
-    }
     const QString folders = QStringLiteral("Folders");
     doc.setValue(folders, QStringLiteral("Program"), QDir::cleanPath(program));
     doc.setValue(folders, QStringLiteral("Windows"), prefix + QStringLiteral("/windows"));
     doc.setValue(folders, QStringLiteral("System"), prefix + QStringLiteral("/windows/system32"));
     doc.setValue(folders, QStringLiteral("Temp"), QDir::cleanPath(temp));
-    doc.setValue(folders, QStringLiteral("AppData"), QDir::cleanPath(configHome));
-    doc.setValue(folders, QStringLiteral("LocalAppData"), QDir::cleanPath(cacheHome));
+    doc.setValue(folders, QStringLiteral("AppData"), defaultAppDataFolder(prefix));
+    doc.setValue(folders, QStringLiteral("LocalAppData"), defaultLocalAppDataFolder(prefix));
     doc.setValue(folders, QStringLiteral("Personal"), QDir::homePath());
 
     const QString programs = QStringLiteral("Programs");
@@ -123,6 +116,7 @@ IniDocument& hostIniLocked(State& s)
             doc.save(path);
             QDir().mkpath(QDir::fromNativeSeparators(doc.value(QStringLiteral("Folders"), QStringLiteral("System"))));
             QDir().mkpath(doc.value(QStringLiteral("Folders"), QStringLiteral("Program")));
+            createDefaultAppDataFolders(prefix);
         }
         s.hostIni = std::move(doc);
     }

@@ -1,6 +1,7 @@
 #include "ui/main/TCommaLineEditor.h"
 
 #include "core/Tools.h"
+#include "ui/main/DialogButtons.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TInputBoxEx.h"
 
@@ -59,15 +60,7 @@ TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : QDialog(AOwner)
     group->addWidget(ListBox1, 1);
     group->addLayout(side);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Storno"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, BitBtn1, BitBtn2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);

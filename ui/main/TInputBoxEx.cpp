@@ -1,5 +1,6 @@
 #include "ui/main/TInputBoxEx.h"
 
+#include "ui/main/DialogButtons.h"
 #include "ui/main/ModalResult.h"
 
 #include <QHBoxLayout>
@@ -23,16 +24,7 @@ TInputBoxEx::TInputBoxEx(QWidget* AOwner) : QDialog(AOwner)
     LabeledEdit->setObjectName(QStringLiteral("LabeledEdit"));
     LabeledEditLabel->setBuddy(LabeledEdit);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Storno"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, BitBtn1, BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(3);

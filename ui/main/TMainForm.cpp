@@ -96,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
     buildWindow();
     buildMenus();
     buildCommands();
+    buildScanDefragCommands();
     applyFixedSize();
 
     m_instanceWindow = std::make_unique<platform::InstanceWindow>(QStringLiteral("TMainForm"));

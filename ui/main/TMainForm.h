@@ -171,6 +171,62 @@ public:
     void FormCloseQuery(bool& CanClose);
     void FormClose();
 
+    // --- Disk check and defragmentation runs, shutdown after them, boot-time
+    // check (TMainFormScanDefrag.cpp) ---
+
+    // The drop-down menu of the check button.
+    QMenu* pmKontrolovat = nullptr;
+    QAction* pmKontrolovat_ScanSelected = nullptr;
+    QAction* pmKontrolovat_ScanAll = nullptr;
+    QAction* pmKontrolovat_PlanSelected = nullptr;
+    QAction* pmKontrolovat_PlanAll = nullptr;
+
+    // Starts the check (Action 0) or the defragmentation (1) in Mode "panel",
+    // "all", "nodisk" or on one drive ("A:"), with the configured tool
+    // (ToolChoice 0), the platform's (1) or the user's (2). The process, or
+    // -1 (not started), -2 (no qualifying drive selected, already reported),
+    // -4 (the run took place in the console window and has ended).
+    platform::ProcessHandle RunScanDefrag(int Action, const QString& Mode, int ToolChoice);
+    // Report a failed start, or wait for the started tool with the wait dialog.
+    void ScanDiskWait();
+    void DefragWait();
+    void EnableScanMenus(bool Enabled);
+    void EnableDefragMenus(bool Enabled);
+    // After a waited run: log off, shut down or restart as the wait dialog
+    // says, but only when the tool has really ended (ToolEnded).
+    void ProcessShutdown(bool ToolEnded = true);
+    bool ScheduleBootCheck(const QStringList& Drives);
+    bool ScanDiskAutoFix(bool AutoFix);
+
+public slots:
+    void PanelClickScan();
+    void PanelClickDefrag();
+    void ScanAllMClick();
+    void DefragAllMClic();
+    void RunScanNoParClick();
+    void RunDefragNoParClick();
+    void FloppyAScanClick();
+    void FloppyADefragClick();
+    void FloppyAExploreClick();
+    void sbKontrolovat_DrobdownClick();
+    void pmKontrolovat_PlanAllClick();
+    void pmKontrolovat_PlanSelectedClick();
+
+private:
+    // Builds pmKontrolovat and binds the commands of the runs to their handlers.
+    void buildScanDefragCommands();
+    // The commands' common course: start the run, keep its outcome in the
+    // action's handle variable, then report the start error or wait.
+    void RunCommand(int Action, const QString& Mode, int PollMs);
+    void WaitForToolRun(platform::ProcessHandle& Handle, int Action, int PollMs);
+    QStringList SelectedQualifyingDrives() const;
+    // Set while a run or its wait pumps messages: a second run started from
+    // inside it (the tray, a queued command) is refused.
+    bool m_scanDefragRunning = false;
+
+public:
+    // --- end of the disk tool runs ---
+
     // ---------------------------------------------------------------------
     // Commands, menus, status hints and tray (TMainFormCommands.cpp).
 

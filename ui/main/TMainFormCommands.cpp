@@ -8,9 +8,11 @@
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/NetworkDrives.h"
 #include "ui/main/AppIcon.h"
+#include "ui/main/ConsoleCheck.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TConfig.h"
+#include "ui/main/TDosBox.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TWaitDialog.h"
 #include "ui/main/TmpTrayIcon.h"
@@ -35,20 +37,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// A control of the settings window by name; null while the window or the
-// control does not exist.
-template <class T>
-T* ConfigControl(const char* name)
-{
-    return Config ? Config->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-bool ConfigChecked(const char* name, bool fallback)
-{
-    const QAbstractButton* button = ConfigControl<QAbstractButton>(name);
-    return button ? button->isChecked() : fallback;
-}
 
 // The status-bar hints of the controls that have one, by name.
 QString ControlHint(const QString& name)
@@ -392,15 +380,22 @@ void TMainForm::ListBox1DblClick()
     if (!DiskList || DiskList->Count() == 0) {
         return;
     }
-    // The disk check, the defragmentation and the quick clean of the selected
-    // drives ("Scan", "Defrag", "Clean") are run by their own handlers.
-    if (ConfigChecked("rbProchazet", false)) {
+    if (!Config) {
+        return;
+    }
+    if (Config->rbKontrolaDisku->isChecked()) {
+        PanelClickScan();
+    }
+    if (Config->rbDefragmentovat->isChecked()) {
+        PanelClickDefrag();
+    }
+    if (Config->rbProchazet->isChecked()) {
         ToolbarButton973Click();
     }
-    if (ConfigChecked("rbDetailniInfo", true)) {
+    if (Config->rbDetailniInfo->isChecked()) {
         ToolbarButton974Click();
     }
-    if (ConfigChecked("rbAnalyzovat", false)) {
+    if (Config->rbAnalyzovat->isChecked()) {
         rxsbAnalyzovatClick();
     }
 }
@@ -433,8 +428,7 @@ void TMainForm::LaunchIECleaner(QWidget* OwnerWindow)
 
 void TMainForm::tbDazovoRuziClick()
 {
-    const QLineEdit* path = ConfigControl<QLineEdit>("edDazovoRuziDefaultPath");
-    LaunchDazovoRuzi(path ? path->text() : QString());
+    LaunchDazovoRuzi(Config ? Config->edDazovoRuziDefaultPath->text() : QString());
 }
 
 void TMainForm::LaunchDazovoRuzi(const QString& Path)
@@ -540,7 +534,8 @@ void TMainForm::pmDazovoRuziClick()
 
 bool TMainForm::ProgramBusy() const
 {
-    return (InfoBox && InfoBox->isVisible()) || (WaitDialog && WaitDialog->isVisible());
+    return (InfoBox && InfoBox->isVisible()) || (WaitDialog && WaitDialog->isVisible()) ||
+           (DosBox && DosBox->isVisible());
 }
 
 bool TMainForm::CheckNewVersion(QString& Version)
@@ -577,15 +572,17 @@ void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 
 bool TMainForm::TrayShowsFreeSpace() const
 {
-    return ConfigChecked("cbSysTray_ShowFreeSpace", true);
+    return Config ? Config->cbSysTray_ShowFreeSpace->isChecked() : true;
 }
 
 TrayDriveFilter TMainForm::TrayFilter() const
 {
     TrayDriveFilter filter;
-    filter.Fixed = ConfigChecked("cbSysTray_Fixed", true);
-    filter.Removable = ConfigChecked("cbSysTray_Removable", false);
-    filter.Remote = ConfigChecked("cbSysTray_Remote", false);
+    if (Config) {
+        filter.Fixed = Config->cbSysTray_Fixed->isChecked();
+        filter.Removable = Config->cbSysTray_Removable->isChecked();
+        filter.Remote = Config->cbSysTray_Remote->isChecked();
+    }
     return filter;
 }
 

@@ -459,4 +459,77 @@ TEST_F(MainFormCommandsTest, TrayShowsTheWindowAndItsExitOnlyClosesLikeTheTitleB
     EXPECT_EQ(closed.size(), 1);
 }
 
+TEST_F(MainFormCommandsTest, TrayOptionsChooseTheDrivesOfTheTipAndTheDetailsMenu)
+{
+    env.removeDrive('E');
+    env.addDrive('D', DriveCdRom);
+    env.addDrive('F', DriveRemote, "NAS");
+    env.addDrive('G', DriveRemovable, "USB");
+    start();
+    MainForm->RadioButton4->click();
+    Config->cbSysTray_ShowFreeSpace->setChecked(true);
+    struct Case
+    {
+        bool fixed, removable, remote;
+        QString tip; // a pattern of the whole tip
+        QStringList drives;
+    };
+    const Case cases[] = {
+        {true, false, false, "^C: [0-9\u00A0]+ GB$", {"C:"}},
+        {false, true, true, "^F: [0-9\u00A0]+ GB\nG: [0-9\u00A0]+ GB$", {"F:", "G:"}},
+        {false, false, false, "^Quorvelle - volné místo na discích$", {}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.tip.toStdString());
+        Config->cbSysTray_Fixed->setChecked(t.fixed);
+        Config->cbSysTray_Removable->setChecked(t.removable);
+        Config->cbSysTray_Remote->setChecked(t.remote);
+        MainForm->UpdateTrayIcon(true);
+        const QString tip = MainForm->tiQuorvel->Shell().tip();
+        EXPECT_TRUE(QRegularExpression(t.tip).match(tip).hasMatch()) << tip.toStdString();
+
+        MainForm->FillTrayDetailsMenu();
+        const QStringList captions = texts(MainForm->pmSysTrayDetailsMenu->actions());
+        QStringList drives;
+        for (const QString& caption : captions.mid(2, captions.size() - 4)) {
+            drives << caption.left(2);
+        }
+        EXPECT_EQ(drives, t.drives);
+        EXPECT_EQ(captions.first(), "[Quorvelle] - jednotky, volné místo");
+        EXPECT_EQ(captions.mid(captions.size() - 2), (QStringList{"-", "Ukončit Quorvelle"}));
+    }
+
+    // Without the free-space summary the tip is the product title.
+    Config->cbSysTray_Fixed->setChecked(true);
+    Config->cbSysTray_ShowFreeSpace->setChecked(false);
+    MainForm->UpdateTrayIcon(true);
+    EXPECT_EQ(MainForm->tiQuorvel->Shell().tip(), "Quorvelle - volné místo na discích");
+}
+
+TEST_F(MainFormCommandsTest, DoubleClickRunsTheChosenActionOnTheDrive)
+{
+    testsupport::ArgumentRecorder explorer(env, "explorer");
+    start();
+    QSignalSpy details(MainForm, &TMainForm::DriveDetailsRequested);
+    Config->rbProchazet->setChecked(true);
+    MainForm->show();
+    const QRect row = list()->visualItemRect(list()->topLevelItem(1));
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ASSERT_TRUE(explorer.waitForLines(1));
+    EXPECT_EQ(explorer.log(), "[" + env.root() + "/drives/E]\n");
+    EXPECT_TRUE(details.isEmpty());
+}
+
+TEST_F(MainFormCommandsTest, RightClickOpensTheMenuTheSettingsChose)
+{
+    start();
+    MainForm->UpdateTrayIcon(true);
+    Config->cbSysTray_RightClickDetails->setChecked(false);
+    Config->BitBtn1->click(); // OK stores the choice and hands the menu to the icon
+    MainForm->tiQuorvel->Shell().deliver(WM_RBUTTONUP);
+    EXPECT_TRUE(MainForm->pmQuorvelMenu->isVisible());
+    EXPECT_FALSE(MainForm->pmSysTrayDetailsMenu->isVisible());
+    MainForm->pmQuorvelMenu->hide();
+}
+
 } // namespace

@@ -1,0 +1,111 @@
+#include "engine/TDiskCleaner.h"
+
+#include "core/Tools.h"
+#include "engine/TFireFox.h"
+#include "engine/TInternetExplorer.h"
+#include "engine/TRecycleBin.h"
+#include "platform/FileStatus.h"
+#include "platform/Folders.h"
+#include "platform/Paths.h"
+
+void TDiskCleaner::ListAllFiles(const TSortedStrings& folders, TSortedStrings& dest)
+{
+    for (const QString& folder : folders) {
+        ListFiles(folder, QStringLiteral("*.*"), dest);
+    }
+}
+
+void TDiskCleaner::countInGroup(qint16 groupId, qint64 size)
+{
+    int index = GroupTotals.IndexOfGroup(groupId);
+    if (index < 0) {
+        GroupTotals.AddGroup(SpecialGroupNames[size_t(groupId)], groupId);
+        index = GroupTotals.GetCount() - 1;
+    }
+    const TSearchResultItem* item = GroupTotals.GetItem(index);
+    GroupTotals.SetTotals(groupId, item->Count + 1, item->Size + size);
+}
+
+void TDiskCleaner::AddGroupFile(const QString& fileName, quint8 kind, qint16 groupId, bool calcSize, qint64 size)
+{
+    TFileInfoItem* row =
+        Results.AddFile(fileName, kind, clWindow, SpecialGroupColors[size_t(groupId)], groupId, calcSize);
+    if (!calcSize) {
+        row->Size = size;
+    }
+    countInGroup(groupId, row->Size);
+}
+
+void TDiskCleaner::AddGroupEntry(const QString& description, const QString& caption, quint8 kind, qint16 groupId,
+                                 bool calcSize, qint64 size)
+{
+    TFileInfoItem* row =
+        Results.AddEntry(description, caption, kind, clWindow, SpecialGroupColors[size_t(groupId)], groupId, calcSize);
+    if (!calcSize) {
+        row->Size = size;
+    }
+    countInGroup(groupId, row->Size);
+}
+
+void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 groupId, bool ownedOnly)
+{
+    SearchFolders.Clear();
+    FileList.Clear();
+    GroupTotals.AddGroup(SpecialGroupNames[size_t(groupId)], groupId);
+    ExpandFolders(roots, SearchFolders);
+    ListAllFiles(SearchFolders, FileList);
+    for (const QString& file : FileList) {
+        if (ownedOnly) {
+            platform::FileStatus status;
+            if (!platform::fileStatus(file, status) || !status.isRegular || !status.ownedByUser) {
+                continue;
+            }
+        }
+        AddGroupFile(file, kind, groupId, true, 0);
+    }
+}
+
+void TDiskCleaner::Execute()
+{
+    TFileSearcher::Execute();
+    GroupTotals.Clear();
+
+    if (Include & ciTemp) {
+        TSortedStrings roots;
+        roots.Add(GetTempFolder());
+        roots.Add(platform::includeTrailingBackslash(GetSpecialFolder(platform::CsidlWindows)) +
+                  QStringLiteral("TEMP\\"));
+        filePass(roots, ikTempFile, gidTempDir, true);
+    }
+    if (Include & ciCustomDirs) {
+        filePass(CustomDirs, ikCustomDirFile, gidCustomDir, false);
+    }
+    if (Include & ciIE) {
+        stage(3, 0);
+        TInternetExplorer explorer;
+        const qint64 total = explorer.GetTotalSize();
+        AddGroupEntry(QStringLiteral("soubory prohlížeče InternetExplorer"), QStringLiteral("{Internet Explorer}"),
+                      ikInternetExplorer, gidIE, false, total);
+        GroupTotals.SetTotals(gidIE, 1, total);
+        Results.AddToTotalSize(total);
+    }
+    if (Include & ciFF) {
+        stage(4, 0);
+        TFireFox firefox;
+        const qint64 total = firefox.GetTotalSize();
+        AddGroupEntry(QStringLiteral("soubory a nastavení prohlížeče Firefox"), QStringLiteral("{Mozilla Firefox}"),
+                      ikFireFox, gidFF, false, total);
+        GroupTotals.SetTotals(gidFF, 1, total);
+        Results.AddToTotalSize(total);
+    }
+    if (Include & ciTrashBins) {
+        stage(2, 0);
+        TRecycleBin bin;
+        bin.Query();
+        AddGroupEntry(QStringLiteral("položky v odpadkovém koši"), QStringLiteral("{Odpadkový koš}"), ikRecycleBin,
+                      gidTrashBins, false, bin.Size);
+        GroupTotals.SetTotals(gidTrashBins, bin.ItemCount, bin.Size);
+        Results.AddToTotalSize(bin.Size);
+    }
+    Results.RemoveDuplicates();
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+// The result list of a search: rows of found files and virtual category rows,
+// with running totals of all rows and of the checked rows, and sort orders.
+// Every window that shows search results reads it in place.
+
+#include "core/DateTime.h"
+#include "engine/CleanTypes.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One row. A virtual row (kinds 0-2) holds a description in Folder and a
+// braced caption such as "{Internet Explorer}" in FileName.
+class TFileInfoItem
+{
+public:
+    QString Folder;   // ends in "\" for files
+    QString FileName; // without folder
+    qint64 Size = 0;
+    TDateTime Date = 0; // -1.0 when unknown, 0 for virtual rows
+    quint32 Crc = 0;    // filled by the duplicate search only
+    TColor BkColor = 0;
+    TColor Color = 0;
+    // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
+    // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
+    qint16 Group = 0;
+    quint8 Kind = 0;
+
+    // Folder with a trailing "\" added when missing, then FileName.
+    QString GetFullName() const;
+    // Size and date of the file of GetFullName.
+    void ReadSizeAndDate();
+    void SetSize(qint64 value) { Size = value; }
+
+    bool Checked() const { return m_checked; }
+    // Stores a changed value and then notifies OnCheckChange; an equal value does nothing.
+    void SetChecked(bool value);
+    void SetOnCheckChange(TCheckChangeEvent handler) { m_onCheckChange = std::move(handler); }
+    const TCheckChangeEvent& OnCheckChange() const { return m_onCheckChange; }
+
+private:
+    bool m_checked = false;
+    TCheckChangeEvent m_onCheckChange;
+};
+
+// The date of a row from a listing's last-write time (milliseconds since
+// 1970 UTC), as GetFileDateTime gives it: local time at the file date's
+// 2-second resolution; -1.0 when it cannot be represented.
+TDateTime ListingFileDate(qint64 lastWriteMSecs);
+
+// A comparer of two rows: negative, zero or positive.
+using TFileInfoCompare = std::function<int(const TFileInfoItem* a, const TFileInfoItem* b)>;
+
+// The last direction asked of TFileInfo::Sort, shared by every list and read by the comparers.
+extern bool SortDescending;
+
+// Texts compare in the user's locale without regard to case (identical texts
+// only are equal: see TextCollation). All but CompareByGroup are negated when
+// SortDescending is set.
+int CompareByName(const TFileInfoItem* a, const TFileInfoItem* b);
+int CompareBySize(const TFileInfoItem* a, const TFileInfoItem* b);
+// Files (kind 4 and above) by folder, name and unsigned group; otherwise the
+// difference of the kinds, so virtual rows come first.
+int CompareByLocation(const TFileInfoItem* a, const TFileInfoItem* b);
+int CompareByDate(const TFileInfoItem* a, const TFileInfoItem* b);
+// Kind, unsigned group (-1 sorts last), folder, name; always ascending.
+int CompareByGroup(const TFileInfoItem* a, const TFileInfoItem* b);
+
+class TFileInfo
+{
+public:
+    TFileInfo() = default;
+    ~TFileInfo();
+    TFileInfo(const TFileInfo&) = delete;
+    TFileInfo& operator=(const TFileInfo&) = delete;
+
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    // Sum of the sizes of rows added with size calculation, plus what the
+    // junk cleaner adds for its virtual rows.
+    qint64 TotalSize() const { return m_totalSize; }
+    void AddToTotalSize(qint64 bytes) { m_totalSize += bytes; }
+    qint64 CheckedSize() const { return m_checkedSize; }
+    qint64 CheckedCount() const { return m_checkedCount; }
+
+    // 0-based; the index is not checked.
+    TFileInfoItem* Items(int index) const { return m_rows[static_cast<size_t>(index)].get(); }
+    TFileInfoItem* GetItem(int index) const { return Items(index); }
+    // Puts a row in place of row index and hands back the row it replaces.
+    // The totals do not change; the new row keeps its own check handler.
+    std::unique_ptr<TFileInfoItem> SetItem(int index, std::unique_ptr<TFileInfoItem> item);
+
+    // Appends an empty row whose check changes update this list's totals.
+    TFileInfoItem* NewItem();
+    // A row from a full path, split after the last "\" or ":"; with calcSize
+    // the size and date are read and the size is added to TotalSize.
+    TFileInfoItem* AddFile(const QString& fileName, quint8 kind, TColor bkColor, TColor color, qint16 group,
+                           bool calcSize);
+    // The same with size and date already known (from a listing); the size
+    // is added to TotalSize.
+    TFileInfoItem* AddFoundFile(const QString& folder, const QString& name, qint64 size, TDateTime date, quint8 kind,
+                                TColor bkColor, TColor color, qint16 group);
+    // A row from two texts stored unchanged (virtual rows).
+    TFileInfoItem* AddEntry(const QString& folder, const QString& fileName, quint8 kind, TColor bkColor, TColor color,
+                            qint16 group, bool calcSize);
+
+    // Removes one row; the totals follow. O(Count): to remove many rows use DeleteRows.
+    void Delete(int index);
+    // Removes every row for which remove(row) is true, in one pass over the
+    // rows in list order; the totals follow. Returns the number of rows removed.
+    int DeleteRows(const std::function<bool(const TFileInfoItem&)>& remove);
+    void Clear();
+
+    // The rows' check handler: adds or subtracts the row in the checked totals.
+    void ItemCheckChange(TFileInfoItem* sender, bool checked);
+    void UncheckAll();
+
+    // Stores descending in SortDescending, then sorts by column: 0 name,
+    // 1 size, 2 location, 3 date, 4 group (always ascending); any other
+    // column leaves the order as it is.
+    void Sort(quint8 column, bool descending);
+    void CustomSort(const TFileInfoCompare& compare);
+    // Sorts by location, then drops each row whose full name equals that of
+    // the row kept before it (exact comparison).
+    void RemoveDuplicates();
+
+private:
+    void removeTotals(const TFileInfoItem& row);
+    void sortKeyed(quint8 column);
+
+    std::vector<std::unique_ptr<TFileInfoItem>> m_rows;
+    qint64 m_totalSize = 0;
+    qint64 m_checkedSize = 0;
+    qint64 m_checkedCount = 0;
+    QString m_lastFolder; // shares one copy of a folder text between consecutive rows
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+// The file searcher: walks folder trees from its search roots, less its
+// excluded roots, and finds the files that the enabled mask groups take
+// (include masks less exclude masks, per group), or in zero-length mode the
+// groups' files and the empty files; deletes single files.
+//
+// It never pumps events itself: the stage and progress handlers do, and a
+// handler ends a search with Stop(). Each folder is read once per search and
+// every mask is matched in memory; the rows are those that one find-first
+// listing per mask would give. Walks never follow links to folders and never
+// leave the device a root lies on. Empty and relative roots are skipped.
+
+#include "engine/CleanTypes.h"
+#include "engine/SortedStrings.h"
+#include "engine/TFileInfo.h"
+#include "engine/TMasks.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+struct FindData;
+}
+
+// Results of DeleteFile and DeleteItem.
+enum TDeleteResult : quint8 {
+    drDeleted = 0,
+    drSkipped = 1,  // the confirmation answered skip
+    drFailed = 2,   // attribute reset or deletion failed
+    drNotFound = 3, // the file does not exist
+    drStopped = 4,  // the confirmation answered stop
+};
+
+class TFileSearcher
+{
+public:
+    TFileSearcher();
+    virtual ~TFileSearcher();
+    TFileSearcher(const TFileSearcher&) = delete;
+    TFileSearcher& operator=(const TFileSearcher&) = delete;
+
+    bool ConfirmDelete = false;
+    bool UseRecycleBin = false;
+    // Clear read-only (the attributes become archive only) before deleting.
+    bool ResetAttributes = false;
+    TSortedStrings Folders;         // search roots
+    TSortedStrings ExcludedFolders; // roots excluded with all their subfolders
+    TSortedStrings SearchFolders;   // working list: every folder to be listed
+    TSortedStrings FileList;        // working list: files found in the current folder
+    // Working list: the expanded excluded folders, then per folder and group
+    // the files of the group's exclude masks.
+    TSortedStrings ExcludeList;
+    TMasks IncludeGroups;
+    TMasks ExcludeGroups; // entry i holds the exclude masks of group i
+    bool Stopped = false;
+    TFileInfo Results;
+    bool FindEmptyFiles = false; // zero-length mode
+    qint64 EmptyCount = 0;
+    qint64 EmptySize = 0;
+    TSearchProgressEvent OnProgress;
+    TSearchStageEvent OnStage;
+    TConfirmDeleteEvent OnConfirmDelete;
+
+    // An empty, disabled group in both mask lists.
+    void AddGroup();
+    // A group of ";"-separated include and exclude masks.
+    void AddMaskGroup(const QString& includeText, const QString& excludeText, bool enabled);
+    void DeleteGroup(int index);
+    void ClearGroups();
+    TMaskItem* GetIncludeGroup(int index) const { return IncludeGroups.GetItem(index); }
+    TMaskItem* GetExcludeGroup(int index) const { return ExcludeGroups.GetItem(index); }
+    int GetGroupCount() const { return IncludeGroups.GetCount(); }
+    qint64 GetFoundSize() const { return Results.TotalSize(); }
+
+    void SetFindEmptyFiles(bool value) { FindEmptyFiles = value; }
+    void SetConfirmDelete(bool value) { ConfirmDelete = value; }
+    void SetUseRecycleBin(bool value) { UseRecycleBin = value; }
+    void SetResetAttributes(bool value) { ResetAttributes = value; }
+    void SetOnProgress(TSearchProgressEvent handler) { OnProgress = std::move(handler); }
+    void SetOnStage(TSearchStageEvent handler) { OnStage = std::move(handler); }
+    void SetOnConfirmDelete(TConfirmDeleteEvent handler) { OnConfirmDelete = std::move(handler); }
+
+    // The search. It adds to Results without clearing it.
+    virtual void Execute();
+    void Stop() { Stopped = true; }
+
+    TDeleteResult DeleteFile(const QString& fileName);
+    // Deletes the file of row index and removes the row when it was deleted.
+    // Throws std::logic_error("Item is not a file type") for a virtual row.
+    TDeleteResult DeleteItem(int index);
+
+    // Workers of the search, also used by the junk cleaner.
+    // Dest := every folder under each root (roots that are not absolute
+    // folder paths are skipped), with progress events of kind 0.
+    void ExpandFolders(const TSortedStrings& roots, TSortedStrings& dest);
+    // Folder (ending in "\") and its subfolders, depth first, into dest.
+    void AddFolderTree(const QString& folder, TSortedStrings& dest);
+    // Adds folder + name of every file (no folders) matching the mask.
+    void ListFiles(const QString& folder, const QString& mask, TSortedStrings& dest);
+    static void RemoveListed(TSortedStrings& list, const TSortedStrings& remove) { list.RemoveListed(remove); }
+    // A row of group (0 or more) or of the zero-length mode (-1), with size and date read from the file.
+    void AddFoundFile(const QString& fileName, qint32 group);
+
+protected:
+    void stage(quint8 stage, qint32 count);
+    void progress(quint8 kind, qint32 position, const QString& path);
+    // True for a search root that names a folder by an absolute path.
+    static bool isUsableRoot(const QString& root);
+
+private:
+    struct CompiledGroups;
+    void addFolderTree(const QString& folder, quint64 device, TSortedStrings& dest);
+    void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group);
+    void searchFolder(const QString& folder, const CompiledGroups& masks);
+    void expandExcludedFolders();
+};

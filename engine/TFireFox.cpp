@@ -1,0 +1,155 @@
+#include "engine/TFireFox.h"
+
+#include "core/IniFiles.h"
+#include "core/Tools.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Paths.h"
+
+namespace {
+
+QString firefoxFolder(int csidl)
+{
+    return platform::includeTrailingBackslash(GetSpecialFolder(csidl)) + QStringLiteral("Mozilla\\Firefox\\");
+}
+
+} // namespace
+
+QString TFireFox::ProfileFolder(const QString& base, const TFireFoxProfile& profile)
+{
+    if (base.isEmpty()) {
+        return {};
+    }
+    if (profile.Path.contains(QLatin1Char(':'))) {
+        return {};
+    }
+    QStringList parts;
+    for (const QString& part : profile.Path.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            return {};
+        }
+        if (part != QLatin1String(".")) {
+            parts.append(part);
+        }
+    }
+    QString folder = platform::includeTrailingBackslash(base);
+    for (const QString& part : parts) {
+        folder += part + QLatin1Char('\\');
+    }
+    return folder;
+}
+
+bool TFireFox::ReadProfile(const QString& folder, qint32 index, TFireFoxProfile& profile)
+{
+    const auto ini = OpenIniAt(folder + QStringLiteral("profiles.ini"));
+    return readProfile(*ini, index, profile);
+}
+
+bool TFireFox::readProfile(const TIniFile& ini, qint32 index, TFireFoxProfile& profile)
+{
+    const QString section = QStringLiteral("Profile") + QString::number(index);
+    if (!ini.SectionExists(section)) {
+        return false;
+    }
+    profile.Name = ini.ReadString(section, QStringLiteral("Name"), QStringLiteral("{neznámý název}"));
+    QString path = ini.ReadString(section, QStringLiteral("Path"), QStringLiteral("{}"));
+    path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    profile.Path = platform::includeTrailingBackslash(path);
+    profile.IsRelative = ini.ReadBool(section, QStringLiteral("IsRelative"), false);
+    return true;
+}
+
+void TFireFox::LoadProfiles(TFireFoxInfo& info)
+{
+    const QString roaming = firefoxFolder(platform::CsidlAppData);
+    const QString local = firefoxFolder(platform::CsidlLocalAppData);
+    if (!platform::directoryExists(roaming)) {
+        info.ProfileCount = -1;
+        info.RoamingFolder.clear();
+        return;
+    }
+    info.RoamingFolder = roaming;
+    info.LocalFolder = local;
+    const auto ini = OpenIniAt(roaming + QStringLiteral("profiles.ini"));
+    qint32 i = 0;
+    while (i < TFireFoxInfo::MaxProfiles && readProfile(*ini, i, info.Profiles[size_t(i)])) {
+        ++i;
+    }
+    info.ProfileCount = i;
+}
+
+void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
+{
+    profile.CacheSize = 0;
+    profile.HistorySize = 0;
+    profile.CookiesSize = 0;
+    profile.FormHistorySize = 0;
+    const QString roaming = ProfileFolder(Info.RoamingFolder, profile);
+    const QString local = ProfileFolder(Info.LocalFolder, profile);
+    if (roaming.isEmpty()) {
+        return;
+    }
+    profile.CacheSize = GetFolderSize(roaming + QStringLiteral("Cache\\"), true);
+    if (!local.isEmpty()) {
+        profile.CacheSize += GetFolderSize(local + QStringLiteral("Cache\\"), true);
+    }
+    profile.HistorySize = GetFileSize64(roaming + QStringLiteral("history.dat"));
+    profile.CookiesSize = GetFileSize64(roaming + QStringLiteral("cookies.txt"));
+    profile.FormHistorySize = GetFileSize64(roaming + QStringLiteral("formhistory.dat"));
+}
+
+void TFireFox::GetSizes(qint64& cache, qint64& cookies, qint64& history, qint64& formHistory)
+{
+    LoadProfiles(Info);
+    cache = 0;
+    cookies = 0;
+    history = 0;
+    formHistory = 0;
+    for (qint32 i = 0; i < Info.ProfileCount; ++i) {
+        TFireFoxProfile& profile = Info.Profiles[size_t(i)];
+        ReadProfileSizes(i, profile);
+        cache += profile.CacheSize;
+        cookies += profile.CookiesSize;
+        history += profile.HistorySize;
+        formHistory += profile.FormHistorySize;
+    }
+}
+
+qint64 TFireFox::GetTotalSize()
+{
+    qint64 cache = 0;
+    qint64 cookies = 0;
+    qint64 history = 0;
+    qint64 formHistory = 0;
+    GetSizes(cache, cookies, history, formHistory);
+    return cache + cookies + history + formHistory;
+}
+
+void TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
+{
+    LoadProfiles(Info);
+    for (qint32 i = 0; i < Info.ProfileCount; ++i) {
+        const TFireFoxProfile& profile = Info.Profiles[size_t(i)];
+        // A profile path that leads out of the Firefox folders is not acted on.
+        const QString roaming = ProfileFolder(Info.RoamingFolder, profile);
+        const QString local = ProfileFolder(Info.LocalFolder, profile);
+        if (roaming.isEmpty()) {
+            continue;
+        }
+        if (cache) {
+            DeleteFolderFiles(roaming + QStringLiteral("Cache\\*.*"), true, false);
+            if (!local.isEmpty()) {
+                DeleteFolderFiles(local + QStringLiteral("Cache\\*.*"), true, false);
+            }
+        }
+        if (cookies) {
+            platform::deleteFile(roaming + QStringLiteral("cookies.txt"));
+        }
+        if (history) {
+            platform::deleteFile(roaming + QStringLiteral("history.dat"));
+        }
+        if (formHistory) {
+            platform::deleteFile(roaming + QStringLiteral("formhistory.dat"));
+        }
+    }
+}

@@ -1,0 +1,341 @@
+#include "platform/UrlCache.h"
+
+#include "platform/Folders.h"
+#include "platform/Host.h"
+#include "platform/Paths.h"
+#include "platform/TextCodec.h"
+#include "platform/WinTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The fixed part of an entry in the cache interface's buffer; the strings follow it.
+constexpr quint32 kEntryHeaderSize = 80;
+
+struct Entry
+{
+    QString section;
+    QString url;
+    QString localFile;
+    qint64 size = 0;
+    QDateTime modified;
+    QDateTime synced;
+    QString extension;
+    bool locked = false;
+
+    quint32 bufferSize() const
+    {
+        return kEntryHeaderSize + quint32(url.toUtf8().size() + 1) + quint32(localFile.toUtf8().size() + 1) +
+               quint32(extension.toUtf8().size() + 1);
+    }
+};
+
+struct Walk
+{
+    std::vector<Entry> entries;
+    size_t position = 0;
+};
+
+QDateTime parseTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return {};
+    }
+    QDateTime time = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!time.isValid()) {
+        time = QDateTime::fromString(trimmed, Qt::ISODate);
+    }
+    if (!time.isValid()) {
+        return {};
+    }
+    return QDateTime(time.date(), time.time(), Qt::UTC);
+}
+
+QString formatTime(const QDateTime& time)
+{
+    return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+}
+
+std::vector<Entry> parseStore(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    if (data.startsWith("\xEF\xBB\xBF")) {
+        data.remove(0, 3);
+    }
+    const QString text = isValidUtf8(data) ? QString::fromUtf8(data) : fromWindows1250(data);
+    std::vector<Entry> entries;
+    Entry* current = nullptr;
+    for (const QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
+        const QStringView line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
+            continue;
+        }
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            entries.push_back(Entry{});
+            current = &entries.back();
+            current->section = line.mid(1, line.size() - 2).trimmed().toString();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!current || eq <= 0) {
+            continue;
+        }
+        const QString key = line.left(eq).trimmed().toString().toLower();
+        const QString value = line.mid(eq + 1).trimmed().toString();
+        if (key == QLatin1String("url")) {
+            current->url = value;
+        } else if (key == QLatin1String("localfile")) {
+            current->localFile = value;
+        } else if (key == QLatin1String("size")) {
+            current->size = qMax<qint64>(0, value.toLongLong());
+        } else if (key == QLatin1String("modified")) {
+            current->modified = parseTime(value);
+        } else if (key == QLatin1String("synced")) {
+            current->synced = parseTime(value);
+        } else if (key == QLatin1String("extension")) {
+            current->extension = value;
+        } else if (key == QLatin1String("locked")) {
+            current->locked = value.toInt() != 0;
+        }
+    }
+    // A section without a URL is no entry.
+    std::erase_if(entries, [](const Entry& e) { return e.url.isEmpty(); });
+    return entries;
+}
+
+QByteArray serializeStore(const std::vector<Entry>& entries)
+{
+    QString text = QStringLiteral("; Quorvelle URL cache: one section per entry, walked in file order.\r\n");
+    for (const Entry& e : entries) {
+        text += QStringLiteral("[%1]\r\n").arg(e.section);
+        text += QStringLiteral("Url=%1\r\n").arg(e.url);
+        text += QStringLiteral("LocalFile=%1\r\n").arg(e.localFile);
+        text += QStringLiteral("Size=%1\r\n").arg(e.size);
+        text += QStringLiteral("Modified=%1\r\n").arg(formatTime(e.modified));
+        text += QStringLiteral("Synced=%1\r\n").arg(formatTime(e.synced));
+        text += QStringLiteral("Extension=%1\r\n").arg(e.extension);
+        text += QStringLiteral("Locked=%1\r\n").arg(e.locked ? 1 : 0);
+    }
+    return text.toUtf8();
+}
+
+class Store
+{
+public:
+    std::mutex mutex;
+    std::map<UrlCacheFindHandle, Walk> walks;
+    UrlCacheFindHandle nextHandle = 1;
+
+    // The entries: read from the file afresh unless a walk is open, whose
+    // deletions are kept here until it closes.
+    std::vector<Entry>& entries()
+    {
+        if (walks.empty() && !m_dirty) {
+            m_path = urlCacheStorePath();
+            m_entries.clear();
+            QFile file(m_path);
+            if (file.open(QIODevice::ReadOnly)) {
+                m_entries = parseStore(file.readAll());
+            }
+        }
+        return m_entries;
+    }
+
+    // Writes the entries now, or when the last walk closes.
+    void changed()
+    {
+        m_dirty = true;
+        if (walks.empty()) {
+            flush();
+        }
+    }
+
+    void flush()
+    {
+        if (!m_dirty) {
+            return;
+        }
+        m_dirty = false;
+        QSaveFile file(m_path);
+        if (file.open(QIODevice::WriteOnly) && file.write(serializeStore(m_entries)) >= 0) {
+            file.commit();
+        }
+    }
+
+private:
+    std::vector<Entry> m_entries;
+    QString m_path;
+    bool m_dirty = false;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+// Fills entry when the buffer holds it; otherwise sets the size needed.
+bool deliver(const Entry& e, UrlCacheEntryInfo* entry, quint32& bufferSize)
+{
+    const quint32 needed = e.bufferSize();
+    if (!entry || bufferSize < needed) {
+        bufferSize = needed;
+        setLastError(ErrorInsufficientBuffer);
+        return false;
+    }
+    entry->sourceUrlName = e.url;
+    entry->localFileName = e.localFile;
+    entry->sizeLow = quint32(quint64(e.size) & 0xFFFFFFFFu);
+    entry->sizeHigh = quint32(quint64(e.size) >> 32);
+    entry->lastModifiedTime = e.modified;
+    entry->lastSyncTime = e.synced;
+    entry->fileExtension = e.extension;
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+bool insideFolder(const QString& hostFile, const QString& folderName)
+{
+    const QString folder = toHostPath(namedFolder(folderName));
+    if (folder.isEmpty()) {
+        return false;
+    }
+    const QString root = QDir::cleanPath(folder) + QLatin1Char('/');
+    return QDir::cleanPath(hostFile).startsWith(root);
+}
+
+// The cached copy of a deleted entry goes with it, when it is one of the cache's own files.
+void removeLocalFile(const QString& localFile)
+{
+    if (localFile.isEmpty()) {
+        return;
+    }
+    const QString host = toHostPath(localFile);
+    if (host.isEmpty()) {
+        return;
+    }
+    if (insideFolder(host, QStringLiteral("InternetCache")) || insideFolder(host, QStringLiteral("Cookies"))) {
+        const QFileInfo info(host);
+        if (info.isFile() || info.isSymLink()) {
+            QFile::remove(host);
+        }
+    }
+}
+
+} // namespace
+
+QString urlCacheStorePath()
+{
+    return Host::prefix() + QStringLiteral("/urlcache.ini");
+}
+
+UrlCacheFindHandle findFirstUrlCacheEntry(const QString& searchPattern, UrlCacheEntryInfo* entry, quint32& bufferSize)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    Walk walk;
+    for (const Entry& e : s.entries()) {
+        if (searchPattern.isEmpty() || e.url.startsWith(searchPattern, Qt::CaseInsensitive)) {
+            walk.entries.push_back(e);
+        }
+    }
+    if (walk.entries.empty()) {
+        setLastError(ErrorNoMoreItems);
+        return 0;
+    }
+    if (!deliver(walk.entries.front(), entry, bufferSize)) {
+        return 0;
+    }
+    walk.position = 1;
+    const UrlCacheFindHandle handle = s.nextHandle++;
+    s.walks.emplace(handle, std::move(walk));
+    return handle;
+}
+
+bool findNextUrlCacheEntry(UrlCacheFindHandle handle, UrlCacheEntryInfo* entry, quint32& bufferSize)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    const auto it = s.walks.find(handle);
+    if (it == s.walks.end()) {
+        setLastError(ErrorInvalidHandle);
+        return false;
+    }
+    Walk& walk = it->second;
+    if (walk.position >= walk.entries.size()) {
+        setLastError(ErrorNoMoreItems);
+        return false;
+    }
+    if (!deliver(walk.entries[walk.position], entry, bufferSize)) {
+        return false;
+    }
+    ++walk.position;
+    return true;
+}
+
+bool findCloseUrlCache(UrlCacheFindHandle handle)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.walks.erase(handle) == 0) {
+        setLastError(ErrorInvalidHandle);
+        return false;
+    }
+    if (s.walks.empty()) {
+        s.flush();
+    }
+    return true;
+}
+
+bool deleteUrlCacheEntry(const QString& url)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    std::vector<Entry>& entries = s.entries();
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.url == url; });
+    if (it == entries.end()) {
+        setLastError(ErrorFileNotFound);
+        return false;
+    }
+    if (it->locked) {
+        setLastError(ErrorAccessDenied);
+        return false;
+    }
+    const QString localFile = it->localFile;
+    entries.erase(it);
+    s.changed();
+    removeLocalFile(localFile);
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+bool unlockUrlCacheEntryFile(const QString& url, quint32 /*reserved*/)
+{
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    std::vector<Entry>& entries = s.entries();
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.url == url; });
+    if (it == entries.end()) {
+        setLastError(ErrorFileNotFound);
+        return false;
+    }
+    if (it->locked) {
+        it->locked = false;
+        s.changed();
+    }
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+} // namespace platform

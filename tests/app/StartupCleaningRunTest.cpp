@@ -1,0 +1,111 @@
+// "quorvelle -i" as a user starts it: the browser data that "tamberly.ini"
+// chooses goes, and the program ends without a window (or, with -m, goes on
+// hidden).
+
+#include "platform/UrlCache.h"
+#include "platform/ui/InstanceWindow.h"
+#include "tests/support/TestEnv.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Profile = "C:\\Users\\test\\AppData\\Roaming\\Mozilla\\Firefox\\abc.default\\";
+const QString LocalProfile = "C:\\Users\\test\\AppData\\Local\\Mozilla\\Firefox\\abc.default\\";
+const QString CachedFile = "C:\\Users\\test\\Temporary Internet Files\\Content.IE5\\X1\\page[1].htm";
+
+void seedBrowsers(const testsupport::TestEnv& env)
+{
+    env.writeFile("C:\\Users\\test\\AppData\\Roaming\\Mozilla\\Firefox\\profiles.ini",
+                  "[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\nPath=abc.default\n");
+    for (const char* name : {"Cache\\0\\A1", "Cache\\_CACHE_MAP_", "cookies.txt", "history.dat", "formhistory.dat",
+                             "prefs.js", "bookmarks.html"}) {
+        env.writeFile(Profile + name, "data");
+    }
+    env.writeFile(LocalProfile + "Cache\\1\\B2", "data");
+    env.writeFile(CachedFile, "<html/>");
+    QFile store(env.prefix() + "/urlcache.ini");
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(("[1]\nUrl=http://example.com/page.htm\nLocalFile=" + CachedFile +
+                 "\nSize=7\n"
+                 "[2]\nUrl=Cookie:test@example.com/\nSize=40\n"
+                 "[3]\nUrl=Visited: test@http://example.com/page.htm\nSize=100\n")
+                    .toUtf8());
+}
+
+QStringList urlsLeft()
+{
+    QStringList urls;
+    platform::UrlCacheEntryInfo info;
+    quint32 size = 4096;
+    const platform::UrlCacheFindHandle walk = platform::findFirstUrlCacheEntry({}, &info, size);
+    for (bool more = walk != 0; more; more = platform::findNextUrlCacheEntry(walk, &info, size)) {
+        urls.append(info.sourceUrlName);
+        size = 4096;
+    }
+    platform::findCloseUrlCache(walk);
+    return urls;
+}
+
+void expectCleaned(const testsupport::TestEnv& env)
+{
+    for (const char* name : {"Cache\\0\\A1", "Cache\\_CACHE_MAP_", "cookies.txt", "history.dat", "formhistory.dat"}) {
+        EXPECT_FALSE(env.exists(Profile + name)) << name;
+    }
+    EXPECT_FALSE(env.exists(LocalProfile + "Cache\\1\\B2"));
+    EXPECT_TRUE(env.exists(Profile + "prefs.js"));
+    EXPECT_TRUE(env.exists(Profile + "bookmarks.html"));
+    EXPECT_TRUE(env.exists(Profile + "Cache\\0"));
+    // Cache and cookie entries go; the history entry stays (only the history folders are cleared).
+    EXPECT_EQ(urlsLeft(), QStringList({"Visited: test@http://example.com/page.htm"}));
+    EXPECT_FALSE(env.exists(CachedFile));
+}
+
+const QByteArray CleaningSettings = "[Config]\r\nStartup DeleteIECache=1\r\nStartup DeleteIECookies=1\r\n"
+                                    "Startup DeleteFFCache=1\r\nStartup DeleteFFCookies=1\r\n"
+                                    "Startup DeleteFFHistory=1\r\nStartup DeleteFFFormHistory=1\r\n";
+
+TEST(StartupCleaningRun, SwitchICleansAsConfiguredAndEndsWithoutAWindow)
+{
+    testsupport::TestEnv env;
+    seedBrowsers(env);
+    env.writeFile("C:\\Program\\tamberly.ini", CleaningSettings);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(QUORVELLE_EXECUTABLE), {"-i"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    expectCleaned(env);
+    EXPECT_TRUE(platform::findWindow("TMainForm", "Quorvelle").isEmpty());
+    EXPECT_FALSE(env.readFile("C:\\Program\\tamberly.ini").contains("[Screen]")) << "no main window ran";
+}
+
+TEST(StartupCleaningRun, WithSwitchMTheHiddenStartFollowsTheCleaning)
+{
+    testsupport::TestEnv env;
+    seedBrowsers(env);
+    env.writeFile("C:\\Program\\tamberly.ini", CleaningSettings);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(QUORVELLE_EXECUTABLE), {"/I", "/m"});
+    platform::WindowHandle window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window = platform::findWindow("TMainForm", "Quorvelle");
+            return !window.isEmpty();
+        },
+        30000));
+    expectCleaned(env);
+    EXPECT_FALSE(platform::isWindowVisible(window));
+    bool delivered = false;
+    platform::sendMessage(window, platform::WM_CLOSE, 0, 0, &delivered);
+    EXPECT_TRUE(delivered);
+    EXPECT_TRUE(program.waitForFinished(30000));
+}
+
+} // namespace

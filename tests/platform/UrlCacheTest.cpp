@@ -1,0 +1,112 @@
+// The URL-cache store: the buffer protocol of the walk, deletion, locks.
+
+#include "platform/UrlCache.h"
+
+#include "platform/WinTypes.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace platform {
+namespace {
+
+class UrlCacheTest : public ::testing::Test
+{
+protected:
+    void seed(const QByteArray& text)
+    {
+        QFile file(env.prefix() + "/urlcache.ini");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray store() const
+    {
+        QFile file(env.prefix() + "/urlcache.ini");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    testsupport::TestEnv env;
+};
+
+TEST_F(UrlCacheTest, AnEntryNeedsABufferOfItsSize)
+{
+    seed("; comment\r\n[a]\r\nUrl=http://x/1\r\nSize=4294967301\r\nModified=2024-01-02 03:04:05\r\n"
+         "Extension=gif\r\n[b]\r\nurl = Cookie:me@x/\r\n");
+    quint32 size = 0;
+    EXPECT_EQ(findFirstUrlCacheEntry({}, nullptr, size), 0);
+    EXPECT_EQ(lastError(), ErrorInsufficientBuffer);
+    const quint32 needed = size;
+    EXPECT_GT(needed, 0u);
+
+    UrlCacheEntryInfo info;
+    size = needed - 1;
+    EXPECT_EQ(findFirstUrlCacheEntry({}, &info, size), 0);
+    EXPECT_EQ(size, needed);
+    const UrlCacheFindHandle handle = findFirstUrlCacheEntry({}, &info, size);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(info.sourceUrlName, "http://x/1");
+    EXPECT_EQ(info.sizeLow, 5u);
+    EXPECT_EQ(info.sizeHigh, 1u);
+    EXPECT_EQ(info.lastModifiedTime, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    EXPECT_FALSE(info.lastSyncTime.isValid());
+    EXPECT_EQ(info.fileExtension, "gif");
+
+    // A small buffer leaves the walk on the entry.
+    size = 0;
+    EXPECT_FALSE(findNextUrlCacheEntry(handle, nullptr, size));
+    EXPECT_EQ(lastError(), ErrorInsufficientBuffer);
+    EXPECT_FALSE(findNextUrlCacheEntry(handle, nullptr, size));
+    ASSERT_TRUE(findNextUrlCacheEntry(handle, &info, size));
+    EXPECT_EQ(info.sourceUrlName, "Cookie:me@x/");
+    size = 1000;
+    EXPECT_FALSE(findNextUrlCacheEntry(handle, &info, size));
+    EXPECT_EQ(lastError(), ErrorNoMoreItems);
+    EXPECT_TRUE(findCloseUrlCache(handle));
+    EXPECT_FALSE(findNextUrlCacheEntry(handle, &info, size));
+    EXPECT_EQ(lastError(), ErrorInvalidHandle);
+
+    size = 1000;
+    const UrlCacheFindHandle cookies = findFirstUrlCacheEntry("cookie:", &info, size);
+    ASSERT_GT(cookies, 0);
+    EXPECT_EQ(info.sourceUrlName, "Cookie:me@x/");
+    findCloseUrlCache(cookies);
+}
+
+TEST_F(UrlCacheTest, AnEmptyOrMissingStoreHasNoEntries)
+{
+    quint32 size = 0;
+    EXPECT_EQ(findFirstUrlCacheEntry({}, nullptr, size), 0);
+    EXPECT_EQ(lastError(), ErrorNoMoreItems);
+    EXPECT_FALSE(deleteUrlCacheEntry("http://x/"));
+    EXPECT_EQ(lastError(), ErrorFileNotFound);
+}
+
+TEST_F(UrlCacheTest, LockedEntriesNeedUnlockingAndDeletionsWaitForTheWalk)
+{
+    seed("[a]\nUrl=http://x/1\nLocked=1\n[b]\nUrl=http://x/2\n[c]\nUrl=http://x/3\n");
+    EXPECT_FALSE(deleteUrlCacheEntry("http://x/1"));
+    EXPECT_EQ(lastError(), ErrorAccessDenied);
+    EXPECT_TRUE(unlockUrlCacheEntryFile("http://x/1", 0));
+    EXPECT_TRUE(deleteUrlCacheEntry("http://x/1"));
+    EXPECT_FALSE(store().contains("http://x/1"));
+
+    UrlCacheEntryInfo info;
+    quint32 size = 1000;
+    const UrlCacheFindHandle handle = findFirstUrlCacheEntry({}, &info, size);
+    ASSERT_GT(handle, 0);
+    EXPECT_TRUE(deleteUrlCacheEntry("http://x/2"));
+    EXPECT_TRUE(store().contains("http://x/2")); // written when the walk closes
+    EXPECT_FALSE(deleteUrlCacheEntry("http://x/2"));
+    size = 1000;
+    ASSERT_TRUE(findNextUrlCacheEntry(handle, &info, size)); // the walk sees its starting state
+    EXPECT_EQ(info.sourceUrlName, "http://x/3");
+    findCloseUrlCache(handle);
+    const QByteArray after = store();
+    EXPECT_FALSE(after.contains("http://x/2"));
+    EXPECT_TRUE(after.contains("[c]\r\nUrl=http://x/3\r\n"));
+}
+
+} // namespace
+} // namespace platform
