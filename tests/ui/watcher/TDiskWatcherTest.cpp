@@ -13,6 +13,7 @@
 #include "ui/watcher/DiskWatcherTexts.h"
 #include "ui/watcher/TDiskWatchMsgSettings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -128,6 +129,25 @@ TEST_F(TDiskWatcherTest, OpensOnTheSelectedDriveOrTheFirstAndRestsTheTimerWhileS
     EXPECT_TRUE(list().Timer()->isActive());
     EXPECT_TRUE(list().RefreshOnRead());
     EXPECT_FALSE(settingsFile().contains("40"));
+}
+
+TEST_F(TDiskWatcherTest, TheTrayItemShowsTheProgramFirstAndTheProgramsEndClosesTheWatcher)
+{
+    start();
+    MainForm->hide();
+    MainForm->NoSelClick();
+    MainForm->ListView->topLevelItem(1)->setSelected(true);
+    MainForm->pmDiskWatcher->trigger();
+    EXPECT_TRUE(MainForm->isVisible());
+    ASSERT_TRUE(DiskWatcher && DiskWatcher->isVisible());
+    EXPECT_EQ(DiskWatcher->SelectedIndex(), 1);
+
+    DiskWatcher->tbPercents->setValue(45);
+    MainForm->Konec1Click();
+    flushDeletes();
+    EXPECT_FALSE(DiskWatcher);
+    EXPECT_EQ(list().WatchLowValue(), 45) << "closing keeps the edits for this run without saving them";
+    EXPECT_FALSE(settingsFile().contains("45"));
 }
 
 TEST_F(TDiskWatcherTest, CommonSettingsServeEveryDriveAndPerDriveSettingsEachOne)
