@@ -60,6 +60,24 @@ State& state()
 
 std::atomic<quint16> nextDatagramId{1};
 
+// The open mailslot of a handle, taken out of the table when take is set;
+// nothing (ErrorInvalidHandle) for a handle that is not open.
+std::optional<OpenMailslot> findOpen(MailslotHandle handle, bool take)
+{
+    State& s = state();
+    const std::lock_guard lock(s.mutex);
+    const auto it = s.open.find(handle);
+    if (it == s.open.end()) {
+        setLastError(ErrorInvalidHandle);
+        return std::nullopt;
+    }
+    OpenMailslot slot = it->second;
+    if (take) {
+        s.open.erase(it);
+    }
+    return slot;
+}
+
 void appendBig16(QByteArray& out, quint16 value)
 {
     out.append(static_cast<char>(value >> 8));
@@ -300,21 +318,11 @@ MailslotHandle createMailslotFile(const QString& path)
 bool writeMailslotFile(MailslotHandle handle, const QByteArray& message, quint32& written)
 {
     written = 0;
-    int fd = -1;
-    QString computer;
-    QByteArray mailslotName;
-    {
-        State& s = state();
-        const std::lock_guard lock(s.mutex);
-        const auto it = s.open.find(handle);
-        if (it == s.open.end()) {
-            setLastError(ErrorInvalidHandle);
-            return false;
-        }
-        fd = it->second.socket;
-        computer = it->second.computer;
-        mailslotName = it->second.mailslotName;
+    const std::optional<OpenMailslot> slot = findOpen(handle, false);
+    if (!slot) {
+        return false;
     }
+    const int fd = slot->socket;
 
     sockaddr_in from{};
     socklen_t fromSize = sizeof(from);
@@ -323,9 +331,9 @@ bool writeMailslotFile(MailslotHandle handle, const QByteArray& message, quint32
         return false;
     }
 
-    const QByteArray smb = smbMailslotWrite(mailslotName, message);
+    const QByteArray smb = smbMailslotWrite(slot->mailslotName, message);
     QByteArray names = encodeNetbiosName(computerName(), kWorkstationSuffix);
-    names.append(encodeNetbiosName(computer, kWorkstationSuffix));
+    names.append(encodeNetbiosName(slot->computer, kWorkstationSuffix));
     const qsizetype dgmLength = names.size() + smb.size();
     if (message.size() > 0xFFFF || 14 + dgmLength > kMaxDatagram) {
         setLastError(ErrorInvalidParameter);
@@ -359,19 +367,11 @@ bool writeMailslotFile(MailslotHandle handle, const QByteArray& message, quint32
 
 bool closeMailslotHandle(MailslotHandle handle)
 {
-    int fd = -1;
-    {
-        State& s = state();
-        const std::lock_guard lock(s.mutex);
-        const auto it = s.open.find(handle);
-        if (it == s.open.end()) {
-            setLastError(ErrorInvalidHandle);
-            return false;
-        }
-        fd = it->second.socket;
-        s.open.erase(it);
+    const std::optional<OpenMailslot> slot = findOpen(handle, true);
+    if (!slot) {
+        return false;
     }
-    ::close(fd);
+    ::close(slot->socket);
     return true;
 }
 
