@@ -12,6 +12,8 @@
 #include "core/DiskList.h"
 #include "platform/Process.h"
 #include "ui/main/FormEvents.h"
+#include "ui/main/TmpTrayIcon.h"
+#include "ui/watcher/MessengerMessage.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -114,7 +116,8 @@ public:
     void ReadINIs();
     void WriteINIs();
     void ReadDiskWatcherINI();
-    void WriteDiskWatcherINI();
+    // False when the file could not be saved (the settings stay in DiskList).
+    bool WriteDiskWatcherINI();
     void DiskWatcherOnWarnLow(TDiskList* Sender);
 
     // Places Form 30 pixels right of and below Parent, kept on the screen.
@@ -353,6 +356,22 @@ signals:
 
 public:
     // ---------------------------------------------------------------------
+    // The free-space watcher: its settings file, the low-space warning, the
+    // balloon and the network message (ui/watcher/TMainFormWatcher.cpp).
+
+    // Shows and restores the main window, then the watcher window (DiskWatcher,
+    // made when missing) on the first drive.
+    void ShowDiskWatcher();
+    // A balloon on tiDiskWatcher, which is switched on for it and stays on
+    // until the watcher window hides. An empty Hint shows no tip.
+    void ShowTrayBalloon(const QString& Title, const QString& Text, TmpTrayIcon::TMouseEvent OnClick,
+                         TmpTrayIcon::TNotifyEvent OnBalloonTimeout, TmpTrayIcon::TNotifyEvent OnBalloonClick,
+                         TBalloonIcon Icon, const QString& Hint);
+    // Sends Text from Sender to the computers of the ";"-list Recipients on
+    // DiskList's channel (SendMessengerMessage). False when a recipient failed.
+    bool mySendMessage(const QString& Sender, const QString& Recipients, const QString& Text, TSendInfo& SendInfo);
+
+    // ---------------------------------------------------------------------
     // Drive and folder information (TMainFormInfo.cpp): the details window
     // and the folder-statistics window, and the tools they launch.
 
@@ -365,9 +384,8 @@ public:
     // warning owned by OwnerWindow). Does nothing until the quick clean
     // (QuickClean, IsDiskCleanerRunning) is part of the program.
     void LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow);
-    // The watcher window on the drive at DiskIndex of DiskList (created when
-    // none exists, TDiskWatcher.SelectDisk, shown). Does nothing until the
-    // watcher window is part of the program.
+    // The watcher window (DiskWatcher, made when missing) on the drive at
+    // DiskIndex of DiskList.
     void LaunchDiskWatcher(int DiskIndex);
 
 private:

@@ -8,6 +8,7 @@
 #include "ui/info/TDetails.h"
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/TInfoBox.h"
+#include "ui/watcher/TDiskWatcher.h"
 
 void TMainForm::buildInfoCommands()
 {
@@ -69,5 +70,11 @@ void TMainForm::LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow)
 
 void TMainForm::LaunchDiskWatcher(int DiskIndex)
 {
-    Q_UNUSED(DiskIndex);
+    if (!DiskWatcher) {
+        DiskWatcher = new TDiskWatcher(this);
+    }
+    DiskWatcher->SelectDisk(DiskIndex);
+    DiskWatcher->show();
+    DiskWatcher->raise();
+    DiskWatcher->activateWindow();
 }

@@ -11,6 +11,7 @@
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
+#include "ui/watcher/TDiskWatcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -354,6 +355,11 @@ TEST_F(TDetailsTest, ToolsPageNamesTheDriveAndLaunchesTheTools)
     details->Button1->click();
     ASSERT_TRUE(explorer.waitForLines(1));
     EXPECT_EQ(explorer.log(), "[" + env.hostPath("E:\\") + "]\n");
+
+    details->btnLaunchHlidatJednotku->click();
+    ASSERT_TRUE(DiskWatcher);
+    EXPECT_TRUE(DiskWatcher->isVisible());
+    EXPECT_EQ(DiskWatcher->SelectedIndex(), indexOf('E'));
 }
 
 TEST_F(TDetailsTest, MainWindowCommandsOpenOneWindowThatFreesItselfWhenClosed)
