@@ -2,15 +2,18 @@
 
 #include "core/DiskList.h"
 #include "platform/Drives.h"
+#include "platform/Folders.h"
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
 #include "ui/info/TChangeLabelName.h"
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
 #include "ui/watcher/TDiskWatcher.h"
 
 #include <QAction>
@@ -380,6 +383,22 @@ TEST_F(TDetailsTest, MainWindowCommandsOpenOneWindowThatFreesItselfWhenClosed)
     QTest::keyClick(details, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return details.isNull(); }, 2000));
     EXPECT_TRUE(Details.isNull());
+}
+
+TEST_F(TDetailsTest, HelpButtonsShowTheTopicsOfTheirWindows)
+{
+    testsupport::ShellExecuteScript desktop;
+    env.writeFile("C:\\Program\\tamberly.chm", "help");
+    hhInitialization();
+    open(0)->BitBtn2->click();
+    MainForm->LaunchDazovoRuzi(QString());
+    ASSERT_TRUE(DiskInfo);
+    DiskInfo->btnHelp->click();
+    ASSERT_EQ(desktop.requests().size(), 2);
+    EXPECT_EQ(desktop.requests()[0].target, platform::programFolder() + "tamberly.chm");
+    EXPECT_EQ(desktop.requests()[0].parameters, QString("/podrobnosti/index.htm"));
+    EXPECT_EQ(desktop.requests()[1].parameters, QString("/dazovoruzi/index.htm"));
+    hhFinalization();
 }
 
 } // namespace

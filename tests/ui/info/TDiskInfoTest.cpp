@@ -171,6 +171,14 @@ TEST_F(TDiskInfoTest, LaunchScansTheFolderAndShowsItsViews)
     waitIdle(window);
     EXPECT_EQ(window->lbRootInfo2->text(), grouped("35_150 B; 5 složek; 8 souborů."));
 
+    // "Obnovit" of the tree reads it again and keeps its folder without a scan.
+    env.makeFolder("T:\\Data\\Added");
+    window->pmRefresh->trigger();
+    EXPECT_EQ(window->SelectedTreePath(), QString("T:\\Data"));
+    EXPECT_FALSE(window->trTreeChange->isActive());
+    EXPECT_TRUE(window->TreeModel->IndexOfPath("T:\\Data\\Added").isValid());
+    EXPECT_EQ(listRows(window).size(), 3);
+
     const QWidget* chartPage = window->pgDisplayMode->currentWidget();
     window->btnSwitchMode->click();
     EXPECT_NE(window->pgDisplayMode->currentWidget(), chartPage);
@@ -336,15 +344,18 @@ TEST_F(TDiskInfoTest, RowsOpenTheirFolderOnlyInTheFolderViews)
     ASSERT_EQ(window->pgDisplayMode->currentWidget(), window->tsh2Podrobne);
     const QString data = env.hostPath("T:\\Data");
 
-    // No row selected: the tree's folder.
+    // No row selected: the tree's folder; the tree's menu opens it too.
     window->pmLV_Prochazet->trigger();
     ASSERT_TRUE(explorer.waitForLines(1));
     EXPECT_EQ(explorer.log(), "[" + data + "]\n");
+    window->pmExplore->trigger();
+    ASSERT_TRUE(explorer.waitForLines(2));
+    EXPECT_EQ(explorer.log(), "[" + data + "]\n[" + data + "]\n");
 
     const QRect first = window->lvDazovoRuzi->visualRect(window->ListModel->index(0, 0));
     QTest::mouseClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
     QTest::mouseDClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-    ASSERT_TRUE(explorer.waitForLines(2));
+    ASSERT_TRUE(explorer.waitForLines(3));
     EXPECT_TRUE(explorer.log().endsWith("[" + data + "/Large]\n"));
     EXPECT_EQ(window->lvDazovoRuzi->contextMenuPolicy(), Qt::CustomContextMenu);
 
@@ -353,7 +364,7 @@ TEST_F(TDiskInfoTest, RowsOpenTheirFolderOnlyInTheFolderViews)
     EXPECT_EQ(window->lvDazovoRuzi->contextMenuPolicy(), Qt::NoContextMenu);
     QTest::mouseClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
     QTest::mouseDClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-    EXPECT_FALSE(explorer.waitForLines(3, 300));
+    EXPECT_FALSE(explorer.waitForLines(4, 300));
 }
 
 TEST_F(TDiskInfoTest, TheMainWindowsCloseClosesTheInfoWindows)
