@@ -241,6 +241,10 @@ void TMainForm::buildCommands()
         connect(action, &QAction::triggered, this, &TMainForm::rxsbAnalyzovatClick);
     }
     connect(sbAnalyzovat, &QToolButton::clicked, this, &TMainForm::rxsbAnalyzovatClick);
+    for (QAction* action : {mmVycistit, pmVycistit}) {
+        connect(action, &QAction::triggered, this, &TMainForm::rxsbVycistitClick);
+    }
+    connect(sbVycistit, &QToolButton::clicked, this, &TMainForm::rxsbVycistitClick);
     for (QAction* action : {Pipojitsovoujednotku, pmSitovaPripojit}) {
         connect(action, &QAction::triggered, this, &TMainForm::PipojitsovoujednotkuClick);
     }
@@ -394,6 +398,9 @@ void TMainForm::ListBox1DblClick()
     }
     if (Config->rbDetailniInfo->isChecked()) {
         ToolbarButton974Click();
+    }
+    if (Config->rbVycistit->isChecked()) {
+        rxsbVycistitClick();
     }
     if (Config->rbAnalyzovat->isChecked()) {
         rxsbAnalyzovatClick();
