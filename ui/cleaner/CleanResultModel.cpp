@@ -96,8 +96,11 @@ QVariant CleanResultModel::headerData(int section, Qt::Orientation orientation, 
                                                "CRC32"};
         return QString::fromUtf8(captions[section]);
     }
-    if (role == Qt::TextAlignmentRole && (section == rcSize || section == rcDate)) {
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole) {
+        // Captions sit where their column's texts do, so a narrow column
+        // still shows the caption's beginning.
+        return QVariant::fromValue((section == rcSize || section == rcDate ? Qt::AlignRight : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -194,7 +194,7 @@ void TCleanResult::buildWindow()
     cbOdstranitRO = new QCheckBox(QStringLiteral("odstranit atribut RO"), GroupBox1);
     cbOdstranitRO->setObjectName(QStringLiteral("cbOdstranitRO"));
     auto* deleteLayout = new QVBoxLayout(GroupBox1);
-    deleteLayout->setContentsMargins(6, 4, 6, 4);
+    deleteLayout->setContentsMargins(3, 2, 2, 2);
     deleteLayout->setSpacing(2);
     deleteLayout->addWidget(Button3);
     deleteLayout->addWidget(cbMazatDoKose);
@@ -211,7 +211,7 @@ void TCleanResult::buildWindow()
     cbOpenFileAfterExport = new QCheckBox(QStringLiteral("Otevřít soubor"), GroupBox2);
     cbOpenFileAfterExport->setObjectName(QStringLiteral("cbOpenFileAfterExport"));
     auto* exportLayout = new QVBoxLayout(GroupBox2);
-    exportLayout->setContentsMargins(6, 4, 6, 4);
+    exportLayout->setContentsMargins(3, 2, 2, 2);
     exportLayout->setSpacing(2);
     exportLayout->addWidget(BitBtn1);
     exportLayout->addWidget(cbOpenFileAfterExport);

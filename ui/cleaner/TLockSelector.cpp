@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* WrappedLabel(QWidget* parent, const char* name, const QString& text)
@@ -59,14 +61,16 @@ TLockSelector::TLockSelector(QWidget* parent) : QDialog(parent)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(SafetyImage(2));
 
+    // Each option: its radio button, then its picture beside its text.
     auto* grid = new QGridLayout(GroupBox1);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(3);
     grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(0, 18);
     grid->addWidget(rbOmezeniZapnuto, 0, 0, 1, 2);
-    grid->addWidget(Image1, 0, 2, 2, 1, Qt::AlignTop);
+    grid->addWidget(Image1, 1, 0, Qt::AlignTop);
     grid->addWidget(Label1, 1, 1);
     grid->addWidget(rbOmezeniVypnuto, 2, 0, 1, 2);
-    grid->addWidget(Image2, 2, 2, 2, 1, Qt::AlignTop);
+    grid->addWidget(Image2, 3, 0, Qt::AlignTop);
     grid->addWidget(Label2, 3, 1);
 
     auto* note = new QFrame(this);
@@ -96,7 +100,10 @@ TLockSelector::TLockSelector(QWidget* parent) : QDialog(parent)
     layout->addWidget(GroupBox1, 1);
     layout->addWidget(note);
     layout->addLayout(buttons);
-    setFixedSize(325, 324);
+    // The width is the dialog's own; the height grows when the texts need
+    // more lines than the dialog's font allows.
+    setFixedWidth(325);
+    setFixedHeight(std::max(324, layout->totalHeightForWidth(325)));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
