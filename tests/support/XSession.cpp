@@ -16,13 +16,7 @@ XSession::~XSession()
             program.waitForFinished(5000);
         }
     }
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
+    stopServer();
 }
 
 QString XSession::missingTools()
@@ -38,8 +32,22 @@ QString XSession::missingTools()
 
 bool XSession::start()
 {
+    // Servers started side by side can race for a display number: a server
+    // that does not answer is replaced by a new one.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (startServer() && !tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).isEmpty()) {
+            return true;
+        }
+        stopServer();
+    }
+    return false;
+}
+
+bool XSession::startServer()
+{
     // The server writes its display number into the file once it accepts clients.
     const QString displayFile = m_scratch.filePath(QStringLiteral("display"));
+    QFile::remove(displayFile);
     m_server.setProgram(QStringLiteral("sh"));
     m_server.setArguments({QStringLiteral("-c"),
                            QStringLiteral("exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$0\""),
@@ -50,14 +58,25 @@ bool XSession::start()
     const bool ready = QTest::qWaitFor(
         [&] {
             QFile file(displayFile);
-            number = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-            return !number.isEmpty();
+            number = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return number.endsWith('\n');
         },
         20000);
     if (ready) {
-        m_display = QLatin1Char(':') + QString::fromLatin1(number);
+        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
     }
     return ready;
+}
+
+void XSession::stopServer()
+{
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
 }
 
 QProcessEnvironment XSession::environment() const

@@ -46,6 +46,9 @@ public:
     QImage shot(const QString& window) const;
 
 private:
+    bool startServer();
+    void stopServer();
+
     QTemporaryDir m_scratch;
     QProcess m_server;
     QString m_display;

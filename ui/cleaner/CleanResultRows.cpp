@@ -4,6 +4,9 @@
 #include "core/Format.h"
 #include "core/Tools.h"
 #include "engine/FileMask.h"
+#include "engine/TFireFox.h"
+#include "engine/TInternetExplorer.h"
+#include "engine/TRecycleBin.h"
 
 #include <QLocale>
 
@@ -161,6 +164,29 @@ TSortChoice SortChoiceOfMenuTag(int tag)
         return {3, false};
     default:
         return {4, false};
+    }
+}
+
+bool CleanCategoryRow(quint8 kind)
+{
+    switch (kind) {
+    case ikInternetExplorer: {
+        TInternetExplorer explorer;
+        explorer.Clean(true, true, false);
+        return true;
+    }
+    case ikFireFox: {
+        TFireFox firefox;
+        firefox.Clean(true, true, true, true);
+        return true;
+    }
+    case ikRecycleBin: {
+        TRecycleBin bin;
+        bin.Empty();
+        return true;
+    }
+    default:
+        return false;
     }
 }
 

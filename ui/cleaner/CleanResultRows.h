@@ -87,6 +87,11 @@ struct TSortChoice
 };
 TSortChoice SortChoiceOfMenuTag(int tag);
 
+// Clears what a virtual row stands for: the Internet Explorer cache and
+// cookies, all Firefox data, or the recycle bins of all drives. Nothing is
+// reported; false, and nothing done, for a row of another kind.
+bool CleanCategoryRow(quint8 kind);
+
 // One renumbering step of the duplicate groups at first-index F: when row
 // F - 1 and row F (1 <= F <= Count - 1) belong to different groups of the
 // same parity, a group between them has vanished and every row from F to the

@@ -5,9 +5,6 @@
 #include "engine/TDiskCleaner.h"
 #include "engine/TFileInfo.h"
 #include "engine/TFileSearcher.h"
-#include "engine/TFireFox.h"
-#include "engine/TInternetExplorer.h"
-#include "engine/TRecycleBin.h"
 #include "platform/Events.h"
 #include "platform/Folders.h"
 #include "platform/ProgramLaunch.h"
@@ -35,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -706,27 +704,37 @@ void TCleanResult::setGaugeMax(int maximum)
     Gauge1->setValue(0);
 }
 
-void TCleanResult::SelectAllClick()
+void TCleanResult::walkRows(int step, int gaugeMax, int gaugeDivisor, const std::function<void(TFileInfoItem&)>& visit)
 {
     TFileInfo* rows = list();
-    if (m_commandRunning || !rows) {
-        return;
-    }
-    const CommandScope scope(*this);
-    Busy = true;
-    hideList();
+    setGaugeMax(gaugeMax);
     const int count = rows->Count();
-    setGaugeMax(count);
     for (int i = 0; i < count; ++i) {
-        if (i % 500 == 0) {
+        if (i % step == 0) {
+            Gauge1->setValue(i / gaugeDivisor);
             platform::processMessages();
-            Gauge1->setValue(i);
         }
-        rows->Items(i)->SetChecked(true);
+        visit(*rows->Items(i));
     }
+}
+
+void TCleanResult::bulkSelect(bool busy, int step, int gaugeMax, int gaugeDivisor,
+                              const std::function<bool(const TFileInfoItem&)>& selected)
+{
+    const CommandScope scope(*this);
+    Busy = busy;
+    hideList();
+    walkRows(step, gaugeMax, gaugeDivisor, [&](TFileInfoItem& row) { row.SetChecked(selected(row)); });
     showList();
     Busy = false;
     FillStatusBar();
+}
+
+void TCleanResult::SelectAllClick()
+{
+    if (!m_commandRunning && list()) {
+        bulkSelect(true, 500, list()->Count(), 1, [](const TFileInfoItem&) { return true; });
+    }
 }
 
 void TCleanResult::DeselectAllClick()
@@ -743,75 +751,26 @@ void TCleanResult::DeselectAllClick()
 
 void TCleanResult::InvertSelectionClick()
 {
-    TFileInfo* rows = list();
-    if (m_commandRunning || !rows) {
-        return;
+    if (!m_commandRunning && list()) {
+        bulkSelect(true, 250, list()->Count() / 250, 250, [](const TFileInfoItem& row) { return !row.Checked(); });
     }
-    const CommandScope scope(*this);
-    Busy = true;
-    hideList();
-    const int count = rows->Count();
-    setGaugeMax(count / 250);
-    for (int i = 0; i < count; ++i) {
-        if (i % 250 == 0) {
-            Gauge1->setValue(i / 250);
-            platform::processMessages();
-        }
-        TFileInfoItem* row = rows->Items(i);
-        row->SetChecked(!row->Checked());
-    }
-    showList();
-    Busy = false;
-    FillStatusBar();
 }
 
 void TCleanResult::PMZeroesMClick()
 {
-    TFileInfo* rows = list();
-    if (m_commandRunning || !rows) {
-        return;
+    if (!m_commandRunning && list()) {
+        bulkSelect(true, 250, list()->Count() / 250, 250, IsZeroLengthFile);
     }
-    const CommandScope scope(*this);
-    Busy = true;
-    hideList();
-    const int count = rows->Count();
-    setGaugeMax(count / 250);
-    for (int i = 0; i < count; ++i) {
-        if (i % 250 == 0) {
-            Gauge1->setValue(i / 250);
-            platform::processMessages();
-        }
-        TFileInfoItem* row = rows->Items(i);
-        row->SetChecked(IsZeroLengthFile(*row));
-    }
-    showList();
-    Busy = false;
-    FillStatusBar();
 }
 
 void TCleanResult::pm2SelectFolderClick()
 {
-    TFileInfo* rows = list();
     const TFileInfoItem* first = firstSelectedRow();
-    if (m_commandRunning || !rows || !first) {
+    if (m_commandRunning || !first) {
         return;
     }
-    const CommandScope scope(*this);
     const QString key = AsciiLowerCase(first->Folder);
-    hideList();
-    const int count = rows->Count();
-    setGaugeMax(count - 1);
-    for (int i = 0; i < count; ++i) {
-        if (i % 250 == 0) {
-            Gauge1->setValue(i);
-            platform::processMessages();
-        }
-        TFileInfoItem* row = rows->Items(i);
-        row->SetChecked(IsInFolder(*row, key));
-    }
-    Gauge1->setValue(std::min(count, Gauge1->maximum()));
-    showList();
-    FillStatusBar();
+    bulkSelect(false, 250, list()->Count() - 1, 1, [&](const TFileInfoItem& row) { return IsInFolder(row, key); });
 }
 
 void TCleanResult::SelectByExtClick()
@@ -843,20 +802,13 @@ void TCleanResult::SelectByMask(const TMaskSelectionRule& Rule)
         if (Rule.DeselectFirst) {
             rows->UncheckAll();
         }
-        const int count = rows->Count();
-        setGaugeMax(count / 250);
         const bool select = !Rule.Deselects();
         try {
-            for (int i = 0; i < count; ++i) {
-                if (i % 250 == 0) {
-                    Gauge1->setValue(i / 250);
-                    platform::processMessages();
+            walkRows(250, rows->Count() / 250, 250, [&](TFileInfoItem& row) {
+                if (Rule.Matches(row)) {
+                    row.SetChecked(select);
                 }
-                TFileInfoItem* row = rows->Items(i);
-                if (Rule.Matches(*row)) {
-                    row->SetChecked(select);
-                }
-            }
+            });
         } catch (const EMaskException& error) {
             platform::messageBox(this, QString::fromUtf8(error.what()), QStringLiteral("Chyba"),
                                  platform::MB_OK | platform::MB_ICONERROR);
@@ -1055,45 +1007,28 @@ void TCleanResult::Button3Click()
             continue;
         }
         --unvisited;
-        switch (row->Kind) {
-        case ikInternetExplorer: {
-            showLine(QStringLiteral("Položky prohlížeče Internet Explorer"), true);
-            platform::processMessages();
-            TInternetExplorer explorer;
-            explorer.Clean(true, true, false);
-            removed[static_cast<size_t>(i)] = 1;
-            break;
-        }
-        case ikFireFox: {
-            showLine(QStringLiteral("Položky prohlížeče Mozilla Firefox"), true);
-            platform::processMessages();
-            TFireFox firefox;
-            firefox.Clean(true, true, true, true);
-            removed[static_cast<size_t>(i)] = 1;
-            break;
-        }
-        case ikRecycleBin: {
-            showLine(QStringLiteral("Položky v odpadkovém koši"), true);
-            platform::processMessages();
-            TRecycleBin bin;
-            bin.Empty();
-            removed[static_cast<size_t>(i)] = 1;
-            break;
-        }
-        default:
-            if (!isFileKind(row->Kind)) {
-                // A row of no known kind is left as it is.
-                break;
+        if (!isFileKind(row->Kind)) {
+            // Category rows leave the list whatever their cleaning achieved; a
+            // row of no known kind is left as it is.
+            static const QHash<quint8, QString> lines = {
+                {ikInternetExplorer, QStringLiteral("Položky prohlížeče Internet Explorer")},
+                {ikFireFox, QStringLiteral("Položky prohlížeče Mozilla Firefox")},
+                {ikRecycleBin, QStringLiteral("Položky v odpadkovém koši")},
+            };
+            if (lines.contains(row->Kind)) {
+                showLine(lines.value(row->Kind), true);
+                platform::processMessages();
+                removed[static_cast<size_t>(i)] = CleanCategoryRow(row->Kind) ? 1 : 0;
             }
-            showLine(row->GetFullName(), false);
-            result = SearchResult->DeleteFile(row->GetFullName());
-            if (result == drDeleted) {
-                removed[static_cast<size_t>(i)] = 1;
-                ++deleted;
-            } else if (result != drStopped) {
-                row->BkColor = notDeleted;
-            }
-            break;
+            continue;
+        }
+        showLine(row->GetFullName(), false);
+        result = SearchResult->DeleteFile(row->GetFullName());
+        if (result == drDeleted) {
+            removed[static_cast<size_t>(i)] = 1;
+            ++deleted;
+        } else if (result != drStopped) {
+            row->BkColor = notDeleted;
         }
     }
     // The handler points into this window, which the searcher may outlive.

@@ -22,6 +22,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class CleanResultModel;
 class QAction;
 class QCheckBox;
@@ -184,6 +186,13 @@ private:
     void hideList();
     void showList();
     void setGaugeMax(int maximum);
+    // Visits every row; every step rows the gauge moves to the row index
+    // divided by gaugeDivisor and events run.
+    void walkRows(int step, int gaugeMax, int gaugeDivisor, const std::function<void(TFileInfoItem&)>& visit);
+    // A selection command's walk: the list hidden, every row's mark set to
+    // what selected says, then the list and the status bar shown again.
+    void bulkSelect(bool busy, int step, int gaugeMax, int gaugeDivisor,
+                    const std::function<bool(const TFileInfoItem&)>& selected);
     // The rows are re-sorted: the view follows.
     void afterSort();
     TColor nonDeletedColor() const;

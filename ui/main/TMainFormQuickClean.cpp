@@ -8,9 +8,6 @@
 #include "core/IniFiles.h"
 #include "engine/DefaultTrashGroups.h"
 #include "engine/TDiskCleaner.h"
-#include "engine/TFireFox.h"
-#include "engine/TInternetExplorer.h"
-#include "engine/TRecycleBin.h"
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -208,31 +205,11 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
         if (InfoBox && showNow) {
             InfoBox->SetText2(MinimizeName(row->Folder, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
         }
-        switch (row->Kind) {
-        case ikInternetExplorer: {
-            TInternetExplorer explorer;
-            explorer.Clean(true, true, false);
+        if (CleanCategoryRow(row->Kind)) {
             removed[static_cast<size_t>(i)] = 1;
-            break;
-        }
-        case ikFireFox: {
-            TFireFox firefox;
-            firefox.Clean(true, true, true, true);
-            removed[static_cast<size_t>(i)] = 1;
-            break;
-        }
-        case ikRecycleBin: {
-            TRecycleBin bin;
-            bin.Empty();
-            removed[static_cast<size_t>(i)] = 1;
-            break;
-        }
-        default:
+        } else if (isFileKind(row->Kind) && Cleaner->DeleteFile(row->GetFullName()) == drDeleted) {
             // A row of no known kind stays; so does a file that was not deleted.
-            if (isFileKind(row->Kind) && Cleaner->DeleteFile(row->GetFullName()) == drDeleted) {
-                removed[static_cast<size_t>(i)] = 1;
-            }
-            break;
+            removed[static_cast<size_t>(i)] = 1;
         }
         if (showNow) {
             if (InfoBox) {

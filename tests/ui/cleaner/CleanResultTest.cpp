@@ -233,6 +233,53 @@ TEST_F(CleanResultTest, SelectionCommandsAndTheStatusBar)
     EXPECT_EQ(window->Gauge1->value(), 0);
 }
 
+TEST_F(CleanResultTest, SelectByMaskAppliesTheDialogsRule)
+{
+    addJunk();
+    open();
+    selectNames({"two.bak"});
+    TMaskSelectionRule tmp;
+    tmp.FileRule = true;
+    tmp.FileMask = "*.TMP";
+    tmp.DeselectFirst = false;
+    window->SelectByMask(tmp);
+    EXPECT_EQ(highlighted(), QStringList({"one.tmp", "two.bak", "three.tmp", "empty.tmp"}));
+    expectStatusMatchesHighlight();
+
+    TMaskSelectionRule exclude;
+    exclude.PathRule = true;
+    exclude.PathMask = "d:\\b\\";
+    exclude.DeselectFirst = false;
+    exclude.Exclude = true;
+    window->SelectByMask(exclude);
+    EXPECT_EQ(highlighted(), QStringList({"one.tmp", "two.bak"}));
+    expectStatusMatchesHighlight();
+
+    // A mask the matcher cannot read is reported; the window stays usable.
+    TMaskSelectionRule broken;
+    broken.FileRule = true;
+    broken.FileMask = "[a-";
+    {
+        MessageBoxScript boxes;
+        boxes.expect("'[a-' is an invalid mask at");
+        window->SelectByMask(broken);
+    }
+    EXPECT_FALSE(window->Busy);
+    EXPECT_FALSE(window->CommandRunning());
+    EXPECT_TRUE(view()->isVisible());
+    expectStatusMatchesHighlight();
+
+    // The command shows the select-by-mask dialog; cancelling it changes nothing.
+    const QStringList before = highlighted();
+    testsupport::whenModal<QDialog>([](QDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "Extension");
+        dialog->reject();
+    });
+    window->pmVyberMaska->trigger();
+    EXPECT_EQ(highlighted(), before);
+    EXPECT_FALSE(window->Busy);
+}
+
 TEST_F(CleanResultTest, ClicksSelectLikeAList)
 {
     addJunk();
