@@ -383,6 +383,46 @@ TEST_F(CleanResultTest, DeleteGoesToTheRecycleBinWhenAsked)
     EXPECT_EQ(names(), QStringList({"one.tmp"}));
 }
 
+TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
+{
+    for (int i = 0; i < 3000; ++i) {
+        addFile(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')), 1);
+    }
+    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    open();
+    // To the recycle bin, which takes long enough for the progress box to show.
+    window->cbMazatDoKose->setChecked(true);
+    window->pmVyberVsechny->trigger();
+    MessageBoxScript boxes;
+    boxes.expect("Opravdu si přejete smazat 3000 vybraných položek?", platform::IDYES)
+        .expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
+    // The user aborts once the progress box shows that files are going.
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, &press, [&] {
+        if (InfoBox->isVisible() && InfoBox->Progress->value() > 0) {
+            press.stop();
+            InfoBox->Button1->click();
+        }
+    });
+    press.start(0);
+    window->Button3Click();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_FALSE(InfoBox->isVisible());
+    const int left = rows().Count();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 3000);
+    int onDisk = 0;
+    for (int i = 0; i < 3000; ++i) {
+        onDisk += env.exists(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
+    }
+    EXPECT_EQ(onDisk, left);
+    for (int i = 0; i < left; ++i) {
+        EXPECT_TRUE(env.exists(rows().Items(i)->GetFullName()));
+    }
+    EXPECT_TRUE(highlighted().isEmpty());
+    expectStatusMatchesHighlight();
+}
+
 TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
 {
     for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp"}) {
