@@ -92,6 +92,20 @@ TMaskSelectionRule MaskRuleOf(const QDialog& dialog)
     return rule;
 }
 
+// Starts a program of the Windows view in a window of its own, on one path;
+// false when it could not start.
+bool StartOnPath(const QString& program, const QString& path)
+{
+    platform::StartOptions options;
+    options.hidden = false;
+    const platform::ProcessHandle handle = platform::startProgramOnPaths(program, {path}, options);
+    if (handle <= 0) {
+        return false;
+    }
+    platform::closeProcessHandle(handle);
+    return true;
+}
+
 } // namespace
 
 // Marks the window busy for the length of one command that walks the rows:
@@ -878,16 +892,10 @@ void TCleanResult::pm3OpenTextClick()
     if (m_commandRunning || !row || row->Kind != ikFile) {
         return;
     }
-    platform::StartOptions options;
-    options.hidden = false;
-    const platform::ProcessHandle handle =
-        platform::startProgramOnPaths(QStringLiteral("notepad.exe"), {row->GetFullName()}, options);
-    if (handle <= 0) {
+    if (!StartOnPath(QStringLiteral("notepad.exe"), row->GetFullName())) {
         platform::messageBox(this, QStringLiteral("Nepodařilo se spustit NOTEPAD (poznámkový blok)"),
                              QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
-        return;
     }
-    platform::closeProcessHandle(handle);
 }
 
 void TCleanResult::pm3OpenFolderClick()
@@ -896,13 +904,7 @@ void TCleanResult::pm3OpenFolderClick()
     if (m_commandRunning || !row || row->Kind != ikFile) {
         return;
     }
-    platform::StartOptions options;
-    options.hidden = false;
-    const platform::ProcessHandle handle =
-        platform::startProgramOnPaths(QStringLiteral("explorer"), {row->Folder}, options);
-    if (handle > 0) {
-        platform::closeProcessHandle(handle);
-    }
+    StartOnPath(QStringLiteral("explorer"), row->Folder);
 }
 
 // ---------------------------------------------------------------------------

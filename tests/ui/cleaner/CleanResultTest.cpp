@@ -339,16 +339,19 @@ TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
     open();
     window->cbMazatDoKose->setChecked(false);
     EXPECT_FALSE(window->cbOdstranitRO->isChecked());
-    selectNames({"one.tmp", "three.tmp", "locked.tmp"});
+    // A row of a kind the window does not know is left alone.
+    searcher.Results.AddEntry("?", "{?}", 3, clWindow, clWindowText, 0, false);
+    window->Model()->syncRowCount();
+    selectNames({"one.tmp", "three.tmp", "locked.tmp", "{?}"});
     {
         MessageBoxScript boxes;
-        boxes.expect("Opravdu si přejete smazat 3 vybraných položek?", platform::IDNO);
+        boxes.expect("Opravdu si přejete smazat 4 vybraných položek?", platform::IDNO);
         window->Button3->click();
     }
     EXPECT_TRUE(env.exists("D:\\A\\one.tmp"));
     {
         MessageBoxScript boxes;
-        boxes.expect("Opravdu si přejete smazat 3 vybraných položek?", platform::IDYES);
+        boxes.expect("Opravdu si přejete smazat 4 vybraných položek?", platform::IDYES);
         window->pmSmazat->trigger();
         EXPECT_EQ(boxes.shown().first().caption, "Potvrzení");
     }
@@ -357,7 +360,7 @@ TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
     EXPECT_TRUE(env.exists("D:\\B\\locked.tmp"));
     EXPECT_TRUE(env.exists("D:\\A\\Sub\\two.bak"));
     EXPECT_FALSE(InfoBox->isVisible());
-    EXPECT_EQ(names(), QStringList({"two.bak", "empty.tmp", "t.dat", "{Odpadkový koš}", "locked.tmp"}));
+    EXPECT_EQ(names(), QStringList({"two.bak", "empty.tmp", "t.dat", "{Odpadkový koš}", "locked.tmp", "{?}"}));
     EXPECT_EQ(stubborn->BkColor, 0x00FFFFu);
     EXPECT_TRUE(highlighted().isEmpty());
     expectStatusMatchesHighlight();
@@ -547,14 +550,35 @@ TEST_F(CleanResultTest, DuplicateGroupsAreRenumberedAfterRemoval)
     }
     open(rmTwins, 2);
     selectNames({"g3a", "g3b"});
-    MessageBoxScript boxes;
-    boxes.expect("Funkce odebere", platform::IDYES);
-    window->BitBtn5Click();
-    QList<int> groups;
-    for (int i = 0; i < rows().Count(); ++i) {
-        groups << rows().Items(i)->Group;
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Funkce odebere", platform::IDYES);
+        window->BitBtn5Click();
     }
-    EXPECT_EQ(groups, QList<int>({2, 2, 3, 3, 4, 4}));
+    const auto groups = [&] {
+        QList<int> result;
+        for (int i = 0; i < rows().Count(); ++i) {
+            result << rows().Items(i)->Group;
+        }
+        return result;
+    };
+    EXPECT_EQ(groups(), QList<int>({2, 2, 3, 3, 4, 4}));
+
+    // Deleting: the first selected file stays (read-only), the group after it
+    // goes; the groups still alternate around the row that stayed.
+    ASSERT_TRUE(platform::setFileAttributes("D:\\T\\g2b", platform::faReadOnly));
+    window->cbOdstranitRO->setChecked(false);
+    window->cbMazatDoKose->setChecked(false);
+    window->SetSafetyLevel(0);
+    selectNames({"g2b", "g4a", "g4b"});
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat 3 vybraných položek?", platform::IDYES);
+        window->Button3Click();
+    }
+    EXPECT_EQ(names(), QStringList({"g2a", "g2b", "g5a", "g5b"}));
+    EXPECT_EQ(groups(), QList<int>({2, 2, 3, 3}));
+    platform::setFileAttributes("D:\\T\\g2b", 0);
 }
 
 TEST_F(CleanResultTest, CommandsWaitWhileAWalkRuns)
