@@ -474,6 +474,11 @@ void TCleanResult::FormShow()
     for (int column = 0; column < m_model->columnCount(); ++column) {
         ListView1->setColumnWidth(column, kColumnWidths[column]);
     }
+    if (SearchMode == rmTwins) {
+        // Eight hexadecimal digits always show whole, whatever the font.
+        const int crcWidth = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("$DDDDDDDD")) + 12;
+        ListView1->setColumnWidth(rcCrc, std::max(kColumnWidths[rcCrc], crcWidth));
+    }
     ListView1->setAnchorRow(-1);
     ListView1->setFocus();
     m_model->syncRowCount();
