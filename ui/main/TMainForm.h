@@ -12,6 +12,8 @@
 #include "core/DiskList.h"
 #include "platform/Process.h"
 #include "ui/main/FormEvents.h"
+#include "ui/main/TmpTrayIcon.h"
+#include "ui/watcher/MessengerMessage.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -117,7 +119,8 @@ public:
     void ReadINIs();
     void WriteINIs();
     void ReadDiskWatcherINI();
-    void WriteDiskWatcherINI();
+    // False when the file could not be saved (the settings stay in DiskList).
+    bool WriteDiskWatcherINI();
     void DiskWatcherOnWarnLow(TDiskList* Sender);
 
     // Places Form 30 pixels right of and below Parent, kept on the screen.
@@ -389,6 +392,22 @@ private:
     QElapsedTimer m_searchDisplay;
 
 public:
+    // ---------------------------------------------------------------------
+    // The free-space watcher: its settings file, the low-space warning, the
+    // balloon and the network message (ui/watcher/TMainFormWatcher.cpp).
+
+    // Shows and restores the main window, then the watcher window (DiskWatcher,
+    // made when missing) on the first drive.
+    void ShowDiskWatcher();
+    // A balloon on tiDiskWatcher, which is switched on for it and stays on
+    // until the watcher window hides. An empty Hint shows no tip.
+    void ShowTrayBalloon(const QString& Title, const QString& Text, TmpTrayIcon::TMouseEvent OnClick,
+                         TmpTrayIcon::TNotifyEvent OnBalloonTimeout, TmpTrayIcon::TNotifyEvent OnBalloonClick,
+                         TBalloonIcon Icon, const QString& Hint);
+    // Sends Text from Sender to the computers of the ";"-list Recipients on
+    // DiskList's channel (SendMessengerMessage). False when a recipient failed.
+    bool mySendMessage(const QString& Sender, const QString& Recipients, const QString& Text, TSendInfo& SendInfo);
+
     // ---------------------------------------------------------------------
 
 signals:

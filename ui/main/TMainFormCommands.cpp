@@ -18,6 +18,7 @@
 #include "ui/main/TmpTrayIcon.h"
 #include "ui/main/TrayTexts.h"
 #include "ui/main/VersionCheck.h"
+#include "ui/watcher/TDiskWatcher.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -412,8 +413,20 @@ void TMainForm::ListBox1DblClick()
 
 void TMainForm::QuorvetMClick()
 {
-    // Opens the watcher window (TDiskWatcher) on the selected drive, else the
-    // first, once that window is part of the program.
+    if (!DiskWatcher) {
+        DiskWatcher = new TDiskWatcher(this);
+    }
+    int index = 0;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+        if (ListView->topLevelItem(i)->isSelected()) {
+            index = i;
+            break;
+        }
+    }
+    DiskWatcher->SelectDisk(index);
+    DiskWatcher->show();
+    DiskWatcher->raise();
+    DiskWatcher->activateWindow();
 }
 
 void TMainForm::DiskCleanerMClick()
