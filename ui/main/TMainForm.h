@@ -15,6 +15,7 @@
 #include "ui/main/TmpTrayIcon.h"
 #include "ui/watcher/MessengerMessage.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -32,6 +33,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class StatusBarPanels;
+class TDiskCleaner;
+class TFileSearcher;
 class TmpTrayIcon;
 struct TrayDriveFilter;
 
@@ -353,6 +356,40 @@ public:
 signals:
     // The details window is to show the drive at this index of DiskList.
     void DriveDetailsRequested(int Index);
+
+public:
+    // ---------------------------------------------------------------------
+    // Quick clean and search progress (TMainFormQuickClean.cpp).
+
+    // The junk cleaner of a running quick clean, owned by QuickClean for the
+    // length of its run; null otherwise.
+    TDiskCleaner* QuickCleaner = nullptr;
+
+    // The clean command: a quick clean of the selected drives.
+    void rxsbVycistitClick();
+    // True, after a warning owned by OwnerWindow, while a cleaner runs.
+    bool IsDiskCleanerRunning(QWidget* OwnerWindow);
+    // Searches the roots with the junk groups marked for quick search, then
+    // shows the summary and does what the user chooses there. The progress
+    // box and the error box belong to Owner.
+    void QuickClean(const QStringList& Paths, QWidget* Owner);
+    // Replaces the cleaner's groups by those of "vostrelly.ini", or by the
+    // defaults when it holds none; the number of groups read from the file.
+    int ReadTrashGroups(TFileSearcher* Cleaner);
+    void SetDefaultTrashGroups(TFileSearcher* Cleaner);
+    // The summary of a finished junk search and the user's choice: clean
+    // everything found, open the result window, or nothing.
+    void ProcessTrashResults(TDiskCleaner* Cleaner);
+    // The stage and progress handlers of every searcher: they drive InfoBox
+    // and stop the searcher once the box's abort was confirmed.
+    void FileSearchOnStage(TFileSearcher* Sender, quint8 Stage, qint32 Count);
+    void FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 Position, const QString& Path);
+
+private:
+    // Deletes every row of the cleaner's results without asking per file.
+    void CleanAllResults(TDiskCleaner* Cleaner);
+    // The progress handler updates the box at most this often.
+    QElapsedTimer m_searchDisplay;
 
 public:
     // ---------------------------------------------------------------------

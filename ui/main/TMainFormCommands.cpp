@@ -242,6 +242,10 @@ void TMainForm::buildCommands()
         connect(action, &QAction::triggered, this, &TMainForm::rxsbAnalyzovatClick);
     }
     connect(sbAnalyzovat, &QToolButton::clicked, this, &TMainForm::rxsbAnalyzovatClick);
+    for (QAction* action : {mmVycistit, pmVycistit}) {
+        connect(action, &QAction::triggered, this, &TMainForm::rxsbVycistitClick);
+    }
+    connect(sbVycistit, &QToolButton::clicked, this, &TMainForm::rxsbVycistitClick);
     for (QAction* action : {Pipojitsovoujednotku, pmSitovaPripojit}) {
         connect(action, &QAction::triggered, this, &TMainForm::PipojitsovoujednotkuClick);
     }
@@ -395,6 +399,9 @@ void TMainForm::ListBox1DblClick()
     }
     if (Config->rbDetailniInfo->isChecked()) {
         ToolbarButton974Click();
+    }
+    if (Config->rbVycistit->isChecked()) {
+        rxsbVycistitClick();
     }
     if (Config->rbAnalyzovat->isChecked()) {
         rxsbAnalyzovatClick();
