@@ -1,18 +1,150 @@
 #include "ui/cleaner/TInfoBox2.h"
 
+#include "platform/ui/MessageBox.h"
+#include "ui/cleaner/CleanerWidgets.h"
+#include "ui/main/FindFolderAnimation.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace cleanerwidgets;
+
 QPointer<TInfoBox2> InfoBox2;
 
-TInfoBox2::TInfoBox2(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* result = named(new QLabel(text, parent), name);
+    result->setGeometry(geometry);
+    result->setAlignment(alignment);
+    return result;
+}
+
+QProgressBar* bar(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* result = named(new QProgressBar(parent), name);
+    result->setGeometry(geometry);
+    result->setTextVisible(false);
+    result->setRange(0, 100);
+    result->setValue(0);
+    return result;
+}
+
+QFrame* bevel(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* frame = named(new QFrame(parent), name);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+} // namespace
+
+TInfoBox2::TInfoBox2(QWidget* parent)
+    : TFormEvents<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     InfoBox2 = this;
     setObjectName(QStringLiteral("InfoBox2"));
     setWindowTitle(QStringLiteral("InfoBox2"));
     setFixedSize(413, 183);
+
+    Bevel1 = bevel(this, "Bevel1", QRect(5, 6, 299, 111));
+    Label1 = label(this, "Label1", QString(), QRect(7, 11, 295, 16), Qt::AlignHCenter | Qt::AlignVCenter);
+    Label2 = label(this, "Label2", QString(), QRect(10, 30, 289, 16));
+    Progress1 = bar(this, "Progress1", QRect(10, 49, 290, 18));
+    Label3 = label(this, "Label3", QString(), QRect(10, 73, 289, 16));
+    Progress2 = bar(this, "Progress2", QRect(10, 92, 290, 18));
+
+    Bevel2 = bevel(this, "Bevel2", QRect(5, 122, 299, 56));
+    Label4 = label(this, "Label4", QStringLiteral("Statistika:"), QRect(12, 125, 120, 16));
+    QFont bold = Label4->font();
+    bold.setBold(true);
+    Label4->setFont(bold);
+    Label5 = label(this, "Label5", QStringLiteral("Přečteno dat:"), QRect(12, 142, 100, 16));
+    Label7 = label(this, "Label7", QString(), QRect(112, 142, 120, 16), Qt::AlignRight | Qt::AlignVCenter);
+    Label9 = label(this, "Label9", QStringLiteral("(bajtů)"), QRect(238, 142, 62, 16));
+    Label6 = label(this, "Label6", QStringLiteral("Rychlost čtení:"), QRect(12, 159, 100, 16));
+    Label8 = label(this, "Label8", QString(), QRect(112, 159, 120, 16), Qt::AlignRight | Qt::AlignVCenter);
+    Label10 = label(this, "Label10", QStringLiteral("(kB/s)"), QRect(238, 159, 62, 16));
+
+    Animate1 = named(new FindFolderAnimation(this), "Animate1");
+    Animate1->setGeometry(326, 10, 65, 47);
+
+    Button1 = named(new QPushButton(QStringLiteral("Přerušit"), this), "Button1");
+    Button1->setGeometry(312, 152, 93, 24);
+    Button1->setAutoDefault(false);
+    connect(Button1, &QPushButton::clicked, this, &TInfoBox2::Button1Click);
 }
 
 TInfoBox2::~TInfoBox2()
 {
+    FormHide();
     if (InfoBox2 == this) {
         InfoBox2 = nullptr;
     }
+}
+
+void TInfoBox2::Button1Click()
+{
+    const int answer =
+        platform::messageBox(this, QStringLiteral("Přerušit prováděnou akci?"), QStringLiteral("Potvrzení"),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION);
+    Aborted = answer == platform::IDYES;
+}
+
+void TInfoBox2::reject()
+{
+    if (!isVisible()) {
+        QDialog::reject();
+    }
+}
+
+void TInfoBox2::closeEvent(QCloseEvent* event)
+{
+    if (isVisible()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TInfoBox2::FormShow()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    TaskWindows.clear();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || !window->isEnabled()) {
+            continue;
+        }
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) {
+            continue;
+        }
+        window->setEnabled(false);
+        TaskWindows.append(window);
+    }
+    Aborted = false;
+    Label7->clear();
+    Label8->clear();
+}
+
+void TInfoBox2::FormHide()
+{
+    for (const QPointer<QWidget>& window : std::as_const(TaskWindows)) {
+        if (window) {
+            window->setEnabled(true);
+        }
+    }
+    TaskWindows.clear();
 }

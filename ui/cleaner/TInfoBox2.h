@@ -1,12 +1,27 @@
 #pragma once
 
-// The progress box of the duplicate search's checksum stage. Made once at
-// start-up and kept until exit.
+// The progress box of the duplicate search's checksum stage: the current
+// file with its bar, the whole stage's bar, the amount read and the reading
+// speed, and an abort button. Made once at start-up and kept until exit.
+//
+// While it shows, every other window of the program is disabled. It never
+// stops anything itself: its abort button, after a question, raises
+// Aborted, which the stage polls; Aborted stays as it was left until the box
+// is shown again.
+
+#include "ui/main/FormEvents.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
-class TInfoBox2 : public QDialog
+class FindFolderAnimation;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TInfoBox2 : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -14,7 +29,36 @@ public:
     explicit TInfoBox2(QWidget* parent = nullptr);
     ~TInfoBox2() override;
 
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr; // stage title
+    QLabel* Label2 = nullptr; // the current file
+    QProgressBar* Progress1 = nullptr;
+    QLabel* Label3 = nullptr; // title of the second bar
+    QProgressBar* Progress2 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QLabel* Label4 = nullptr;  // "Statistika:"
+    QLabel* Label5 = nullptr;  // "Přečteno dat:"
+    QLabel* Label7 = nullptr;  // the amount
+    QLabel* Label9 = nullptr;  // "(bajtů)"
+    QLabel* Label6 = nullptr;  // "Rychlost čtení:"
+    QLabel* Label8 = nullptr;  // the speed
+    QLabel* Label10 = nullptr; // "(kB/s)"
+    FindFolderAnimation* Animate1 = nullptr;
+    QPushButton* Button1 = nullptr; // "Přerušit"
+
+    QList<QPointer<QWidget>> TaskWindows;
     bool Aborted = false;
+
+    void Button1Click();
+
+public slots:
+    // Neither Escape nor the system closes the box while it shows.
+    void reject() override;
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 extern QPointer<TInfoBox2> InfoBox2;

@@ -6,6 +6,7 @@
 #include "platform/ui/InstanceWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskbarButton.h"
+#include "ui/cleaner/TDiskClean.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
@@ -570,6 +571,9 @@ void TMainForm::FormClose()
     // cleaner, folder statistics and details, Internet cache.
     if (DiskWatcher) {
         DiskWatcher->close();
+    }
+    if (DiskClean) {
+        DiskClean->close();
     }
     CloseInfoWindows();
 }

@@ -7,6 +7,8 @@
 #include "platform/ProgramLaunch.h"
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/NetworkDrives.h"
+#include "ui/cleaner/TDiskClean.h"
+#include "ui/cleaner/TInfoBox2.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/StatusBarPanels.h"
@@ -431,7 +433,12 @@ void TMainForm::QuorvetMClick()
 
 void TMainForm::DiskCleanerMClick()
 {
-    // Opens the cleaner window (TDiskClean) once it is part of the program.
+    if (!DiskClean) {
+        DiskClean = new TDiskClean(this);
+    }
+    DiskClean->show();
+    DiskClean->raise();
+    DiskClean->activateWindow();
 }
 
 void TMainForm::InternetCacheCleaner1Click()
@@ -547,8 +554,8 @@ void TMainForm::pmDazovoRuziClick()
 
 bool TMainForm::ProgramBusy() const
 {
-    return (InfoBox && InfoBox->isVisible()) || (WaitDialog && WaitDialog->isVisible()) ||
-           (DosBox && DosBox->isVisible());
+    return (InfoBox && InfoBox->isVisible()) || (InfoBox2 && InfoBox2->isVisible()) ||
+           (WaitDialog && WaitDialog->isVisible()) || (DosBox && DosBox->isVisible());
 }
 
 bool TMainForm::CheckNewVersion(QString& Version)

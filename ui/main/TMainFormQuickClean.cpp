@@ -12,7 +12,9 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/DiskCleanResultsRows.h"
+#include "ui/cleaner/DiskCleanerIni.h"
 #include "ui/cleaner/TCleanResult.h"
+#include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/main/MinimizeName.h"
 #include "ui/main/ModalResult.h"
@@ -27,8 +29,6 @@
 
 namespace {
 
-const QString kTrashGroupsSection = QStringLiteral("DiskCleanerTrashGroups");
-const QString kEmptyTitle = QStringLiteral("{---empty---}");
 // The progress box's texts change at most this often during a search or a clean.
 constexpr int kDisplayIntervalMs = 30;
 
@@ -69,8 +69,7 @@ void TMainForm::rxsbVycistitClick()
 
 bool TMainForm::IsDiskCleanerRunning(QWidget* OwnerWindow)
 {
-    // The cleaner window counts as well once it is part of the program.
-    if (!QuickCleaner) {
+    if (!DiskClean && !QuickCleaner) {
         return false;
     }
     platform::messageBox(OwnerWindow, QStringLiteral("Nástroj DiskCleaner již běží, nemohu spustit další instanci."),
@@ -129,27 +128,8 @@ void TMainForm::QuickClean(const QStringList& Paths, QWidget* Owner)
 
 int TMainForm::ReadTrashGroups(TFileSearcher* Cleaner)
 {
-    Cleaner->ClearGroups();
-    const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("vostrelly.ini"));
-    int count = 0;
-    for (;; ++count) {
-        const QString key = QStringLiteral("TrashGroup") + QString::number(count);
-        const QString title = ini->ReadString(kTrashGroupsSection, key + QStringLiteral("_title"), kEmptyTitle);
-        if (title == kEmptyTitle) {
-            break;
-        }
-        Cleaner->AddGroup();
-        const int group = Cleaner->GetGroupCount() - 1;
-        TMaskItem* include = Cleaner->GetIncludeGroup(group);
-        include->SetName(title);
-        include->SetColor(static_cast<TColor>(
-            ini->ReadInteger(kTrashGroupsSection, key + QStringLiteral("_color"), static_cast<int>(clWindowText))));
-        include->SetEnabled(ini->ReadBool(kTrashGroupsSection, key + QStringLiteral("_selected"), count == 0));
-        include->AddMasks(ini->ReadString(kTrashGroupsSection, key + QStringLiteral("_include"), QString()));
-        Cleaner->GetExcludeGroup(group)->AddMasks(
-            ini->ReadString(kTrashGroupsSection, key + QStringLiteral("_exclude"), QString()));
-        include->SetQuickSearch(ini->ReadBool(kTrashGroupsSection, key + QStringLiteral("_quicksearch"), false));
-    }
+    const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    const int count = ReadTrashGroupsSection(*ini, *Cleaner);
     if (count == 0) {
         SetDefaultTrashGroups(Cleaner);
     }
@@ -163,8 +143,7 @@ void TMainForm::SetDefaultTrashGroups(TFileSearcher* Cleaner)
 
 void TMainForm::ProcessTrashResults(TDiskCleaner* Cleaner)
 {
-    // Owned by the cleaner window once that is part of the program.
-    const auto summary = std::make_unique<TDiskCleanResults>();
+    const auto summary = std::make_unique<TDiskCleanResults>(DiskClean);
     summary->lvResults->clear();
     for (const TDiskCleanResultsRow& row : DiskCleanResultsRows(*Cleaner)) {
         summary->AddRow(row.Caption, row.Size, row.Count);
@@ -176,7 +155,7 @@ void TMainForm::ProcessTrashResults(TDiskCleaner* Cleaner)
     if (choice == mrOk) {
         CleanAllResults(Cleaner);
     } else if (choice == mrYes) {
-        const auto details = std::make_unique<TCleanResult>();
+        const auto details = std::make_unique<TCleanResult>(DiskClean);
         details->SearchResult = Cleaner;
         Cleaner->Results.Sort(4, false);
         details->SearchMode = rmJunk;

@@ -1,0 +1,36 @@
+#pragma once
+
+// Small builders the cleaner windows share: a widget under its component
+// name, a button that is not an auto-default, a bold label.
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+namespace cleanerwidgets {
+
+template <typename T>
+T* named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+inline QPushButton* plainButton(const QString& caption, QWidget* parent, const char* name)
+{
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+inline QLabel* boldLabel(const QString& text, QWidget* parent, const char* name)
+{
+    auto* label = named(new QLabel(text, parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace cleanerwidgets

@@ -1,0 +1,249 @@
+#include "ui/cleaner/TTwinsDefineSettings.h"
+
+#include "engine/TFileSearcher.h"
+#include "platform/ui/MessageBox.h"
+#include "ui/cleaner/CleanerWidgets.h"
+#include "ui/cleaner/DiskCleanerIni.h"
+#include "ui/cleaner/GroupEditing.h"
+#include "ui/main/ModalResult.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace cleanerwidgets;
+
+TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("TwinsDefineSettings"));
+    setWindowTitle(QStringLiteral("Správa skupin dvojníků"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+
+    GroupBox3 = named(new QGroupBox(QStringLiteral("Skupiny a jejich vlastnosti"), this), "GroupBox3");
+    Label3 = named(new QLabel(QStringLiteral("Vyberte skupinu:"), GroupBox3), "Label3");
+    cbMaskGroups = named(new QComboBox(GroupBox3), "cbMaskGroups");
+    cbMaskGroups->setEditable(false);
+    cbMaskGroups->setMinimumWidth(200);
+    Label3->setBuddy(cbMaskGroups);
+    BitBtn4 = named(new QPushButton(QStringLiteral("Přidat..."), GroupBox3), "BitBtn4");
+    BitBtn5 = named(new QPushButton(QStringLiteral("Smazat"), GroupBox3), "BitBtn5");
+    for (QPushButton* button : {BitBtn4, BitBtn5}) {
+        button->setAutoDefault(false);
+    }
+
+    GroupBox4 = named(new QGroupBox(QStringLiteral("Vlastnosti vybrané skupiny"), GroupBox3), "GroupBox4");
+    leNazevLabel = named(new QLabel(QStringLiteral("Název skupiny"), GroupBox4), "leNazevLabel");
+    leNazev = named(new QLineEdit(GroupBox4), "leNazev");
+    leIncludeMaskLabel = named(new QLabel(QStringLiteral("Maska souborů"), GroupBox4), "leIncludeMaskLabel");
+    leIncludeMask = named(new QLineEdit(GroupBox4), "leIncludeMask");
+    btnCommaEditInclude = named(new QPushButton(QStringLiteral("..."), GroupBox4), "btnCommaEditInclude");
+    leExcludeMaskLabel = named(new QLabel(QStringLiteral("Vyloučit"), GroupBox4), "leExcludeMaskLabel");
+    leExcludeMask = named(new QLineEdit(GroupBox4), "leExcludeMask");
+    btnCommaEditExclude = named(new QPushButton(QStringLiteral("..."), GroupBox4), "btnCommaEditExclude");
+    leNazevLabel->setBuddy(leNazev);
+    leIncludeMaskLabel->setBuddy(leIncludeMask);
+    leExcludeMaskLabel->setBuddy(leExcludeMask);
+    for (QPushButton* button : {btnCommaEditInclude, btnCommaEditExclude}) {
+        button->setAutoDefault(false);
+        button->setFixedWidth(28);
+    }
+
+    auto* properties = new QGridLayout(GroupBox4);
+    properties->addWidget(leNazevLabel, 0, 0, 1, 2);
+    properties->addWidget(leNazev, 1, 0, 1, 2);
+    properties->addWidget(leIncludeMaskLabel, 2, 0, 1, 2);
+    properties->addWidget(leIncludeMask, 3, 0);
+    properties->addWidget(btnCommaEditInclude, 3, 1);
+    properties->addWidget(leExcludeMaskLabel, 4, 0, 1, 2);
+    properties->addWidget(leExcludeMask, 5, 0);
+    properties->addWidget(btnCommaEditExclude, 5, 1);
+
+    auto* chooser = new QHBoxLayout;
+    chooser->addWidget(cbMaskGroups, 1);
+    chooser->addWidget(BitBtn4);
+    chooser->addWidget(BitBtn5);
+    auto* groups = new QVBoxLayout(GroupBox3);
+    groups->addWidget(Label3);
+    groups->addLayout(chooser);
+    groups->addWidget(GroupBox4);
+
+    BitBtn1 = named(new QPushButton(QStringLiteral("OK"), this), "BitBtn1");
+    BitBtn1->setDefault(true);
+    BitBtn2 = named(new QPushButton(QStringLiteral("Storno"), this), "BitBtn2");
+    BitBtn3 = named(new QPushButton(QStringLiteral("Obnovit výchozí"), this), "BitBtn3");
+    BitBtn2->setAutoDefault(false);
+    BitBtn3->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn3);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox3);
+    layout->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+
+    connect(cbMaskGroups, &QComboBox::activated, this, &TTwinsDefineSettings::cbMaskGroupsChange);
+    connect(btnCommaEditInclude, &QPushButton::clicked, this, [this] { btnCommaEditIncludeClick(0); });
+    connect(btnCommaEditExclude, &QPushButton::clicked, this, [this] { btnCommaEditIncludeClick(1); });
+    connect(BitBtn4, &QPushButton::clicked, this, &TTwinsDefineSettings::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TTwinsDefineSettings::BitBtn5Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &TTwinsDefineSettings::BitBtn3Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TTwinsDefineSettings::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+    // FormCreate.
+    CurrentGroup = -1;
+    StartGroup = -1;
+}
+
+int TTwinsDefineSettings::groupCount() const
+{
+    return Searcher ? Searcher->GetGroupCount() : 0;
+}
+
+void TTwinsDefineSettings::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TTwinsDefineSettings::FormShow()
+{
+    FillMaskGroups();
+    if (StartGroup >= 0 && StartGroup < groupCount()) {
+        cbMaskGroups->setCurrentIndex(StartGroup);
+        cbMaskGroupsChange();
+    }
+    UpdateEnabled();
+}
+
+void TTwinsDefineSettings::FillMaskGroups()
+{
+    cbMaskGroups->clear();
+    for (int i = 0; i < groupCount(); ++i) {
+        cbMaskGroups->addItem(Searcher->GetIncludeGroup(i)->Name);
+    }
+    if (groupCount() > 0) {
+        cbMaskGroups->setCurrentIndex(0);
+        cbMaskGroupsChange();
+    }
+}
+
+void TTwinsDefineSettings::cbMaskGroupsChange()
+{
+    if (CurrentGroup >= 0 && CurrentGroup < groupCount()) {
+        StoreGroup(CurrentGroup);
+    }
+    showGroup(cbMaskGroups->currentIndex());
+}
+
+void TTwinsDefineSettings::showGroup(int index)
+{
+    if (index < 0 || index >= groupCount()) {
+        return;
+    }
+    leNazev->setText(Searcher->GetIncludeGroup(index)->Name);
+    leIncludeMask->setText(Searcher->GetIncludeGroup(index)->GetMasksText());
+    leExcludeMask->setText(Searcher->GetExcludeGroup(index)->GetMasksText());
+    CurrentGroup = index;
+}
+
+void TTwinsDefineSettings::StoreGroup(int Index)
+{
+    if (Index < 0 || Index >= groupCount()) {
+        return;
+    }
+    Searcher->GetIncludeGroup(Index)->SetName(leNazev->text());
+    Searcher->GetIncludeGroup(Index)->SetMasksText(leIncludeMask->text());
+    Searcher->GetExcludeGroup(Index)->SetMasksText(leExcludeMask->text());
+}
+
+void TTwinsDefineSettings::UpdateEnabled()
+{
+    const bool any = groupCount() > 0;
+    for (QWidget* control : {static_cast<QWidget*>(leNazev), static_cast<QWidget*>(leIncludeMask),
+                             static_cast<QWidget*>(btnCommaEditInclude), static_cast<QWidget*>(leExcludeMask),
+                             static_cast<QWidget*>(btnCommaEditExclude)}) {
+        control->setEnabled(any);
+    }
+}
+
+void TTwinsDefineSettings::btnCommaEditIncludeClick(int Tag)
+{
+    EditMaskLine(this, Tag == 0 ? leIncludeMask : leExcludeMask);
+}
+
+void TTwinsDefineSettings::BitBtn4Click()
+{
+    QString name;
+    if (!Searcher || !AskForLine(this, QStringLiteral("Nová skupina"), QStringLiteral("Název nové skupiny"), name)) {
+        return;
+    }
+    Searcher->AddGroup();
+    const int added = groupCount() - 1;
+    Searcher->GetIncludeGroup(added)->SetName(name);
+    FillMaskGroups();
+    cbMaskGroups->setCurrentIndex(added);
+    cbMaskGroupsChange();
+    UpdateEnabled();
+}
+
+void TTwinsDefineSettings::BitBtn5Click()
+{
+    // With no group there is nothing to delete.
+    const int k = cbMaskGroups->currentIndex();
+    if (k < 0 || k >= groupCount()) {
+        return;
+    }
+    if (platform::messageBox(this, QStringLiteral("Opravdu smazat vybranou skupinu?"), QStringLiteral("Potvrzení"),
+                             platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDNO) {
+        return;
+    }
+    CurrentGroup = -1;
+    Searcher->DeleteGroup(k);
+    FillMaskGroups();
+    const int next = IndexAfterRemoval(k, groupCount());
+    if (next < 0) {
+        leNazev->clear();
+        leIncludeMask->clear();
+        leExcludeMask->clear();
+        UpdateEnabled();
+        return;
+    }
+    cbMaskGroups->setCurrentIndex(next);
+    cbMaskGroupsChange();
+}
+
+void TTwinsDefineSettings::BitBtn3Click()
+{
+    if (!Searcher || platform::messageBox(this, QStringLiteral("Opravdu chcete nastavit výchozí hodnoty?"),
+                                          QStringLiteral("Potvrzení"),
+                                          platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        return;
+    }
+    CurrentGroup = -1;
+    InstallDefaultTwinsGroups(*Searcher);
+    FillMaskGroups();
+    UpdateEnabled();
+}
+
+void TTwinsDefineSettings::BitBtn1Click()
+{
+    if (groupCount() == 0) {
+        platform::messageBox(this, QStringLiteral("Musí být definována alespoň jedna skupina."),
+                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    StoreGroup(cbMaskGroups->currentIndex());
+    done(mrOk);
+}

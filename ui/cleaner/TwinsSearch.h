@@ -1,0 +1,92 @@
+#pragma once
+
+// The non-visual stages of the duplicate search of the cleaner window: the
+// comparers that sort the found files so that equal files stand together,
+// the duplicate keys, the walk that keeps only runs of equal neighbours, the
+// checksum stage and the numbering of the groups. They work on the
+// searcher's result list in place; the window drives them and shows their
+// progress.
+
+#include "engine/TFileInfo.h"
+
+#include <QString>
+
+#include <functional>
+
+// The options of the duplicate page.
+struct TTwinsOptions
+{
+    bool Name = true;           // CheckBox12
+    bool Length = false;        // CheckBox13 (with the name)
+    bool Date = false;          // CheckBox14 (with the name)
+    bool CaseSensitive = false; // CheckBox15 (with the name)
+    bool Content = false;       // cbCRC32
+    bool SameDrive = false;     // RadioButton7
+};
+
+// Unit state of the cleaner window read by the comparers and the speed
+// display: names compare case-sensitively; the checksum is among the sort
+// keys; kilobytes read and timer ticks of the checksum stage.
+extern bool TwinsCaseSensitive;
+extern bool TwinsCrcStage;
+extern double CrcReadKB;
+extern int CrcTimerTicks;
+
+// Names: code-unit order when TwinsCaseSensitive, else after folding the
+// ASCII letters to upper case (other characters compare exactly).
+int CompareTwinsByName(const TFileInfoItem* a, const TFileInfoItem* b);
+// Size, larger first; the checksum while TwinsCrcStage; the name.
+int CompareTwinsBySizeName(const TFileInfoItem* a, const TFileInfoItem* b);
+// Name; size, smaller first; the checksum while TwinsCrcStage.
+int CompareTwinsByNameSize(const TFileInfoItem* a, const TFileInfoItem* b);
+// Name; date, earlier first; the checksum while TwinsCrcStage.
+int CompareTwinsByNameDate(const TFileInfoItem* a, const TFileInfoItem* b);
+// Name; size; date; the checksum while TwinsCrcStage.
+int CompareTwinsByNameSizeDate(const TFileInfoItem* a, const TFileInfoItem* b);
+
+// The comparer the options choose; with SameDrive it orders by the drive
+// letter (the folder's first character, ASCII letters folded) first.
+TFileInfoCompare TwinsComparer(const TTwinsOptions& options);
+// TwinsCaseSensitive := the case option, then the list is sorted with
+// TwinsComparer (TwinsCrcStage as it stands).
+void SortTwins(TFileInfo& list, const TTwinsOptions& options);
+
+// The first-pass key: drive (SameDrive), name with length and date (Name),
+// size (Content). The full key adds the checksum (Content).
+bool TwinsFirstPassEqual(const TFileInfoItem& a, const TFileInfoItem& b, const TTwinsOptions& options);
+bool TwinsFullKeyEqual(const TFileInfoItem& a, const TFileInfoItem& b, const TTwinsOptions& options);
+
+using TwinsKey = std::function<bool(const TFileInfoItem& a, const TFileInfoItem& b)>;
+
+// Keeps the rows of a sorted list that equal a neighbour in key and removes
+// the others, in one pass. beforeCompare(counter, count) runs before
+// comparison counter (0, 1, ...) and may stop the walk by returning false:
+// the rows before the stop point are then decided, the rest stay. Returns
+// false when stopped.
+bool KeepTwinRuns(TFileInfo& list, const TwinsKey& key,
+                  const std::function<bool(int counter, int count)>& beforeCompare);
+
+// Removes every row of size 0; every(index) runs after each multiple of 250.
+void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& every);
+
+// What the checksum stage reports to its window.
+struct TwinsCrcEvents
+{
+    // A row's file is about to be read; false stops the stage before it.
+    std::function<bool(int index, const TFileInfoItem& row)> FileStarted;
+    // After each block: bytes just read, the file's position and size;
+    // false stops the stage (the file keeps the checksum of what was read).
+    std::function<bool(qint64 blockBytes, qint64 position, qint64 size)> BlockRead;
+};
+
+// The checksum of every row's file into TFileInfoItem::Crc. A file that
+// cannot be opened or read to its end cannot be compared by content, so its
+// row leaves the list once the stage ends. Returns false when stopped.
+bool ComputeTwinChecksums(TFileInfo& list, const TwinsCrcEvents& events);
+
+// Numbers the groups of a list after the second selection: a row opens a
+// group when it differs from the group's first row in the full key; the
+// first group is 2 and the numbers are kept in 16 bits, so neighbouring
+// groups alternate in parity. beforeRow(index) runs before each row and may
+// stop the numbering by returning false. Returns false when stopped.
+bool NumberTwinGroups(TFileInfo& list, const TTwinsOptions& options, const std::function<bool(int index)>& beforeRow);
