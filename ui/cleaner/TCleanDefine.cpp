@@ -311,6 +311,9 @@ void TCleanDefine::LoadGroup(int Index)
     Edit1->setText(include->Name);
     Edit2->setText(include->GetMasksText());
     Edit3->setText(Cleaner->GetExcludeGroup(Index)->GetMasksText());
+    for (QLineEdit* edit : {Edit2, Edit3}) {
+        edit->setCursorPosition(0);
+    }
     clbBarevneRozliseni->SetSelected(include->Color);
     cbQuickSearchDefault->setChecked(include->QuickSearch);
 }

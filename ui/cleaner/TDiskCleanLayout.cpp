@@ -391,6 +391,7 @@ void TDiskClean::buildFireFoxPage()
     }
     sizes->addWidget(btnFFGetValues, line, 0, 1, 2, Qt::AlignRight);
     sizes->setColumnStretch(1, 1);
+    sizes->setRowStretch(line + 1, 1);
 
     gbFFDeleteFiles =
         named(new QGroupBox(QStringLiteral("Rychlé mazání souborů prohlížeče FireFox"), TabSheet7), "gbFFDeleteFiles");

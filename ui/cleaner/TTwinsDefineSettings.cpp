@@ -155,6 +155,9 @@ void TTwinsDefineSettings::showGroup(int index)
     leNazev->setText(Searcher->GetIncludeGroup(index)->Name);
     leIncludeMask->setText(Searcher->GetIncludeGroup(index)->GetMasksText());
     leExcludeMask->setText(Searcher->GetExcludeGroup(index)->GetMasksText());
+    for (QLineEdit* edit : {leIncludeMask, leExcludeMask}) {
+        edit->setCursorPosition(0);
+    }
     CurrentGroup = index;
 }
 

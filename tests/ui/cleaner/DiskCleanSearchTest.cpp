@@ -1,0 +1,470 @@
+// The three file searches of the cleaner window run as a user runs them on
+// a drive of the sandbox: the junk search's refusal and its summary, the
+// big-file modes, the duplicate search with its stages, and an abort in
+// every stage.
+
+#include "tests/ui/cleaner/DiskCleanFixture.h"
+
+#include "engine/TDiskCleaner.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialogs.h"
+#include "ui/cleaner/CleanResultRows.h"
+#include "ui/cleaner/TCleanResult.h"
+#include "ui/cleaner/TDiskCleanResults.h"
+#include "ui/cleaner/TInfoBox2.h"
+#include "ui/main/ModalResult.h"
+#include "ui/main/TInfoBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+using testsupport::MessageBoxScript;
+using testsupport::ModalGuard;
+using testsupport::whenModal;
+
+namespace {
+
+const char* const kAbortQuestion = "Opravdu si přejete přerušit prováděnou akci ?";
+const char* const kCrcAbortQuestion = "Přerušit prováděnou akci?";
+
+// Presses a progress box's abort button once, as soon as the condition
+// holds while the search pumps events.
+class AbortWhen
+{
+public:
+    AbortWhen(std::function<bool()> condition, std::function<void()> press)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, condition, press] {
+            if (!m_pressed && condition()) {
+                m_pressed = true;
+                press();
+            }
+        });
+        m_timer.start(0);
+    }
+    bool pressed() const { return m_pressed; }
+
+private:
+    QTimer m_timer;
+    bool m_pressed = false;
+};
+
+struct ResultRow
+{
+    QString path;
+    qint64 size;
+    int group;
+    bool operator==(const ResultRow&) const = default;
+};
+
+void PrintTo(const ResultRow& row, std::ostream* out)
+{
+    *out << "{" << row.path.toStdString() << ", " << row.size << ", " << row.group << "}";
+}
+
+// What a result window shows and how it was opened.
+struct Shown
+{
+    int mode = -1;
+    int level = -1;
+    QWidget* parent = nullptr;
+    QList<ResultRow> rows;
+    bool idle = true;
+};
+
+class DiskCleanSearchTest : public DiskCleanFixture
+{
+protected:
+    // Records the next result window and closes it.
+    void captureResults(Shown& shown)
+    {
+        whenModal<TCleanResult>([&shown](TCleanResult* result) {
+            shown.mode = result->SearchMode;
+            shown.level = result->GetSafetyLevel();
+            shown.parent = result->parentWidget();
+            shown.idle = DiskClean->Idle;
+            const TFileInfo& list = result->SearchResult->Results;
+            for (int i = 0; i < list.Count(); ++i) {
+                shown.rows.append({list.Items(i)->GetFullName(), list.Items(i)->Size, list.Items(i)->Group});
+            }
+            result->done(mrCancel);
+        });
+    }
+
+    static QStringList paths(const Shown& shown)
+    {
+        QStringList result;
+        for (const ResultRow& row : shown.rows) {
+            result << row.path;
+        }
+        return result;
+    }
+
+    static QStringList summaryRows(const TDiskCleanResults* summary)
+    {
+        QStringList result;
+        for (int i = 0; i < summary->lvResults->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = summary->lvResults->topLevelItem(i);
+            result << item->text(0) + " | " + item->text(2);
+        }
+        return result;
+    }
+
+    void setDate(const QString& path, const QDateTime& time)
+    {
+        QFile f(env.hostPath(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    static bool infoBoxShows(const char* text)
+    {
+        return InfoBox->isVisible() && InfoBox->Label1->text() == QString::fromUtf8(text);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Junk
+
+TEST_F(DiskCleanSearchTest, TheJunkSearchIsRefusedOnlyWithNothingTicked)
+{
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    tickAll(w->TrashGroupSelector, false);
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Nevybrali jste žádnou skupinu pro hledání.");
+        w->BitBtn4->click();
+        EXPECT_EQ(boxes.shown()[0].caption, "Chyba");
+    }
+    // The zero-length line alone is a search of its own.
+    file("D:\\empty.dat", 0);
+    file("D:\\Sub\\full.dat", 10);
+    tick(w->TrashGroupSelector, 5, true);
+    bool summaryShown = false;
+    whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+        summaryShown = true;
+        EXPECT_EQ(summaryRows(summary), QStringList({"Soubory s nulovou délkou | 1"}));
+        EXPECT_EQ(summary->parentWidget(), DiskClean);
+        summary->done(mrCancel);
+    });
+    w->BitBtn4->click();
+    EXPECT_TRUE(summaryShown);
+    EXPECT_TRUE(w->Idle);
+    EXPECT_FALSE(InfoBox->isVisible());
+}
+
+TEST_F(DiskCleanSearchTest, WithoutASearchPathTheTickedCategoriesAloneAreSearched)
+{
+    file("C:\\Temp\\t1.dat", 100);
+    file("C:\\Temp\\Sub\\t2.dat", 200);
+    file("D:\\x.tmp", 10);
+    TDiskClean* w = open();
+    addSearchPath("X:\\Missing\\");
+    Shown shown;
+    whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+        EXPECT_EQ(summaryRows(summary), QStringList({"Odpadky | 0", SpecialGroupNames[gidTempDir] + " | 2"}));
+        captureResults(shown);
+        summary->BitBtn3->click();
+    });
+    w->BitBtn4->click();
+    EXPECT_EQ(shown.mode, rmJunk);
+    EXPECT_EQ(shown.level, 0);
+    EXPECT_EQ(shown.parent, w);
+    EXPECT_FALSE(shown.idle);
+    EXPECT_EQ(paths(shown), QStringList({"C:\\Temp\\t1.dat", "C:\\Temp\\Sub\\t2.dat"}));
+    EXPECT_TRUE(w->Idle);
+}
+
+TEST_F(DiskCleanSearchTest, AJunkSearchThatFindsNothingSaysSo)
+{
+    file("D:\\keep.txt", 10);
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    tick(w->TrashGroupSelector, 7, false); // TEMP
+    MessageBoxScript boxes;
+    boxes.expect("DiskCleaner nenašel žádné soubory, které by vyhovovaly zadaným podmínkám!");
+    w->BitBtn4->click();
+    EXPECT_EQ(boxes.shown()[0].caption, "DiskCleaner");
+}
+
+TEST_F(DiskCleanSearchTest, AnAbortedJunkSearchShowsNothing)
+{
+    file("D:\\a.tmp", 10);
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    MessageBoxScript boxes;
+    boxes.expect(kAbortQuestion, platform::IDYES);
+    const ModalGuard<TDiskCleanResults> noSummary;
+    AbortWhen abort([] { return InfoBox->isVisible(); }, [] { InfoBox->Button1Click(); });
+    w->BitBtn4->click();
+    EXPECT_TRUE(abort.pressed());
+    EXPECT_TRUE(w->TrashCleaner->Stopped);
+    EXPECT_TRUE(w->Idle);
+}
+
+// ---------------------------------------------------------------------------
+// Big files
+
+TEST_F(DiskCleanSearchTest, BigFilesByEachMode)
+{
+    file("D:\\a.dat", 30000);
+    file("D:\\Sub\\exact.dat", 25600);
+    file("D:\\Sub\\below.dat", 25599);
+    file("D:\\c.dat", 1536);
+    file("D:\\d.dat", 1535);
+    file("D:\\zero.dat", 0);
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    const QStringList all = {"D:\\a.dat", "D:\\Sub\\exact.dat", "D:\\Sub\\below.dat",
+                             "D:\\c.dat", "D:\\d.dat",          "D:\\zero.dat"};
+    const struct
+    {
+        QRadioButton* mode;
+        const char* size;
+        int unit;
+        int count;
+        QStringList expected;
+    } cases[] = {
+        {w->RadioButton3, "25", 1, 1, all.mid(0, 2)},
+        {w->RadioButton3, "1,5", 1, 1, all.mid(0, 4)},
+        {w->RadioButton3, "0", 3, 1, all},
+        {w->RadioButton4, "25", 1, 2, all.mid(0, 2)},
+        {w->RadioButton4, "x", 1, 50, {}}, // refused: the size is checked in every mode
+        {w->RadioButton4, "25", 1, 50, all},
+        {w->RadioButton5, "25", 1, 1, all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " / " + std::to_string(c.count));
+        c.mode->setChecked(true);
+        w->edMaxFileSize->setText(QString::fromUtf8(c.size));
+        w->cbDividerSelector->setCurrentIndex(c.unit);
+        w->SpinEdit2->setValue(c.count);
+        Shown shown;
+        MessageBoxScript boxes;
+        if (c.expected.isEmpty()) {
+            boxes.expect("Chybně vyplněný vstupní údaj.");
+            w->BitBtn8->click();
+            EXPECT_TRUE(w->edMaxFileSize->hasFocus() || !w->isActiveWindow());
+            continue;
+        }
+        captureResults(shown);
+        w->BitBtn8->click();
+        EXPECT_EQ(paths(shown), c.expected);
+        EXPECT_EQ(shown.mode, rmBigFiles);
+        EXPECT_EQ(shown.level, 2);
+        EXPECT_EQ(shown.parent, w);
+    }
+}
+
+TEST_F(DiskCleanSearchTest, BigFilesThatLeaveNothingOrHaveNoPathSaySo)
+{
+    file("D:\\a.dat", 100);
+    TDiskClean* w = open();
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Pro hledání není definovaná žádná platná cesta.");
+        w->BitBtn8->click();
+    }
+    addSearchPath("D:\\");
+    w->cbDividerSelector->setCurrentIndex(3);
+    MessageBoxScript boxes;
+    boxes.expect("DiskCleaner nenašel žádné soubory, které by vyhovovaly zadaným podmínkám!");
+    w->BitBtn8->click();
+}
+
+TEST_F(DiskCleanSearchTest, AnAbortedBigFileSearchOpensNoResults)
+{
+    for (int i = 0; i < 20; ++i) {
+        file(QStringLiteral("D:\\F%1\\f.dat").arg(i), 100 + i);
+    }
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    w->RadioButton4->setChecked(true);
+    w->SpinEdit2->setValue(3);
+    for (const char* stage : {"Procházím adresáře...", "Hledám 3 největších souborů..."}) {
+        SCOPED_TRACE(stage);
+        MessageBoxScript boxes;
+        boxes.expect(kAbortQuestion, platform::IDYES);
+        const ModalGuard<TCleanResult> noResults;
+        AbortWhen abort([stage] { return infoBoxShows(stage); }, [] { InfoBox->Button1Click(); });
+        w->BitBtn8->click();
+        EXPECT_TRUE(abort.pressed());
+        EXPECT_FALSE(InfoBox->isVisible());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Duplicates
+
+TEST_F(DiskCleanSearchTest, ANameOnlySearchAsksFirstAndKeepsTheTicksEitherWay)
+{
+    file("D:\\A\\x.txt", 10);
+    file("D:\\B\\x.txt", 20);
+    file("D:\\B\\y.txt", 20);
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    w->CheckBox13->setChecked(false);
+    w->CheckBox14->setChecked(false);
+    tick(w->TwinsGroupSelector, 4, false); // "Archivy"
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Pravděpodobnost, že se na discích nalézají dva soubory se stejným jménem", platform::IDNO);
+        w->BitBtn10->click();
+        EXPECT_EQ(boxes.shown()[0].caption, "Potvrzení");
+    }
+    EXPECT_TRUE(env.readFile("C:\\Program\\vostrelly.ini").contains("TwinsGroup3_selected=0"));
+    MessageBoxScript boxes;
+    boxes.expect("Pravděpodobnost, že se na discích nalézají dva soubory se stejným jménem", platform::IDYES);
+    Shown shown;
+    captureResults(shown);
+    w->BitBtn10->click();
+    EXPECT_EQ(shown.rows, QList<ResultRow>({{"D:\\A\\x.txt", 10, 2}, {"D:\\B\\x.txt", 20, 2}}));
+    EXPECT_EQ(shown.mode, rmTwins);
+    EXPECT_EQ(shown.level, 2);
+}
+
+TEST_F(DiskCleanSearchTest, NameLengthAndDateTogether)
+{
+    const QDateTime day(QDate(2023, 3, 4), QTime(10, 0, 0));
+    for (const char* path : {"D:\\A\\r.txt", "D:\\B\\r.txt", "D:\\C\\r.txt", "D:\\D\\r.txt"}) {
+        file(QString::fromLatin1(path), 50);
+        setDate(QString::fromLatin1(path), day);
+    }
+    file("D:\\E\\r.txt", 51);
+    setDate("D:\\E\\r.txt", day);
+    setDate("D:\\D\\r.txt", day.addSecs(3600));
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    Shown shown;
+    captureResults(shown);
+    w->BitBtn10->click();
+    EXPECT_EQ(paths(shown), QStringList({"D:\\A\\r.txt", "D:\\B\\r.txt", "D:\\C\\r.txt"}));
+}
+
+TEST_F(DiskCleanSearchTest, ContentIsReadOnlyForCandidatesAndGroupsAreNumbered)
+{
+    const QByteArray same(100000, 'a');
+    env.writeFile("D:\\a.txt", same);
+    env.writeFile("D:\\Sub\\b.txt", same);
+    file("D:\\c.txt", 100000, 'c'); // same size, other content
+    file("D:\\big.txt", 3 << 20);   // a size of its own: never read
+    file("D:\\e1.txt", 0);
+    file("D:\\Sub\\e2.txt", 0); // empty files are no content duplicates
+    env.writeFile("D:\\p.jpg", QByteArray(5000, 'p'));
+    env.writeFile("D:\\Sub\\q.jpg", QByteArray(5000, 'p'));
+    file("D:\\ignored.bin", 5000, 'p'); // no group takes *.bin
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    w->cbCRC32->setChecked(true);
+    w->CheckBox12->setChecked(false);
+    bool crcBoxShown = false;
+    bool timerRan = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (InfoBox2->isVisible()) {
+            crcBoxShown = true;
+            timerRan = timerRan || w->Timer1->isActive();
+            EXPECT_FALSE(InfoBox->isVisible());
+            EXPECT_FALSE(w->isEnabled());
+            EXPECT_EQ(InfoBox2->windowTitle(), "Quorvelle - [DiskCleaner / Dvojníci - CRC]");
+        }
+    });
+    watch.start(0);
+    Shown shown;
+    captureResults(shown);
+    w->BitBtn10->click();
+    EXPECT_EQ(shown.rows, QList<ResultRow>({{"D:\\a.txt", 100000, 2},
+                                            {"D:\\Sub\\b.txt", 100000, 2},
+                                            {"D:\\p.jpg", 5000, 3},
+                                            {"D:\\Sub\\q.jpg", 5000, 3}}));
+    EXPECT_TRUE(crcBoxShown);
+    EXPECT_TRUE(timerRan);
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_FALSE(InfoBox2->isVisible());
+    EXPECT_TRUE(w->isEnabled());
+    // The three files of 100 000 bytes and the two of 5 000 bytes, in whole kilobytes.
+    EXPECT_EQ(CrcReadKB, 3 * 97 + 2 * 4);
+    const TFileInfo& list = w->TwinsSearcher->Results;
+    EXPECT_EQ(list.Items(0)->Crc, list.Items(1)->Crc);
+    EXPECT_NE(list.Items(0)->Crc, list.Items(2)->Crc);
+}
+
+TEST_F(DiskCleanSearchTest, NoDuplicatesSaysSo)
+{
+    file("D:\\one.txt", 10);
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    MessageBoxScript boxes;
+    boxes.expect("DiskCleaner nenašel žádné dvojníky!");
+    w->BitBtn10->click();
+    EXPECT_EQ(boxes.shown()[0].caption, "DiskCleaner");
+    EXPECT_FALSE(InfoBox->isVisible());
+}
+
+TEST_F(DiskCleanSearchTest, AnAbortInAnyStageEndsTheDuplicateSearchQuietly)
+{
+    const QByteArray same(200000, 's');
+    for (int i = 0; i < 6; ++i) {
+        env.writeFile(QStringLiteral("D:\\Dir%1\\same.txt").arg(i), same);
+    }
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    w->cbCRC32->setChecked(true);
+    const auto pressInfoBox = [] { InfoBox->Button1Click(); };
+    const auto pressCrcBox = [] { InfoBox2->Button1Click(); };
+    const struct
+    {
+        const char* stage;
+        std::function<bool()> when;
+        std::function<void()> press;
+        const char* question;
+        int answer;
+        bool results;
+    } cases[] = {
+        {"file search", [] { return infoBoxShows("Procházím adresáře..."); }, pressInfoBox, kAbortQuestion,
+         platform::IDYES, false},
+        {"first selection", [] { return infoBoxShows("Vybírám dvojníky..."); }, pressInfoBox, kAbortQuestion,
+         platform::IDYES, false},
+        {"checksums", [] { return InfoBox2->isVisible(); }, pressCrcBox, kCrcAbortQuestion, platform::IDYES, false},
+        {"checksums, not confirmed", [] { return InfoBox2->isVisible(); }, pressCrcBox, kCrcAbortQuestion,
+         platform::IDNO, true},
+        {"numbering", [] { return infoBoxShows("Zpracování seznamu výsledků..."); }, pressInfoBox, kAbortQuestion,
+         platform::IDYES, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        MessageBoxScript boxes;
+        boxes.expect(QString::fromUtf8(c.question), c.answer);
+        Shown shown;
+        std::unique_ptr<ModalGuard<TCleanResult>> noResults;
+        if (c.results) {
+            captureResults(shown);
+        } else {
+            noResults = std::make_unique<ModalGuard<TCleanResult>>();
+        }
+        AbortWhen abort(c.when, c.press);
+        w->BitBtn10->click();
+        EXPECT_TRUE(abort.pressed());
+        EXPECT_EQ(shown.rows.size(), c.results ? 6 : 0);
+        EXPECT_FALSE(InfoBox->isVisible());
+        EXPECT_FALSE(InfoBox2->isVisible());
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_TRUE(w->Idle);
+    }
+}
