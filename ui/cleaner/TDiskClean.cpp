@@ -16,7 +16,7 @@
 #include "ui/cleaner/DiskCleanerIni.h"
 #include "ui/cleaner/GroupEditing.h"
 #include "ui/cleaner/TCleanDefine.h"
-#include "ui/cleaner/TDiskCleanBusy.h"
+#include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TColorBox.h"

@@ -9,11 +9,10 @@
 #include "ui/cleaner/BigFilesSearch.h"
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/TCleanResult.h"
-#include "ui/cleaner/TDiskCleanBusy.h"
+#include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/main/TInfoBox.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -22,31 +21,26 @@
 
 namespace {
 
-// The box's bar and its event pump follow a walk at most this often.
-constexpr int kDisplayIntervalMs = 30;
-
 bool aborted()
 {
     return InfoBox && InfoBox->Aborted;
 }
 
-// A step of a walk over the rows: the bar shows position when the last
-// update is old enough (its setter pumps events); false once aborted.
+// A step of a walk over the rows: the bar shows position when the display
+// is due (its setter pumps events); false once aborted.
 class WalkDisplay
 {
 public:
-    WalkDisplay() { m_timer.start(); }
     bool step(int position)
     {
-        if (InfoBox && m_timer.elapsed() >= kDisplayIntervalMs) {
+        if (InfoBox && m_display.due()) {
             InfoBox->SetProgressPosition(position);
-            m_timer.restart();
         }
         return !aborted();
     }
 
 private:
-    QElapsedTimer m_timer;
+    StageDisplay m_display;
 };
 
 } // namespace

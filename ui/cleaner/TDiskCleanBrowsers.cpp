@@ -8,7 +8,7 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "platform/ui/MessageBox.h"
-#include "ui/cleaner/TDiskCleanBusy.h"
+#include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 

@@ -9,13 +9,12 @@
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanResultRows.h"
-#include "ui/cleaner/TDiskCleanBusy.h"
+#include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TInfoBox2.h"
 #include "ui/main/MinimizeName.h"
 #include "ui/main/TInfoBox.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -27,9 +26,6 @@
 #include <climits>
 
 namespace {
-
-// The stage's display and event pump follow the reading at most this often.
-constexpr int kDisplayIntervalMs = 30;
 
 bool aborted()
 {
@@ -153,9 +149,10 @@ void TDiskClean::StartDuplicatesClick()
         InfoBox->SetProgressMax(list.Count());
         InfoBox->SetProgressVisible(true);
     }
+    StageDisplay display;
     if (options.Content) {
         DeleteEmptyTwins(list, [&](int) {
-            if (InfoBox) {
+            if (InfoBox && display.due()) {
                 InfoBox->SetProgressMax(list.Count() - 1);
             }
         });
@@ -166,7 +163,7 @@ void TDiskClean::StartDuplicatesClick()
             if (counter % 250 != 0) {
                 return true;
             }
-            if (InfoBox) {
+            if (InfoBox && display.due()) {
                 InfoBox->SetProgressMax(count - 1);
                 InfoBox->SetProgressPosition(counter);
             }
@@ -211,7 +208,7 @@ void TDiskClean::StartDuplicatesClick()
         KeepTwinRuns(
             list, [&](const TFileInfoItem& a, const TFileInfoItem& b) { return TwinsFullKeyEqual(a, b, options); },
             [&](int counter, int) {
-                if (InfoBox && counter % 250 == 0) {
+                if (InfoBox && counter % 250 == 0 && display.due()) {
                     InfoBox->SetProgressPosition(counter);
                 }
                 return true;
@@ -225,7 +222,7 @@ void TDiskClean::StartDuplicatesClick()
         InfoBox->SetProgressVisible(true);
     }
     NumberTwinGroups(list, options, [&](int index) {
-        if (InfoBox && index % 250 == 0) {
+        if (InfoBox && index % 250 == 0 && display.due()) {
             InfoBox->SetProgressPosition(index);
         }
         return !aborted();
@@ -266,7 +263,7 @@ bool TDiskClean::runTwinsChecksums()
 
     const TFileInfoItem* current = nullptr;
     const TFileInfoItem* shown = nullptr;
-    QElapsedTimer display;
+    StageDisplay display;
     auto showProgress = [&](qint64 position) {
         if (!box) {
             platform::processMessages();
@@ -297,9 +294,8 @@ bool TDiskClean::runTwinsChecksums()
     events.BlockRead = [&](qint64 blockBytes, qint64 position, qint64) {
         stageBytes += blockBytes;
         CrcReadKB += static_cast<double>(blockBytes / 1024);
-        if (!display.isValid() || display.elapsed() >= kDisplayIntervalMs) {
+        if (display.due()) {
             showProgress(position);
-            display.start();
         }
         return !(box && box->Aborted);
     };
