@@ -281,25 +281,32 @@ void TCleanDefine::FormHide()
 // ---------------------------------------------------------------------------
 // The groups
 
+MaskGroupList TCleanDefine::groups()
+{
+    return {this,
+            cbMaskGroups,
+            CurrentGroup,
+            Cleaner,
+            [this](int index) { LoadGroup(index); },
+            [this](int index) { SaveGroup(index); },
+            [this] {
+                Edit1->clear();
+                Edit2->clear();
+                Edit3->clear();
+                clbBarevneRozliseni->SetSelected(0);
+                cbQuickSearchDefault->setChecked(false);
+            },
+            [this] { UpdateGroupControls(); }};
+}
+
 void TCleanDefine::FillMaskGroups()
 {
-    cbMaskGroups->clear();
-    for (int i = 0; i < groupCount(); ++i) {
-        cbMaskGroups->addItem(Cleaner->GetIncludeGroup(i)->Name);
-    }
-    if (groupCount() > 0) {
-        cbMaskGroups->setCurrentIndex(0);
-        cbMaskGroupsChange();
-    }
+    groups().Fill();
 }
 
 void TCleanDefine::cbMaskGroupsChange()
 {
-    if (CurrentGroup != -1) {
-        SaveGroup(CurrentGroup);
-    }
-    LoadGroup(cbMaskGroups->currentIndex());
-    CurrentGroup = cbMaskGroups->currentIndex();
+    groups().Change();
 }
 
 void TCleanDefine::LoadGroup(int Index)
@@ -342,56 +349,19 @@ void TCleanDefine::UpdateGroupControls()
 
 void TCleanDefine::Button1Click()
 {
-    if (groupCount() == 0) {
-        platform::messageBox(this, QStringLiteral("Musí být definována alespoň jedna skupina."),
-                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
-        return;
+    if (groups().Accept()) {
+        done(mrOk);
     }
-    SaveGroup(cbMaskGroups->currentIndex());
-    done(mrOk);
 }
 
 void TCleanDefine::BitBtn12Click()
 {
-    QString name;
-    if (!Cleaner || !AskForLine(this, QStringLiteral("Nová skupina"), QStringLiteral("Název nové skupiny"), name)) {
-        return;
-    }
-    Cleaner->AddGroup();
-    const int added = groupCount() - 1;
-    Cleaner->GetIncludeGroup(added)->SetName(name);
-    FillMaskGroups();
-    cbMaskGroups->setCurrentIndex(added);
-    cbMaskGroupsChange();
-    UpdateGroupControls();
+    groups().AddAsked();
 }
 
 void TCleanDefine::BitBtn13Click()
 {
-    // With no group there is nothing to delete.
-    const int k = cbMaskGroups->currentIndex();
-    if (k < 0 || k >= groupCount()) {
-        return;
-    }
-    if (platform::messageBox(this, QStringLiteral("Opravdu smazat vybranou skupinu?"), QStringLiteral("Potvrzení"),
-                             platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDNO) {
-        return;
-    }
-    CurrentGroup = -1;
-    Cleaner->DeleteGroup(k);
-    FillMaskGroups();
-    const int next = IndexAfterRemoval(k, groupCount());
-    if (next < 0) {
-        Edit1->clear();
-        Edit2->clear();
-        Edit3->clear();
-        clbBarevneRozliseni->SetSelected(0);
-        cbQuickSearchDefault->setChecked(false);
-        UpdateGroupControls();
-        return;
-    }
-    cbMaskGroups->setCurrentIndex(next);
-    cbMaskGroupsChange();
+    groups().DeleteSelected(platform::MB_ICONWARNING);
 }
 
 void TCleanDefine::Button3Click()
@@ -401,14 +371,13 @@ void TCleanDefine::Button3Click()
                                          platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES) {
         return;
     }
-    CurrentGroup = -1;
-    if (MainForm) {
-        MainForm->SetDefaultTrashGroups(Cleaner);
-    } else {
-        InstallDefaultTrashGroups(*Cleaner);
-    }
-    FillMaskGroups();
-    UpdateGroupControls();
+    groups().Reset([this] {
+        if (MainForm) {
+            MainForm->SetDefaultTrashGroups(Cleaner);
+        } else {
+            InstallDefaultTrashGroups(*Cleaner);
+        }
+    });
 }
 
 void TCleanDefine::BitBtn4Click()

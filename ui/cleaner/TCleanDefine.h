@@ -10,6 +10,7 @@
 // lists and the two folder colours are only read by the caller after OK.
 // The editor never changes a group's Enabled flag.
 
+#include "ui/cleaner/GroupEditing.h"
 #include "ui/main/FormEvents.h"
 
 #include <QDialog>
@@ -118,6 +119,7 @@ private:
     void buildGroupsPage();
     void buildFoldersPages();
     int groupCount() const;
+    MaskGroupList groups();
 };
 
 extern QPointer<TCleanDefine> CleanDefine;

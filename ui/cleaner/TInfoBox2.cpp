@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/main/FindFolderAnimation.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,18 +123,7 @@ void TInfoBox2::FormShow()
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
-    TaskWindows.clear();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible() || !window->isEnabled()) {
-            continue;
-        }
-        const Qt::WindowType type = window->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) {
-            continue;
-        }
-        window->setEnabled(false);
-        TaskWindows.append(window);
-    }
+    TaskWindows += DisableTaskWindows(this);
     Aborted = false;
     Label7->clear();
     Label8->clear();
@@ -141,10 +131,5 @@ void TInfoBox2::FormShow()
 
 void TInfoBox2::FormHide()
 {
-    for (const QPointer<QWidget>& window : std::as_const(TaskWindows)) {
-        if (window) {
-            window->setEnabled(true);
-        }
-    }
-    TaskWindows.clear();
+    EnableTaskWindows(TaskWindows);
 }

@@ -10,6 +10,7 @@
 // is shown again.
 
 #include "ui/main/FormEvents.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QDialog>
 #include <QList>
@@ -46,7 +47,7 @@ public:
     FindFolderAnimation* Animate1 = nullptr;
     QPushButton* Button1 = nullptr; // "Přerušit"
 
-    QList<QPointer<QWidget>> TaskWindows;
+    TaskWindowList TaskWindows;
     bool Aborted = false;
 
     void Button1Click();

@@ -127,24 +127,30 @@ void TTwinsDefineSettings::FormShow()
     UpdateEnabled();
 }
 
+MaskGroupList TTwinsDefineSettings::groups()
+{
+    return {this,
+            cbMaskGroups,
+            CurrentGroup,
+            Searcher,
+            [this](int index) { showGroup(index); },
+            [this](int index) { StoreGroup(index); },
+            [this] {
+                leNazev->clear();
+                leIncludeMask->clear();
+                leExcludeMask->clear();
+            },
+            [this] { UpdateEnabled(); }};
+}
+
 void TTwinsDefineSettings::FillMaskGroups()
 {
-    cbMaskGroups->clear();
-    for (int i = 0; i < groupCount(); ++i) {
-        cbMaskGroups->addItem(Searcher->GetIncludeGroup(i)->Name);
-    }
-    if (groupCount() > 0) {
-        cbMaskGroups->setCurrentIndex(0);
-        cbMaskGroupsChange();
-    }
+    groups().Fill();
 }
 
 void TTwinsDefineSettings::cbMaskGroupsChange()
 {
-    if (CurrentGroup >= 0 && CurrentGroup < groupCount()) {
-        StoreGroup(CurrentGroup);
-    }
-    showGroup(cbMaskGroups->currentIndex());
+    groups().Change();
 }
 
 void TTwinsDefineSettings::showGroup(int index)
@@ -158,7 +164,6 @@ void TTwinsDefineSettings::showGroup(int index)
     for (QLineEdit* edit : {leIncludeMask, leExcludeMask}) {
         edit->setCursorPosition(0);
     }
-    CurrentGroup = index;
 }
 
 void TTwinsDefineSettings::StoreGroup(int Index)
@@ -174,9 +179,8 @@ void TTwinsDefineSettings::StoreGroup(int Index)
 void TTwinsDefineSettings::UpdateEnabled()
 {
     const bool any = groupCount() > 0;
-    for (QWidget* control : {static_cast<QWidget*>(leNazev), static_cast<QWidget*>(leIncludeMask),
-                             static_cast<QWidget*>(btnCommaEditInclude), static_cast<QWidget*>(leExcludeMask),
-                             static_cast<QWidget*>(btnCommaEditExclude)}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{leNazev, leIncludeMask, btnCommaEditInclude, leExcludeMask,
+                                                            btnCommaEditExclude}) {
         control->setEnabled(any);
     }
 }
@@ -188,43 +192,12 @@ void TTwinsDefineSettings::btnCommaEditIncludeClick(int Tag)
 
 void TTwinsDefineSettings::BitBtn4Click()
 {
-    QString name;
-    if (!Searcher || !AskForLine(this, QStringLiteral("Nová skupina"), QStringLiteral("Název nové skupiny"), name)) {
-        return;
-    }
-    Searcher->AddGroup();
-    const int added = groupCount() - 1;
-    Searcher->GetIncludeGroup(added)->SetName(name);
-    FillMaskGroups();
-    cbMaskGroups->setCurrentIndex(added);
-    cbMaskGroupsChange();
-    UpdateEnabled();
+    groups().AddAsked();
 }
 
 void TTwinsDefineSettings::BitBtn5Click()
 {
-    // With no group there is nothing to delete.
-    const int k = cbMaskGroups->currentIndex();
-    if (k < 0 || k >= groupCount()) {
-        return;
-    }
-    if (platform::messageBox(this, QStringLiteral("Opravdu smazat vybranou skupinu?"), QStringLiteral("Potvrzení"),
-                             platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDNO) {
-        return;
-    }
-    CurrentGroup = -1;
-    Searcher->DeleteGroup(k);
-    FillMaskGroups();
-    const int next = IndexAfterRemoval(k, groupCount());
-    if (next < 0) {
-        leNazev->clear();
-        leIncludeMask->clear();
-        leExcludeMask->clear();
-        UpdateEnabled();
-        return;
-    }
-    cbMaskGroups->setCurrentIndex(next);
-    cbMaskGroupsChange();
+    groups().DeleteSelected(platform::MB_ICONWARNING);
 }
 
 void TTwinsDefineSettings::BitBtn3Click()
@@ -234,19 +207,12 @@ void TTwinsDefineSettings::BitBtn3Click()
                                           platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
-    CurrentGroup = -1;
-    InstallDefaultTwinsGroups(*Searcher);
-    FillMaskGroups();
-    UpdateEnabled();
+    groups().Reset([this] { InstallDefaultTwinsGroups(*Searcher); });
 }
 
 void TTwinsDefineSettings::BitBtn1Click()
 {
-    if (groupCount() == 0) {
-        platform::messageBox(this, QStringLiteral("Musí být definována alespoň jedna skupina."),
-                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
-        return;
+    if (groups().Accept()) {
+        done(mrOk);
     }
-    StoreGroup(cbMaskGroups->currentIndex());
-    done(mrOk);
 }

@@ -6,6 +6,8 @@
 // changes them in place. The caller undoes the changes after any result but
 // OK by reading the groups back from the settings file.
 
+#include "ui/cleaner/GroupEditing.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -64,4 +66,5 @@ protected:
 private:
     void showGroup(int index);
     int groupCount() const;
+    MaskGroupList groups();
 };

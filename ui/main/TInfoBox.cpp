@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/main/FindFolderAnimation.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -183,27 +184,11 @@ void TInfoBox::FormShow()
     if (MainForm) {
         MainForm->MakeVisibles();
     }
-    m_taskWindows.clear();
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == this || !window->isVisible() || !window->isEnabled()) {
-            continue;
-        }
-        const Qt::WindowType type = window->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) {
-            continue;
-        }
-        window->setEnabled(false);
-        m_taskWindows.append(window);
-    }
+    m_taskWindows += DisableTaskWindows(this);
     Aborted = false;
 }
 
 void TInfoBox::FormHide()
 {
-    for (const QPointer<QWidget>& window : std::as_const(m_taskWindows)) {
-        if (window) {
-            window->setEnabled(true);
-        }
-    }
-    m_taskWindows.clear();
+    EnableTaskWindows(m_taskWindows);
 }

@@ -7,6 +7,7 @@
 // which the callers poll. Callers hide it with hide() when they are done.
 
 #include "ui/main/FormEvents.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -69,7 +70,7 @@ protected:
     void FormHide() override;
 
 private:
-    QList<QPointer<QWidget>> m_taskWindows;
+    TaskWindowList m_taskWindows;
 };
 
 extern QPointer<TInfoBox> InfoBox;
