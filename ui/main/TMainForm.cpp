@@ -6,6 +6,7 @@
 #include "platform/ui/InstanceWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskbarButton.h"
+#include "ui/cleaner/TICacheClean.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
@@ -598,6 +599,9 @@ void TMainForm::FormClose()
     // The tool windows made on demand (watcher, cleaner, folder statistics,
     // details, Internet cache) are closed here, in that order, by their own
     // code once they are part of the program.
+    if (ICacheClean) {
+        ICacheClean->close();
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
