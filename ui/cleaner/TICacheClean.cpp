@@ -146,6 +146,9 @@ void TICacheClean::buildWindow()
     CacheListView->setColumnWidth(ICacheListModel::ColumnSize, 90);
     CacheListView->setColumnWidth(ICacheListModel::ColumnDate, 80);
     CacheListView->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The form's resize is seen through the list's: its width is known only
+    // once the layout has placed it.
+    CacheListView->installEventFilter(this);
     connect(CacheListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TICacheClean::CacheListViewSelectItem);
     auto* sheetLayout = new QVBoxLayout(TabSheet1);
@@ -671,12 +674,17 @@ void TICacheClean::BitBtn4Click()
     showInfo(this, QStringLiteral("Odstraňují se vybrané záznamy..."), QString(), false);
     CacheListView->hide();
 
+    // The deletions run inside a walk of the cache: the cache then saves
+    // them once, when the walk ends, instead of once per entry.
+    TCacheRecord first;
+    IECleaner->FindFirst(first);
     platform::PumpThrottle pump;
     const CacheDeletionOutcome outcome = DeleteSelectedCacheItems(VisibleRecords, selected, [&](qint32 recNo) {
         pump.pump();
         TCacheRecord rec;
         return ReadOneRecord(recNo, rec) && DeleteCacheEntry(rec.Url);
     });
+    IECleaner->FindClose();
 
     // The cache and the store's index change together: when the index cannot
     // follow, the store no longer says what the cache holds and is dropped.
@@ -830,10 +838,12 @@ void TICacheClean::FormResize()
     CacheListView->setColumnWidth(ICacheListModel::ColumnFile, std::max(CacheListView->width() - others - 24, 40));
 }
 
-void TICacheClean::resizeEvent(QResizeEvent* event)
+bool TICacheClean::eventFilter(QObject* watched, QEvent* event)
 {
-    TFormEvents<QDialog>::resizeEvent(event);
-    FormResize();
+    if (watched == CacheListView && event->type() == QEvent::Resize) {
+        FormResize();
+    }
+    return TFormEvents<QDialog>::eventFilter(watched, event);
 }
 
 void TICacheClean::FormClose()
