@@ -147,6 +147,18 @@ void MultiRowTabBar::resizeEvent(QResizeEvent* event)
     setMinimumHeight(heightForWidth(width()));
 }
 
+void MultiRowTabBar::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MultiRowTabBar::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void MultiRowTabBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -179,6 +191,12 @@ void MultiRowTabBar::paintEvent(QPaintEvent*)
                 option.state &= ~QStyle::State_Enabled;
             }
             style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+            if (index == current && hasFocus()) {
+                QStyleOptionFocusRect focusOption;
+                focusOption.initFrom(this);
+                focusOption.rect = option.rect.adjusted(4, 4, -4, -3);
+                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focusOption, &painter, this);
+            }
         }
     }
 }
@@ -214,6 +232,20 @@ void MultiRowTabBar::keyPressEvent(QKeyEvent* event)
 {
     const int count = m_pages->count();
     int index = m_pages->currentIndex();
+    if (count == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Ctrl+Tab and Ctrl+Page Down step through the pages as in a tab widget.
+    if (event->modifiers() & Qt::ControlModifier) {
+        const bool back = event->key() == Qt::Key_Backtab || event->key() == Qt::Key_PageUp ||
+                          (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+        const bool forward = !back && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_PageDown);
+        if (back || forward) {
+            m_pages->setCurrentIndex((index + (back ? count - 1 : 1)) % count);
+            return;
+        }
+    }
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:

@@ -12,7 +12,6 @@
 #include "ui/main/TColorBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TmpTrayIcon.h"
-
 #include "ui/main/hh.h"
 
 #include <QAction>

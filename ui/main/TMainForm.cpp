@@ -15,7 +15,7 @@
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
-#include "ui/watcher/DiskWatcherIni.h"
+#include "ui/watcher/TDiskWatcher.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -98,6 +98,7 @@ TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
     buildMenus();
     buildCommands();
     buildScanDefragCommands();
+    buildInfoCommands();
     applyFixedSize();
 
     m_instanceWindow = std::make_unique<platform::InstanceWindow>(QStringLiteral("TMainForm"));
@@ -437,36 +438,6 @@ void TMainForm::WriteINIs()
     ini->UpdateFile();
 }
 
-void TMainForm::ReadDiskWatcherINI()
-{
-    {
-        const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("pellwick.ini"));
-        ReadDiskWatcherSettings(*ini, *DiskList);
-    }
-    DiskList->SetActive(DiskList->AnyWatchEnabled());
-    UpdateDiskWatcherPanel();
-}
-
-void TMainForm::WriteDiskWatcherINI()
-{
-    {
-        const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("pellwick.ini"));
-        WriteDiskWatcherSettings(*ini, *DiskList);
-        ini->UpdateFile();
-    }
-    UpdateDiskWatcherPanel();
-}
-
-void TMainForm::DiskWatcherOnWarnLow(TDiskList* Sender)
-{
-    // The watcher's warnings (window, balloon, network message) are raised by
-    // the watcher window's code; until it is part of the program a low drive
-    // only brings the main window forward when the foreground warning is on.
-    if (Sender && Sender->WarnToForeground()) {
-        RestoreMainForm();
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Showing, hiding and closing
 
@@ -596,9 +567,12 @@ void TMainForm::FormCloseQuery(bool& CanClose)
 
 void TMainForm::FormClose()
 {
-    // The tool windows made on demand (watcher, cleaner, folder statistics,
-    // details, Internet cache) are closed here, in that order, by their own
-    // code once they are part of the program.
+    // The tool windows made on demand are closed here in this order: watcher,
+    // cleaner, folder statistics and details, Internet cache.
+    if (DiskWatcher) {
+        DiskWatcher->close();
+    }
+    CloseInfoWindows();
     if (ICacheClean) {
         ICacheClean->close();
     }

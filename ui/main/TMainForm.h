@@ -12,7 +12,10 @@
 #include "core/DiskList.h"
 #include "platform/Process.h"
 #include "ui/main/FormEvents.h"
+#include "ui/main/TmpTrayIcon.h"
+#include "ui/watcher/MessengerMessage.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -30,6 +33,8 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class StatusBarPanels;
+class TDiskCleaner;
+class TFileSearcher;
 class TmpTrayIcon;
 struct TrayDriveFilter;
 
@@ -114,7 +119,8 @@ public:
     void ReadINIs();
     void WriteINIs();
     void ReadDiskWatcherINI();
-    void WriteDiskWatcherINI();
+    // False when the file could not be saved (the settings stay in DiskList).
+    bool WriteDiskWatcherINI();
     void DiskWatcherOnWarnLow(TDiskList* Sender);
 
     // Places Form 30 pixels right of and below Parent, kept on the screen.
@@ -350,6 +356,77 @@ public:
 signals:
     // The details window is to show the drive at this index of DiskList.
     void DriveDetailsRequested(int Index);
+
+public:
+    // ---------------------------------------------------------------------
+    // Quick clean and search progress (TMainFormQuickClean.cpp).
+
+    // The junk cleaner of a running quick clean, owned by QuickClean for the
+    // length of its run; null otherwise.
+    TDiskCleaner* QuickCleaner = nullptr;
+
+    // The clean command: a quick clean of the selected drives.
+    void rxsbVycistitClick();
+    // True, after a warning owned by OwnerWindow, while a cleaner runs.
+    bool IsDiskCleanerRunning(QWidget* OwnerWindow);
+    // Searches the roots with the junk groups marked for quick search, then
+    // shows the summary and does what the user chooses there. The progress
+    // box and the error box belong to Owner.
+    void QuickClean(const QStringList& Paths, QWidget* Owner);
+    // Replaces the cleaner's groups by those of "vostrelly.ini", or by the
+    // defaults when it holds none; the number of groups read from the file.
+    int ReadTrashGroups(TFileSearcher* Cleaner);
+    void SetDefaultTrashGroups(TFileSearcher* Cleaner);
+    // The summary of a finished junk search and the user's choice: clean
+    // everything found, open the result window, or nothing.
+    void ProcessTrashResults(TDiskCleaner* Cleaner);
+    // The stage and progress handlers of every searcher: they drive InfoBox
+    // and stop the searcher once the box's abort was confirmed.
+    void FileSearchOnStage(TFileSearcher* Sender, quint8 Stage, qint32 Count);
+    void FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 Position, const QString& Path);
+
+private:
+    // Deletes every row of the cleaner's results without asking per file.
+    void CleanAllResults(TDiskCleaner* Cleaner);
+    // The progress handler updates the box at most this often.
+    QElapsedTimer m_searchDisplay;
+
+public:
+    // ---------------------------------------------------------------------
+    // The free-space watcher: its settings file, the low-space warning, the
+    // balloon and the network message (ui/watcher/TMainFormWatcher.cpp).
+
+    // Shows and restores the main window, then the watcher window (DiskWatcher,
+    // made when missing) on the first drive.
+    void ShowDiskWatcher();
+    // A balloon on tiDiskWatcher, which is switched on for it and stays on
+    // until the watcher window hides. An empty Hint shows no tip.
+    void ShowTrayBalloon(const QString& Title, const QString& Text, TmpTrayIcon::TMouseEvent OnClick,
+                         TmpTrayIcon::TNotifyEvent OnBalloonTimeout, TmpTrayIcon::TNotifyEvent OnBalloonClick,
+                         TBalloonIcon Icon, const QString& Hint);
+    // Sends Text from Sender to the computers of the ";"-list Recipients on
+    // DiskList's channel (SendMessengerMessage). False when a recipient failed.
+    bool mySendMessage(const QString& Sender, const QString& Recipients, const QString& Text, TSendInfo& SendInfo);
+
+    // ---------------------------------------------------------------------
+    // Drive and folder information (TMainFormInfo.cpp): the details window
+    // and the folder-statistics window, and the tools they launch.
+
+    // Opens the details window (Details) on the drive at Index of DiskList;
+    // the answer to DriveDetailsRequested.
+    void ShowDriveDetails(int Index);
+    // Closes the folder-statistics and details windows where they exist.
+    void CloseInfoWindows();
+    // The quick clean of the given roots, unless the cleaner runs (its
+    // warning owned by OwnerWindow). Does nothing until the quick clean
+    // (QuickClean, IsDiskCleanerRunning) is part of the program.
+    void LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow);
+    // The watcher window (DiskWatcher, made when missing) on the drive at
+    // DiskIndex of DiskList.
+    void LaunchDiskWatcher(int DiskIndex);
+
+private:
+    void buildInfoCommands();
 
 public:
     // ---------------------------------------------------------------------

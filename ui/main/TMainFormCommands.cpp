@@ -20,6 +20,7 @@
 #include "ui/main/TmpTrayIcon.h"
 #include "ui/main/TrayTexts.h"
 #include "ui/main/VersionCheck.h"
+#include "ui/watcher/TDiskWatcher.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -243,6 +244,10 @@ void TMainForm::buildCommands()
         connect(action, &QAction::triggered, this, &TMainForm::rxsbAnalyzovatClick);
     }
     connect(sbAnalyzovat, &QToolButton::clicked, this, &TMainForm::rxsbAnalyzovatClick);
+    for (QAction* action : {mmVycistit, pmVycistit}) {
+        connect(action, &QAction::triggered, this, &TMainForm::rxsbVycistitClick);
+    }
+    connect(sbVycistit, &QToolButton::clicked, this, &TMainForm::rxsbVycistitClick);
     for (QAction* action : {Pipojitsovoujednotku, pmSitovaPripojit}) {
         connect(action, &QAction::triggered, this, &TMainForm::PipojitsovoujednotkuClick);
     }
@@ -397,6 +402,9 @@ void TMainForm::ListBox1DblClick()
     if (Config->rbDetailniInfo->isChecked()) {
         ToolbarButton974Click();
     }
+    if (Config->rbVycistit->isChecked()) {
+        rxsbVycistitClick();
+    }
     if (Config->rbAnalyzovat->isChecked()) {
         rxsbAnalyzovatClick();
     }
@@ -407,8 +415,20 @@ void TMainForm::ListBox1DblClick()
 
 void TMainForm::QuorvetMClick()
 {
-    // Opens the watcher window (TDiskWatcher) on the selected drive, else the
-    // first, once that window is part of the program.
+    if (!DiskWatcher) {
+        DiskWatcher = new TDiskWatcher(this);
+    }
+    int index = 0;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+        if (ListView->topLevelItem(i)->isSelected()) {
+            index = i;
+            break;
+        }
+    }
+    DiskWatcher->SelectDisk(index);
+    DiskWatcher->show();
+    DiskWatcher->raise();
+    DiskWatcher->activateWindow();
 }
 
 void TMainForm::DiskCleanerMClick()
@@ -441,13 +461,6 @@ void TMainForm::LaunchIECleaner(QWidget* OwnerWindow)
 void TMainForm::tbDazovoRuziClick()
 {
     LaunchDazovoRuzi(Config ? Config->edDazovoRuziDefaultPath->text() : QString());
-}
-
-void TMainForm::LaunchDazovoRuzi(const QString& Path)
-{
-    // Opens the folder-statistics window (TDiskInfo) on Path once it is part
-    // of the program.
-    Q_UNUSED(Path);
 }
 
 void TMainForm::KonfigurovatClick()

@@ -1,0 +1,124 @@
+// The quick clean of the real program, used as a person would: on a private
+// X server the keyboard selects the removable drives, starts "Vyčistit",
+// and answers the summary and the result window; the files on the drive
+// show what happened. The key strokes that reach the summary's buttons are
+// worked out first on the same window in this process.
+
+#include "platform/Trash.h"
+#include "platform/WinTypes.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/XSession.h"
+#include "ui/cleaner/TDiskCleanResults.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The Tab strokes that take the summary's focus, as it opens, to button.
+QStringList tabsTo(QPushButton* TDiskCleanResults::*button)
+{
+    TDiskCleanResults summary;
+    summary.AddRow("Odpadky", "1,0 MB", "2");
+    summary.show();
+    summary.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&summary));
+    QStringList strokes;
+    while (QApplication::focusWidget() != summary.*button && strokes.size() < 20) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        strokes << "Tab";
+    }
+    EXPECT_EQ(QApplication::focusWidget(), summary.*button);
+    return strokes;
+}
+
+class QuickCleanRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = testsupport::XSession::missingTools();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << "not installed: " << missing.toStdString();
+        }
+        env.addDrive('D', platform::DriveRemovable, "USB");
+        for (const char* junk : {"D:\\a.tmp", "D:\\Old\\b.bak", "D:\\Old\\Deeper\\c.old"}) {
+            env.writeFile(junk, QByteArray(1000, 'j'));
+        }
+        for (const char* kept : {"D:\\notes.txt", "D:\\Old\\build.log", "C:\\Temp\\elsewhere.tmp"}) {
+            env.writeFile(kept, "keep");
+        }
+    }
+
+    // Starts the program and the quick clean of the removable drives.
+    QString startQuickClean()
+    {
+        EXPECT_TRUE(x.start());
+        x.launch(QStringLiteral(QUORVELLE_EXECUTABLE));
+        const QString main = x.waitForWindow("^Quorvelle$");
+        EXPECT_FALSE(main.isEmpty());
+        x.keys(main, {"ctrl+r", "ctrl+t"});
+        const QString summary = x.waitForWindow("^Výsledek hledání$");
+        EXPECT_FALSE(summary.isEmpty()) << "the summary follows the search";
+        return summary;
+    }
+
+    void expectUntouched()
+    {
+        for (const char* kept : {"D:\\notes.txt", "D:\\Old\\build.log", "C:\\Temp\\elsewhere.tmp"}) {
+            EXPECT_TRUE(env.exists(kept)) << kept;
+        }
+    }
+
+    testsupport::TestEnv env;
+    testsupport::XSession x;
+};
+
+TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
+{
+    const QStringList toClean = tabsTo(&TDiskCleanResults::BitBtn2);
+    ASSERT_FALSE(HasFailure());
+    const QString summary = startQuickClean();
+    ASSERT_FALSE(summary.isEmpty());
+    x.keys(summary, toClean + QStringList{"space"});
+    const QString question = x.waitForWindow("^Potvrzení$");
+    ASSERT_FALSE(question.isEmpty()) << "Opravdu vyčistit?";
+    x.keys(question, {"Return"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\a.tmp"); }, 20000));
+    EXPECT_TRUE(x.waitForWindowGone("^Výsledek hledání$"));
+    EXPECT_FALSE(env.exists("D:\\Old\\b.bak"));
+    EXPECT_FALSE(env.exists("D:\\Old\\Deeper\\c.old"));
+    expectUntouched();
+}
+
+TEST_F(QuickCleanRunTest, DetailsDeleteTheSelectedFilesToTheRecycleBin)
+{
+    const QStringList toDetails = tabsTo(&TDiskCleanResults::BitBtn3);
+    ASSERT_FALSE(HasFailure());
+    const QString summary = startQuickClean();
+    ASSERT_FALSE(summary.isEmpty());
+    x.keys(summary, toDetails + QStringList{"space"});
+    const QString results = x.waitForWindow("Podrobné výsledky hledání");
+    ASSERT_FALSE(results.isEmpty());
+    // Everything selected, deleted after one question, to the recycle bin.
+    x.keys(results, {"ctrl+a", "Delete"});
+    const QString question = x.waitForWindow("^Potvrzení$");
+    ASSERT_FALSE(question.isEmpty()) << "Opravdu si přejete smazat 3 vybraných položek?";
+    x.keys(question, {"Return"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\Old\\Deeper\\c.old"); }, 20000));
+    EXPECT_FALSE(env.exists("D:\\a.tmp"));
+    EXPECT_FALSE(env.exists("D:\\Old\\b.bak"));
+    expectUntouched();
+    platform::TrashInfo trash;
+    platform::queryTrash(trash);
+    EXPECT_EQ(trash.count, 3);
+
+    // An empty list closes without a question.
+    x.keys(results, {"Escape"});
+    EXPECT_TRUE(x.waitForWindowGone("Podrobné výsledky hledání"));
+}
+
+} // namespace

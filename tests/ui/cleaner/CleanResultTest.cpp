@@ -1,0 +1,700 @@
+// The result window as the user works it: selection commands, clicks,
+// sorting, deletion with its confirmations and blocking level, removal from
+// the list, opening, closing and the window's settings file.
+
+#include "ui/cleaner/TCleanResult.h"
+
+#include "core/IniFiles.h"
+#include "engine/TDiskCleaner.h"
+#include "platform/Files.h"
+#include "platform/Folders.h"
+#include "platform/Trash.h"
+#include "platform/WinTypes.h"
+#include "tests/support/ArgumentRecorder.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialogs.h"
+#include "tests/support/ShellExecuteScript.h"
+#include "tests/support/TestEnv.h"
+#include "ui/cleaner/CleanResultModel.h"
+#include "ui/cleaner/ResultListView.h"
+#include "ui/cleaner/TLockSelector.h"
+#include "ui/main/StartupWindows.h"
+#include "ui/main/StatusBarPanels.h"
+#include "ui/main/TColorBox.h"
+#include "ui/main/TConfig.h"
+#include "ui/main/TInfoBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::MessageBoxScript;
+
+namespace {
+
+class CleanResultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.addDrive('D', platform::DriveFixed, "DATA");
+        windows = std::make_unique<StartupWindows>();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        windows.reset();
+    }
+
+    // A file of the given size on disk and its row.
+    TFileInfoItem* addFile(const QString& path, int size, qint16 group = 0, quint8 kind = ikFile)
+    {
+        env.writeFile(path, QByteArray(size, 'x'));
+        return searcher.Results.AddFile(path, kind, clWindow, clWindowText, group, true);
+    }
+
+    // The usual list: three junk files in two folders, one empty file, a
+    // temporary-folder file and the recycle-bin row.
+    void addJunk()
+    {
+        addFile("D:\\A\\one.tmp", 100);
+        addFile("D:\\A\\Sub\\two.bak", 2000);
+        addFile("D:\\B\\three.tmp", 30);
+        addFile("D:\\B\\empty.tmp", 0);
+        addFile("C:\\Temp\\t.dat", 5, gidTempDir, ikTempFile);
+        TFileInfoItem* bin = searcher.Results.AddEntry("položky v odpadkovém koši", "{Odpadkový koš}", ikRecycleBin,
+                                                       clWindow, clWindowText, gidTrashBins, false);
+        bin->Size = 50;
+        searcher.Results.AddToTotalSize(50);
+    }
+
+    void open(int mode = rmJunk, quint8 level = 0)
+    {
+        window = std::make_unique<TCleanResult>();
+        window->SearchResult = &searcher;
+        window->SearchMode = mode;
+        window->SetSafetyLevel(level);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    ResultListView* view() const { return window->ListView1; }
+    TFileInfo& rows() { return searcher.Results; }
+
+    QStringList names()
+    {
+        QStringList result;
+        for (int i = 0; i < rows().Count(); ++i) {
+            result << rows().Items(i)->FileName;
+        }
+        return result;
+    }
+
+    // The rows the list paints as selected.
+    QStringList highlighted() const
+    {
+        QStringList result;
+        const QAbstractItemModel* model = view()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data(CleanResultModel::MarkedRole).toBool()) {
+                result << model->index(row, rcName).data().toString();
+            }
+        }
+        return result;
+    }
+
+    // The status bar describes exactly the highlighted rows.
+    void expectStatusMatchesHighlight()
+    {
+        qint64 size = 0;
+        int count = 0;
+        const QAbstractItemModel* model = view()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data(CleanResultModel::MarkedRole).toBool()) {
+                size += searcher.Results.Items(row)->Size;
+                ++count;
+            }
+        }
+        EXPECT_EQ(rows().CheckedCount(), count);
+        EXPECT_EQ(rows().CheckedSize(), size);
+        EXPECT_EQ(window->StatusBar1->panelText(1), SelectedItemsText(rows()));
+        EXPECT_EQ(window->StatusBar1->panelText(2), TotalItemsText(rows()));
+        EXPECT_EQ(model->rowCount(), rows().Count());
+        EXPECT_EQ(window->Button3->isEnabled(), count > 0);
+        EXPECT_EQ(window->BitBtn5->isEnabled(), count > 0);
+    }
+
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect rect = view()->visualRect(view()->model()->index(row, 0));
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    void selectNames(const QStringList& wanted)
+    {
+        for (int i = 0; i < rows().Count(); ++i) {
+            rows().Items(i)->SetChecked(wanted.contains(rows().Items(i)->FileName));
+        }
+        window->Model()->marksChanged();
+        window->FillStatusBar();
+    }
+
+    testsupport::TestEnv env;
+    std::unique_ptr<StartupWindows> windows;
+    TDiskCleaner searcher;
+    std::unique_ptr<TCleanResult> window;
+};
+
+TEST_F(CleanResultTest, ModesGiveColumnsSortingAndLegend)
+{
+    searcher.AddMaskGroup("*.tmp", "", true);
+    searcher.GetIncludeGroup(0)->SetName("Odpadky");
+    searcher.AddMaskGroup("*.log", "", false);
+    searcher.SetInclude(ciTemp);
+    addJunk();
+    const struct
+    {
+        int mode;
+        int columns;
+        bool sorting;
+        bool legend;
+    } cases[] = {{rmJunk, 4, true, true}, {rmBigFiles, 4, true, false}, {rmTwins, 5, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        open(c.mode, 2);
+        EXPECT_EQ(view()->model()->columnCount(), c.columns);
+        EXPECT_EQ(view()->horizontalHeader()->sectionsClickable(), c.sorting);
+        EXPECT_EQ(window->pmSeradit->isEnabled(), c.sorting);
+        EXPECT_EQ(window->Panel7->isVisible(), c.legend);
+        QStringList legend;
+        for (QLabel* label : window->sbLegenda->widget()->findChildren<QLabel*>()) {
+            legend << label->text();
+        }
+        // The enabled group, then the temporary folders.
+        EXPECT_EQ(legend, c.legend ? QStringList({"Odpadky", SpecialGroupNames[gidTempDir]}) : QStringList());
+
+        const QStringList before = names();
+        QTest::mouseClick(view()->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                          QPoint(view()->horizontalHeader()->sectionPosition(rcSize) + 5, 5));
+        EXPECT_EQ(names() != before, c.sorting);
+        rows().Sort(4, false);
+    }
+}
+
+TEST_F(CleanResultTest, SelectionCommandsAndTheStatusBar)
+{
+    addJunk();
+    open();
+    EXPECT_EQ(window->lbSafetyLight->text(), "Bez omezení");
+    expectStatusMatchesHighlight();
+    EXPECT_EQ(window->StatusBar1->panelText(0), "");
+
+    window->pmVyberVsechny->trigger();
+    EXPECT_EQ(highlighted().size(), 6);
+    expectStatusMatchesHighlight();
+
+    window->pmZrusVyber->trigger();
+    EXPECT_TRUE(highlighted().isEmpty());
+    expectStatusMatchesHighlight();
+
+    window->PMZeroesM->trigger();
+    EXPECT_EQ(highlighted(), QStringList({"empty.tmp"}));
+    expectStatusMatchesHighlight();
+
+    window->pmInvertujVyber->trigger();
+    EXPECT_EQ(highlighted().size(), 5);
+    EXPECT_FALSE(highlighted().contains("empty.tmp"));
+    expectStatusMatchesHighlight();
+
+    // The whole folder of the first selected row, its subfolders included.
+    selectNames({"one.tmp"});
+    window->pmVyberSlozku->trigger();
+    EXPECT_EQ(highlighted(), QStringList({"one.tmp", "two.bak"}));
+    expectStatusMatchesHighlight();
+    EXPECT_EQ(window->StatusBar1->panelText(0), "Soubor: 100  B");
+
+    window->pmZrusVyber->trigger();
+    window->pmVyberSlozku->trigger(); // nothing selected: nothing to do
+    EXPECT_TRUE(highlighted().isEmpty());
+    EXPECT_EQ(window->Gauge1->value(), 0);
+}
+
+TEST_F(CleanResultTest, SelectByMaskAppliesTheDialogsRule)
+{
+    addJunk();
+    open();
+    selectNames({"two.bak"});
+    TMaskSelectionRule tmp;
+    tmp.FileRule = true;
+    tmp.FileMask = "*.TMP";
+    tmp.DeselectFirst = false;
+    window->SelectByMask(tmp);
+    EXPECT_EQ(highlighted(), QStringList({"one.tmp", "two.bak", "three.tmp", "empty.tmp"}));
+    expectStatusMatchesHighlight();
+
+    TMaskSelectionRule exclude;
+    exclude.PathRule = true;
+    exclude.PathMask = "d:\\b\\";
+    exclude.DeselectFirst = false;
+    exclude.Exclude = true;
+    window->SelectByMask(exclude);
+    EXPECT_EQ(highlighted(), QStringList({"one.tmp", "two.bak"}));
+    expectStatusMatchesHighlight();
+
+    // A mask the matcher cannot read is reported; the window stays usable.
+    TMaskSelectionRule broken;
+    broken.FileRule = true;
+    broken.FileMask = "[a-";
+    {
+        MessageBoxScript boxes;
+        boxes.expect("'[a-' is an invalid mask at");
+        window->SelectByMask(broken);
+    }
+    EXPECT_FALSE(window->Busy);
+    EXPECT_FALSE(window->CommandRunning());
+    EXPECT_TRUE(view()->isVisible());
+    expectStatusMatchesHighlight();
+
+    // The command shows the select-by-mask dialog; cancelling it changes nothing.
+    const QStringList before = highlighted();
+    testsupport::whenModal<QDialog>([](QDialog* dialog) {
+        EXPECT_EQ(dialog->objectName(), "Extension");
+        dialog->reject();
+    });
+    window->pmVyberMaska->trigger();
+    EXPECT_EQ(highlighted(), before);
+    EXPECT_FALSE(window->Busy);
+}
+
+TEST_F(CleanResultTest, ClicksSelectLikeAList)
+{
+    addJunk();
+    open();
+    click(1);
+    EXPECT_EQ(highlighted(), QStringList({"two.bak"}));
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(highlighted(), QStringList({"two.bak", "empty.tmp"}));
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(highlighted(), QStringList({"empty.tmp"}));
+    // The last Ctrl+click set the anchor.
+    click(5, Qt::ShiftModifier);
+    EXPECT_EQ(highlighted(), QStringList({"two.bak", "three.tmp", "empty.tmp", "t.dat", "{Odpadkový koš}"}));
+    expectStatusMatchesHighlight();
+    EXPECT_EQ(window->StatusBar1->panelText(0), "Soubor: 2" + QString(QChar(0xA0)) + "000  B");
+    QTest::keyClick(view(), Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(highlighted(), QStringList({"two.bak", "three.tmp", "empty.tmp", "t.dat"}));
+    QTest::keyClick(view(), Qt::Key_Home);
+    EXPECT_EQ(highlighted(), QStringList({"one.tmp"}));
+    expectStatusMatchesHighlight();
+    QTest::keyClick(view(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(highlighted().size(), 6);
+    expectStatusMatchesHighlight();
+}
+
+TEST_F(CleanResultTest, SortingKeepsTheSelectionOnItsRows)
+{
+    addJunk();
+    open();
+    selectNames({"two.bak", "three.tmp"});
+    window->pmSeradit->actions().at(3)->trigger(); // "Podle velikosti": largest first
+    EXPECT_EQ(names().first(), "two.bak");
+    EXPECT_FALSE(window->ColumnSortDescending);
+    EXPECT_EQ(highlighted(), QStringList({"two.bak", "three.tmp"}));
+    expectStatusMatchesHighlight();
+
+    // A click on the size column sorts ascending; the next one descending.
+    const QPoint sizeHeader(view()->horizontalHeader()->sectionPosition(rcSize) + 5, 5);
+    QTest::mouseClick(view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, sizeHeader);
+    EXPECT_EQ(names().first(), "empty.tmp");
+    QTest::mouseClick(view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, sizeHeader);
+    EXPECT_EQ(names().first(), "two.bak");
+    EXPECT_EQ(highlighted(), QStringList({"two.bak", "three.tmp"}));
+    // The row the user clicks is the row that gets selected.
+    click(0);
+    EXPECT_EQ(highlighted(), QStringList({"two.bak"}));
+}
+
+TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
+{
+    addJunk();
+    TFileInfoItem* stubborn = addFile("D:\\B\\locked.tmp", 7);
+    ASSERT_TRUE(platform::setFileAttributes("D:\\B\\locked.tmp", platform::faReadOnly));
+    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    Config->CheckBox11->setChecked(false); // the read-only attribute stays
+    Config->clbNesmazaneZaznamy->SetSelected(0x00FFFF);
+    open();
+    window->cbMazatDoKose->setChecked(false);
+    EXPECT_FALSE(window->cbOdstranitRO->isChecked());
+    // A row of a kind the window does not know is left alone.
+    searcher.Results.AddEntry("?", "{?}", 3, clWindow, clWindowText, 0, false);
+    window->Model()->syncRowCount();
+    selectNames({"one.tmp", "three.tmp", "locked.tmp", "{?}"});
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat 4 vybraných položek?", platform::IDNO);
+        window->Button3->click();
+    }
+    EXPECT_TRUE(env.exists("D:\\A\\one.tmp"));
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat 4 vybraných položek?", platform::IDYES);
+        window->pmSmazat->trigger();
+        EXPECT_EQ(boxes.shown().first().caption, "Potvrzení");
+    }
+    EXPECT_FALSE(env.exists("D:\\A\\one.tmp"));
+    EXPECT_FALSE(env.exists("D:\\B\\three.tmp"));
+    EXPECT_TRUE(env.exists("D:\\B\\locked.tmp"));
+    EXPECT_TRUE(env.exists("D:\\A\\Sub\\two.bak"));
+    EXPECT_FALSE(InfoBox->isVisible());
+    EXPECT_EQ(names(), QStringList({"two.bak", "empty.tmp", "t.dat", "{Odpadkový koš}", "locked.tmp", "{?}"}));
+    EXPECT_EQ(stubborn->BkColor, 0x00FFFFu);
+    EXPECT_TRUE(highlighted().isEmpty());
+    expectStatusMatchesHighlight();
+    EXPECT_EQ(rows().TotalSize(), 2000 + 0 + 5 + 50 + 7);
+    platform::setFileAttributes("D:\\B\\locked.tmp", 0);
+}
+
+TEST_F(CleanResultTest, DeleteGoesToTheRecycleBinWhenAsked)
+{
+    addFile("D:\\A\\one.tmp", 10);
+    addFile("D:\\A\\two.tmp", 20);
+    open();
+    ASSERT_TRUE(window->cbMazatDoKose->isChecked()); // the default of "mossbrin.ini"
+    selectNames({"two.tmp"});
+    MessageBoxScript boxes;
+    boxes.expect("Opravdu si přejete smazat 1 vybraných položek?", platform::IDYES);
+    window->Button3Click();
+    EXPECT_FALSE(env.exists("D:\\A\\two.tmp"));
+    platform::TrashInfo trash;
+    platform::queryTrash(trash);
+    EXPECT_EQ(trash.count, 1);
+    EXPECT_EQ(trash.size, 20);
+    EXPECT_EQ(names(), QStringList({"one.tmp"}));
+}
+
+TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
+{
+    for (int i = 0; i < 3000; ++i) {
+        addFile(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')), 1);
+    }
+    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    open();
+    // To the recycle bin, which takes long enough for the progress box to show.
+    window->cbMazatDoKose->setChecked(true);
+    window->pmVyberVsechny->trigger();
+    MessageBoxScript boxes;
+    boxes.expect("Opravdu si přejete smazat 3000 vybraných položek?", platform::IDYES)
+        .expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
+    // The user aborts once the progress box shows that files are going.
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, &press, [&] {
+        if (InfoBox->isVisible() && InfoBox->Progress->value() > 0) {
+            press.stop();
+            InfoBox->Button1->click();
+        }
+    });
+    press.start(0);
+    window->Button3Click();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_FALSE(InfoBox->isVisible());
+    const int left = rows().Count();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 3000);
+    int onDisk = 0;
+    for (int i = 0; i < 3000; ++i) {
+        onDisk += env.exists(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
+    }
+    EXPECT_EQ(onDisk, left);
+    for (int i = 0; i < left; ++i) {
+        EXPECT_TRUE(env.exists(rows().Items(i)->GetFullName()));
+    }
+    EXPECT_TRUE(highlighted().isEmpty());
+    expectStatusMatchesHighlight();
+}
+
+TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
+{
+    for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp"}) {
+        addFile(QStringLiteral("D:\\X\\") + name, 3);
+    }
+    Config->cbConfirmDeleteOfEveryFile->setChecked(true);
+    open();
+    window->cbMazatDoKose->setChecked(false);
+    // A flag left over from the progress box's last use must not stop this command.
+    InfoBox->Aborted = true;
+    window->pmVyberVsechny->trigger();
+    {
+        MessageBoxScript boxes;
+        boxes.expect("D:\\X\\a.tmp", platform::IDYES)
+            .expect("D:\\X\\b.tmp", platform::IDNO)
+            .expect("D:\\X\\c.tmp", platform::IDCANCEL);
+        window->Button3Click();
+        ASSERT_EQ(boxes.shown().size(), 3);
+        EXPECT_EQ(boxes.shown().first().text, "Smazat\n\rD:\\X\\a.tmp ?");
+        EXPECT_EQ(boxes.shown().first().flags, unsigned(platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION));
+    }
+    EXPECT_FALSE(InfoBox->isVisible());
+    EXPECT_FALSE(env.exists("D:\\X\\a.tmp"));
+    for (const char* kept : {"D:\\X\\b.tmp", "D:\\X\\c.tmp", "D:\\X\\d.tmp", "D:\\X\\e.tmp"}) {
+        EXPECT_TRUE(env.exists(kept)) << kept;
+    }
+    EXPECT_EQ(names(), QStringList({"b.tmp", "c.tmp", "d.tmp", "e.tmp"}));
+    // The skipped file is marked; the stopped one and those after it are not.
+    EXPECT_EQ(rows().Items(0)->BkColor, Config->clbNesmazaneZaznamy->Selected());
+    EXPECT_EQ(rows().Items(1)->BkColor, clWindow);
+    EXPECT_TRUE(highlighted().isEmpty());
+    expectStatusMatchesHighlight();
+    // The searcher keeps no handler that points into the window.
+    EXPECT_FALSE(searcher.OnConfirmDelete);
+}
+
+TEST_F(CleanResultTest, BlockedLevelRefusesDeletionButRemovesFromTheList)
+{
+    addJunk();
+    open(rmBigFiles, 2);
+    EXPECT_EQ(window->lbSafetyLight->text(), "Blokováno");
+    window->pmVyberVsechny->trigger();
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Mazání souborů je blokováno.");
+        window->Button3->click();
+        EXPECT_EQ(boxes.shown().first().flags, unsigned(platform::MB_OK | platform::MB_ICONERROR));
+    }
+    EXPECT_EQ(rows().Count(), 6);
+    EXPECT_TRUE(env.exists("D:\\A\\one.tmp"));
+
+    window->pmZrusVyber->trigger();
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Nejsou vybrané žádné položky...");
+        window->BitBtn5Click();
+    }
+    selectNames({"one.tmp", "empty.tmp"});
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Funkce odebere z tohoto seznamu vybrané položky.", platform::IDNO);
+        window->pmOdebrat->trigger();
+    }
+    EXPECT_EQ(rows().Count(), 6);
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Funkce odebere z tohoto seznamu vybrané položky.\rZ disku nebudou fyzicky smazány žádné "
+                     "soubory.\r\rPokračovat?",
+                     platform::IDYES);
+        window->BitBtn5->click();
+        EXPECT_EQ(boxes.shown().first().caption, "Infomrace...");
+    }
+    EXPECT_EQ(names(), QStringList({"two.bak", "three.tmp", "t.dat", "{Odpadkový koš}"}));
+    EXPECT_TRUE(env.exists("D:\\A\\one.tmp"));
+    EXPECT_TRUE(env.exists("D:\\B\\empty.tmp"));
+    EXPECT_TRUE(highlighted().isEmpty());
+    expectStatusMatchesHighlight();
+}
+
+TEST_F(CleanResultTest, NothingSelectedRefusesDeletion)
+{
+    addJunk();
+    open();
+    MessageBoxScript boxes;
+    boxes.expect("Nejsou vybrané žádné položky.");
+    window->Button3Click();
+    EXPECT_EQ(boxes.shown().first().text, "Nejsou vybrané žádné položky.");
+}
+
+TEST_F(CleanResultTest, BlockingLevelDialog)
+{
+    addJunk();
+    open(rmJunk, 0);
+    const struct
+    {
+        bool blocked;
+        bool ok;
+        quint8 levelAfter;
+        const char* caption;
+    } steps[] = {
+        {true, false, 0, "Bez omezení"},
+        {true, true, 2, "Blokováno"},
+        {false, true, 0, "Bez omezení"},
+    };
+    for (const auto& step : steps) {
+        testsupport::whenModal<TLockSelector>([&](TLockSelector* dialog) {
+            EXPECT_EQ(dialog->rbOmezeniZapnuto->isChecked(), window->GetSafetyLevel() != 0);
+            (step.blocked ? dialog->rbOmezeniZapnuto : dialog->rbOmezeniVypnuto)->setChecked(true);
+            (step.ok ? dialog->BitBtn1 : dialog->BitBtn2)->click();
+        });
+        window->Button1->click();
+        EXPECT_EQ(window->GetSafetyLevel(), step.levelAfter);
+        EXPECT_EQ(window->lbSafetyLight->text(), step.caption);
+    }
+}
+
+TEST_F(CleanResultTest, DuplicateGroupsAreRenumberedAfterRemoval)
+{
+    for (qint16 group = 2; group <= 5; ++group) {
+        addFile(QStringLiteral("D:\\T\\g%1a").arg(group), 4, group);
+        addFile(QStringLiteral("D:\\T\\g%1b").arg(group), 4, group);
+    }
+    open(rmTwins, 2);
+    selectNames({"g3a", "g3b"});
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Funkce odebere", platform::IDYES);
+        window->BitBtn5Click();
+    }
+    const auto groups = [&] {
+        QList<int> result;
+        for (int i = 0; i < rows().Count(); ++i) {
+            result << rows().Items(i)->Group;
+        }
+        return result;
+    };
+    EXPECT_EQ(groups(), QList<int>({2, 2, 3, 3, 4, 4}));
+
+    // Deleting: the first selected file stays (read-only), the group after it
+    // goes; the groups still alternate around the row that stayed.
+    ASSERT_TRUE(platform::setFileAttributes("D:\\T\\g2b", platform::faReadOnly));
+    window->cbOdstranitRO->setChecked(false);
+    window->cbMazatDoKose->setChecked(false);
+    window->SetSafetyLevel(0);
+    selectNames({"g2b", "g4a", "g4b"});
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat 3 vybraných položek?", platform::IDYES);
+        window->Button3Click();
+    }
+    EXPECT_EQ(names(), QStringList({"g2a", "g2b", "g5a", "g5b"}));
+    EXPECT_EQ(groups(), QList<int>({2, 2, 3, 3}));
+    platform::setFileAttributes("D:\\T\\g2b", 0);
+}
+
+TEST_F(CleanResultTest, CommandsWaitWhileAWalkRuns)
+{
+    // Enough rows for the select-all walk to pump events on its way.
+    for (int i = 0; i < 2000; ++i) {
+        searcher.Results.AddFoundFile("D:\\M\\", QStringLiteral("f%1").arg(i, 4, 10, QLatin1Char('0')), 2000 - i,
+                                      44000.0, ikFile, clWindow, clWindowText, 0);
+    }
+    open();
+    const QStringList before = names();
+    int fired = 0;
+    QTimer::singleShot(0, window.get(), [&] {
+        ++fired;
+        EXPECT_TRUE(window->CommandRunning());
+        // None of these may act (or ask) inside the walk.
+        window->pmSmazat->trigger();
+        window->BitBtn5->click();
+        window->BitBtn2->click();
+        window->close();
+        window->ListView1ColumnClick(rcSize);
+        window->pmInvertujVyber->trigger();
+        click(0);
+    });
+    window->SelectAllClick();
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(highlighted().size(), 2000);
+    expectStatusMatchesHighlight();
+}
+
+TEST_F(CleanResultTest, OpenCommandsActOnTheFirstSelectedFile)
+{
+    addJunk();
+    open();
+    testsupport::ShellExecuteScript shell;
+    window->OpenShell(); // nothing selected: nothing happens
+    EXPECT_TRUE(shell.requests().isEmpty());
+    selectNames({"two.bak", "three.tmp"});
+    window->btnOtevrit->click();
+    ASSERT_EQ(shell.requests().size(), 1);
+    EXPECT_EQ(shell.requests().first().target, "D:\\A\\Sub\\two.bak");
+    EXPECT_EQ(shell.requests().first().directory, "D:\\A\\Sub\\");
+    EXPECT_EQ(shell.requests().first().verb, "");
+
+    shell.setAnswer(false);
+    {
+        MessageBoxScript boxes;
+        boxes.expect("K připoně tohoto soubou není asociován žádný program");
+        window->pmOtevritAsociovanym->trigger();
+        EXPECT_EQ(boxes.shown().first().caption, "Chyba...");
+    }
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Nepodařilo se spustit NOTEPAD (poznámkový blok)");
+        window->pmOtevritJakoText->trigger();
+    }
+    testsupport::ArgumentRecorder notepad(env, "notepad.exe");
+    window->pm3OpenText->trigger();
+    ASSERT_TRUE(notepad.waitForLines(1));
+    EXPECT_EQ(notepad.log().trimmed(), "[" + env.hostPath("D:\\A\\Sub\\two.bak") + "]");
+    testsupport::ArgumentRecorder explorer(env, "explorer");
+    window->pmOtevritSlozku->trigger();
+    ASSERT_TRUE(explorer.waitForLines(1));
+    EXPECT_EQ(explorer.log().trimmed(), "[" + env.hostPath("D:\\A\\Sub\\") + "]");
+}
+
+TEST_F(CleanResultTest, OptionsFromTheSettingsWindowAndTheSettingsFile)
+{
+    const QString iniPath = platform::windowsDirectory() + "\\mossbrin.ini";
+    env.writeFile(iniPath, "[DiskCleaner]\r\nDelete to recycle bin=0\r\n");
+    addJunk();
+    Config->CheckBox11->setChecked(true);
+    Config->CheckBox14->setChecked(true); // select everything at show
+    open();
+    EXPECT_FALSE(window->cbMazatDoKose->isChecked());
+    EXPECT_TRUE(window->cbOdstranitRO->isChecked());
+    EXPECT_EQ(highlighted().size(), 6);
+    expectStatusMatchesHighlight();
+
+    // Closing by the frame asks nothing and keeps the choice.
+    window->cbMazatDoKose->setChecked(true);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(OpenIniAt(iniPath)->ReadBool("DiskCleaner", "Delete to recycle bin", false));
+}
+
+TEST_F(CleanResultTest, CloseAsksOnlyWithRows)
+{
+    addJunk();
+    open();
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu chcete odejít?", platform::IDNO);
+        window->BitBtn2->click();
+        EXPECT_EQ(boxes.shown().first().caption, "Potvrzení...");
+    }
+    EXPECT_TRUE(window->isVisible());
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu chcete odejít?", platform::IDYES);
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+    }
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), 2);
+
+    searcher.Results.Clear();
+    open();
+    EXPECT_FALSE(window->btnVybrat->isEnabled());
+    EXPECT_FALSE(window->btnOtevrit->isEnabled());
+    EXPECT_FALSE(window->Button3->isEnabled());
+    window->SelectAllClick();
+    window->InvertSelectionClick();
+    window->BitBtn2->click(); // an empty list closes without a question
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

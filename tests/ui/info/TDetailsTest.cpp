@@ -1,0 +1,404 @@
+#include "ui/info/TDetails.h"
+
+#include "core/DiskList.h"
+#include "platform/Drives.h"
+#include "platform/Folders.h"
+#include "platform/WinTypes.h"
+#include "tests/support/ArgumentRecorder.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ShellExecuteScript.h"
+#include "tests/support/TestEnv.h"
+#include "ui/info/TChangeLabelName.h"
+#include "ui/info/TDiskInfo.h"
+#include "ui/main/StartupWindows.h"
+#include "ui/main/TConfig.h"
+#include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
+#include "ui/watcher/TDiskWatcher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace platform;
+
+namespace {
+
+// "_" stands for the no-break space that groups thousands in Czech.
+QString grouped(QString text)
+{
+    return text.replace('_', QChar(0x00A0));
+}
+
+class TDetailsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        env.addDrive('E', DriveFixed, "DATA");
+        env.setHostValue("Drive C", "MaxComponentLength", "255");
+        env.setHostValue("Drive E", "MaxComponentLength", "254");
+        windows = std::make_unique<StartupWindows>();
+    }
+
+    TDiskList& list() const { return *MainForm->DiskList; }
+
+    // Fixed sizes for the drives, so that the texts do not depend on the host.
+    void setSpace(QChar letter, qint64 size, qint64 free)
+    {
+        list().SetRefreshOnRead(false);
+        const int index = list().IndexOfDrive(letter.unicode() - 'A' + 1);
+        ASSERT_GE(index, 0) << QString(letter).toStdString();
+        list().GetItem(index)->SizeCache = size;
+        list().GetItem(index)->FreeCache = free;
+    }
+
+    int indexOf(QChar letter) const { return list().IndexOfDrive(letter.unicode() - 'A' + 1); }
+
+    // The main window's refresh command: the drive list is read again.
+    void refreshDrives() { MainForm->ToolbarButton975Click(); }
+
+    TDetails* open(int index)
+    {
+        MainForm->ShowDriveDetails(index);
+        return Details;
+    }
+
+    static std::pair<double, double> pie(const QPieSeries* series)
+    {
+        EXPECT_EQ(series->count(), 2);
+        if (series->count() != 2) {
+            return {};
+        }
+        EXPECT_EQ(series->slices()[0]->label(), QString("Obsazeno"));
+        EXPECT_EQ(series->slices()[1]->label(), QString("Volno"));
+        return {series->slices()[0]->value(), series->slices()[1]->value()};
+    }
+
+    // Declared first: the sandbox outlives the windows.
+    testsupport::TestEnv env;
+    std::unique_ptr<StartupWindows> windows;
+};
+
+TEST_F(TDetailsTest, DrivePageShowsTheDrivesDataAndStepsThroughTheList)
+{
+    setSpace('C', 80023715840LL, 20005928960LL);
+    setSpace('E', 1000, 1000);
+    TDetails* details = open(0);
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(details->PageControl1->currentWidget(), details->TabSheet1);
+    EXPECT_EQ(details->windowTitle(), QString("Podrobnosti jednotky - [C:]"));
+    EXPECT_EQ(details->Label5->text(), QString("C: (místní), NTFS"));
+    EXPECT_EQ(details->edJmenovka->text(), QString("SYSTEM"));
+    EXPECT_TRUE(details->btnChangeLabel->isEnabled());
+    EXPECT_EQ(details->Label27->text(), QString("1A2B3C4D"));
+    EXPECT_EQ(details->Label43->text(), QString("Ano"));
+    EXPECT_EQ(details->lbDiskSize1->text(), grouped("80_023_715_840 B"));
+    EXPECT_EQ(details->lbDiskUsed1->text(), grouped("60_017_786_880 B"));
+    EXPECT_EQ(details->lbDiskFree1->text(), grouped("20_005_928_960 B"));
+    EXPECT_EQ(details->lbDiskSize2->text(), grouped("76_316,6  MB"));
+    EXPECT_EQ(details->Label22->text(), QString("75 %"));
+    EXPECT_EQ(details->Label23->text(), QString("25 %"));
+    EXPECT_EQ(pie(details->chFreeSpaceSeries), std::make_pair(75.0, 25.0));
+    EXPECT_TRUE(details->CheckBox1->isEnabled());
+    details->CheckBox1->click();
+    EXPECT_EQ(details->lbDiskSize2->text(), QString("74,5  GB"));
+    EXPECT_EQ(details->lbDiskFree2->text(), QString("18,6  GB"));
+
+    // The first drive has no previous one, the last no next one.
+    EXPECT_FALSE(details->BitBtn4->isEnabled());
+    EXPECT_TRUE(details->BitBtn5->isEnabled());
+    details->BitBtn5->click();
+    EXPECT_EQ(details->DiskIndex, 1);
+    EXPECT_EQ(details->windowTitle(), QString("Podrobnosti jednotky - [E:]"));
+    EXPECT_EQ(details->Label43->text(), QString("Ne"));
+    EXPECT_EQ(details->Label22->text(), QString("0 %"));
+    EXPECT_TRUE(details->BitBtn4->isEnabled());
+    EXPECT_FALSE(details->BitBtn5->isEnabled());
+    details->ChangeDisk(1);
+    EXPECT_EQ(details->DiskIndex, 1);
+    details->BitBtn4->click();
+    EXPECT_EQ(details->DiskIndex, 0);
+}
+
+TEST_F(TDetailsTest, ADriveThatIsNotReadyShowsDashesAndCannotBeRelabelled)
+{
+    // An empty CD drive (present, no medium) and one with a medium.
+    env.addDrive('F', DriveCdRom);
+    ASSERT_TRUE(QDir(env.hostPath("F:\\")).removeRecursively());
+    env.addDrive('G', DriveCdRom, "DISC");
+    refreshDrives();
+    TDetails* details = open(indexOf('F'));
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->Label5->text(), QString("F: (CD/DVD), "));
+    EXPECT_EQ(details->edJmenovka->text(), QString("{jednotka není připravena}"));
+    EXPECT_FALSE(details->btnChangeLabel->isEnabled());
+    EXPECT_FALSE(details->CheckBox1->isEnabled());
+    EXPECT_TRUE(details->Label27->text().isEmpty());
+    EXPECT_TRUE(details->Label43->text().isEmpty());
+    for (const QLabel* label : {details->lbDiskSize1, details->lbDiskFree1, details->lbDiskUsed1, details->lbDiskSize2,
+                                details->lbDiskFree2, details->lbDiskUsed2, details->Label22, details->Label23}) {
+        EXPECT_EQ(label->text(), QString("---")) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(pie(details->chFreeSpaceSeries), std::make_pair(0.0, 100.0));
+
+    details->SetDiskIndex(indexOf('G'));
+    EXPECT_EQ(details->edJmenovka->text(), QString("DISC"));
+    EXPECT_FALSE(details->btnChangeLabel->isEnabled());
+    EXPECT_TRUE(details->CheckBox1->isEnabled());
+}
+
+TEST_F(TDetailsTest, TotalsCountTheDrivesOfTheChosenKinds)
+{
+    env.addDrive('F', DriveCdRom);
+    ASSERT_TRUE(QDir(env.hostPath("F:\\")).removeRecursively());
+    env.addDrive('M', DriveRamDisk);
+    env.addDrive('N', DriveRemote);
+    env.addDrive('R', DriveRemovable);
+    refreshDrives();
+    setSpace('C', 1000, 400);
+    setSpace('E', 3000, 1000);
+    setSpace('M', 100, 50);
+    setSpace('N', 2000, 0);
+    setSpace('R', 500, 500);
+    TDetails* details = open(0);
+    ASSERT_TRUE(details);
+
+    struct Case
+    {
+        const char* name;
+        bool onlySelected, fixed, removable, remote, cdrom;
+        QList<QChar> selected;
+        QString heading;
+        QStringList bytes; // size, used, free
+        QStringList percents;
+    };
+    const Case cases[] = {
+        {"fixed",
+         false,
+         true,
+         false,
+         false,
+         false,
+         {},
+         "Souhrnné informace (C:,E:)",
+         {grouped("4_000 B"), grouped("2_600 B"), grouped("1_400 B")},
+         {"65 %", "35 %"}},
+        {"no kind",
+         false,
+         false,
+         false,
+         false,
+         false,
+         {},
+         "Souhrnné informace (žádné jednotky)",
+         {"N/A", "N/A", "N/A"},
+         {"", ""}},
+        {"empty CD drive",
+         false,
+         false,
+         false,
+         false,
+         true,
+         {},
+         "Souhrnné informace (F:)",
+         {"N/A", "N/A", "N/A"},
+         {"", ""}},
+        {"all kinds",
+         false,
+         true,
+         true,
+         true,
+         true,
+         {},
+         "Souhrnné informace (C:,E:,F:,N:,R:)",
+         {grouped("6_500 B"), grouped("4_600 B"), grouped("1_900 B")},
+         {"71 %", "29 %"}},
+        {"selected rows",
+         true,
+         true,
+         false,
+         false,
+         false,
+         {'E', 'M'},
+         "Souhrnné informace (E:,M:)",
+         {grouped("3_100 B"), grouped("2_050 B"), grouped("1_050 B")},
+         {"66 %", "34 %"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Config->CheckBox8->setChecked(c.onlySelected);
+        Config->CheckBox3->setChecked(c.fixed);
+        Config->CheckBox4->setChecked(c.removable);
+        Config->CheckBox5->setChecked(c.remote);
+        Config->CheckBox6->setChecked(c.cdrom);
+        MainForm->NoSelClick();
+        for (QChar letter : c.selected) {
+            MainForm->ListView->topLevelItem(indexOf(letter))->setSelected(true);
+        }
+        // The page is filled each time it is shown.
+        details->PageControl1->setCurrentWidget(details->TabSheet1);
+        details->PageControl1->setCurrentWidget(details->TabSheet2);
+        EXPECT_EQ(details->Label25->text(), c.heading);
+        EXPECT_EQ((QStringList{details->lbTotalDiskSize1->text(), details->lbTotalDiskUsed1->text(),
+                               details->lbTotalDiskFree1->text()}),
+                  c.bytes);
+        EXPECT_EQ((QStringList{details->Label21->text(), details->Label24->text()}), c.percents);
+        if (c.bytes.first() == "N/A") {
+            EXPECT_TRUE(details->lbTotalDiskSize2->text().isEmpty());
+            EXPECT_EQ(pie(details->chTotalsSeries), std::make_pair(100.0, 0.0));
+        } else {
+            EXPECT_EQ(details->lbTotalDiskSize2->text(), QString("0,0 MB"));
+        }
+        // Local, network, CD/DVD, removable and their sum; a RAM disk is no kind.
+        EXPECT_EQ((QStringList{details->Label33->text(), details->Label34->text(), details->Label35->text(),
+                               details->Label36->text(), details->Label39->text()}),
+                  (QStringList{"2", "1", "1", "1", "5"}));
+    }
+}
+
+TEST_F(TDetailsTest, LabelChangeStoresTheNewLabelOrReportsTheRefusal)
+{
+    TDetails* details = open(indexOf('E'));
+    ASSERT_TRUE(details);
+    // Answers the label dialog as a user would; the text it opened with.
+    QString shownText;
+    QString selectedText;
+    const auto answer = [&](const QString& text, bool ok) {
+        QTimer::singleShot(0, [&, text, ok] {
+            auto* dialog = qobject_cast<TChangeLabelName*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), QString("Změnit jmenovku disku"));
+            shownText = dialog->leJmenovka->text();
+            selectedText = dialog->leJmenovka->selectedText();
+            dialog->leJmenovka->setText(text);
+            (ok ? dialog->BitBtn1 : dialog->BitBtn2)->click();
+        });
+    };
+
+    answer("ARCHIV", true);
+    details->btnChangeLabel->click();
+    EXPECT_EQ(shownText, QString("DATA"));
+    EXPECT_EQ(selectedText, QString("DATA"));
+    EXPECT_EQ(details->edJmenovka->text(), QString("ARCHIV"));
+    EXPECT_EQ(list().GetItem(indexOf('E'))->VolumeLabel, QString("ARCHIV"));
+    VolumeInfo info;
+    ASSERT_TRUE(volumeInformation("E:\\", info));
+    EXPECT_EQ(info.label, QString("ARCHIV"));
+
+    // "Storno" changes nothing.
+    answer("JINAK", false);
+    details->btnChangeLabel->click();
+    EXPECT_EQ(details->edJmenovka->text(), QString("ARCHIV"));
+    ASSERT_TRUE(volumeInformation("E:\\", info));
+    EXPECT_EQ(info.label, QString("ARCHIV"));
+
+    // The drive went away while the window showed it: the change is refused
+    // and the stored label stays.
+    ASSERT_TRUE(QDir(env.hostPath("E:\\")).removeRecursively());
+    testsupport::MessageBoxScript boxes;
+    boxes.expect("Nelze změnit jmenovku disku, přístup byl zamítnut.");
+    answer("ZTRACENO", true);
+    details->btnChangeLabel->click();
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().first().caption, QString("Chyba"));
+    EXPECT_EQ(list().GetItem(indexOf('E'))->VolumeLabel, QString("ARCHIV"));
+    EXPECT_EQ(details->edJmenovka->text(), QString("{jednotka není připravena}"));
+}
+
+TEST_F(TDetailsTest, TheWindowFollowsItsDriveWhenTheListChanges)
+{
+    TDetails* details = open(indexOf('E'));
+    ASSERT_TRUE(details);
+    ASSERT_EQ(details->DiskIndex, 1);
+    env.addDrive('D', DriveFixed, "NEW");
+    refreshDrives();
+    EXPECT_EQ(details->DiskIndex, 2);
+    EXPECT_EQ(details->windowTitle(), QString("Podrobnosti jednotky - [E:]"));
+    EXPECT_FALSE(details->BitBtn5->isEnabled());
+
+    // The drive is gone: its neighbour shows.
+    env.removeDrive('E');
+    refreshDrives();
+    EXPECT_EQ(details->DiskIndex, 1);
+    EXPECT_EQ(details->windowTitle(), QString("Podrobnosti jednotky - [D:]"));
+}
+
+TEST_F(TDetailsTest, ToolsPageNamesTheDriveAndLaunchesTheTools)
+{
+    testsupport::ArgumentRecorder explorer(env, "explorer");
+    TDetails* details = open(indexOf('E'));
+    ASSERT_TRUE(details);
+    details->PageControl1->setCurrentWidget(details->TabSheet3);
+    EXPECT_EQ(details->lbVycistit->text(), QString("Vyčistit E:"));
+    EXPECT_EQ(details->lbAnalyzovat->text(), QString("Analyzovat E:"));
+    EXPECT_EQ(details->lbHlidat->text(), QString("Hlídat místo na E:"));
+
+    env.makeFolder("E:\\Folder");
+    details->btnLaunchAnalyzovatJednotku->click();
+    ASSERT_TRUE(DiskInfo);
+    EXPECT_EQ(DiskInfo->SelectedTreePath(), QString("E:\\"));
+
+    details->Button1->click();
+    ASSERT_TRUE(explorer.waitForLines(1));
+    EXPECT_EQ(explorer.log(), "[" + env.hostPath("E:\\") + "]\n");
+
+    details->btnLaunchHlidatJednotku->click();
+    ASSERT_TRUE(DiskWatcher);
+    EXPECT_TRUE(DiskWatcher->isVisible());
+    EXPECT_EQ(DiskWatcher->SelectedIndex(), indexOf('E'));
+}
+
+TEST_F(TDetailsTest, MainWindowCommandsOpenOneWindowThatFreesItselfWhenClosed)
+{
+    MainForm->NoSelClick();
+    MainForm->ListView->topLevelItem(1)->setSelected(true);
+    MainForm->mmPodrobnosti->trigger();
+    QPointer<TDetails> details = Details.data();
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(details->DiskIndex, 1);
+
+    // The tray's details menu finds the drive by number, in the same window.
+    MainForm->SysTrayRightClickDetailsClick(3);
+    EXPECT_EQ(Details.data(), details.data());
+    EXPECT_EQ(details->DiskIndex, 0);
+
+    QTest::keyClick(details, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details.isNull(); }, 2000));
+    EXPECT_TRUE(Details.isNull());
+}
+
+TEST_F(TDetailsTest, HelpButtonsShowTheTopicsOfTheirWindows)
+{
+    testsupport::ShellExecuteScript desktop;
+    env.writeFile("C:\\Program\\tamberly.chm", "help");
+    hhInitialization();
+    open(0)->BitBtn2->click();
+    MainForm->LaunchDazovoRuzi(QString());
+    ASSERT_TRUE(DiskInfo);
+    DiskInfo->btnHelp->click();
+    ASSERT_EQ(desktop.requests().size(), 2);
+    EXPECT_EQ(desktop.requests()[0].target, platform::programFolder() + "tamberly.chm");
+    EXPECT_EQ(desktop.requests()[0].parameters, QString("/podrobnosti/index.htm"));
+    EXPECT_EQ(desktop.requests()[1].parameters, QString("/dazovoruzi/index.htm"));
+    hhFinalization();
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "ui/cleaner/CleanResultRows.h"
+
+#include "core/DateTime.h"
+#include "core/Format.h"
+#include "core/Tools.h"
+#include "engine/FileMask.h"
+#include "engine/TFireFox.h"
+#include "engine/TInternetExplorer.h"
+#include "engine/TRecycleBin.h"
+
+#include <QLocale>
+
+int ResultColumnCount(int mode)
+{
+    return mode == rmTwins ? 5 : 4;
+}
+
+QString SizeToText(qint64 size)
+{
+    const double value = static_cast<double>(size);
+    QString unit = QStringLiteral(" B");
+    double divisor = 1.0;
+    if (value > 999999.0) {
+        unit = QStringLiteral(" kB");
+        divisor = 1024.0;
+    }
+    if (value > 999999999.0) {
+        unit = QStringLiteral(" MB");
+        divisor = 1048576.0;
+    }
+    return FormatFloat(QStringLiteral(",0"), value / divisor) + QLatin1Char(' ') + unit;
+}
+
+QString ResultCellText(const TFileInfoItem& row, int column)
+{
+    switch (column) {
+    case rcName:
+        return row.FileName;
+    case rcFolder:
+        return row.Folder;
+    case rcSize:
+        return FormatFloat(QStringLiteral("0,"), static_cast<double>(row.Size));
+    case rcDate:
+        if (!isFileKind(row.Kind) || row.Date == -1.0) {
+            return {};
+        }
+        return QLocale().toString(fromTDateTime(row.Date).date(), QLocale::ShortFormat);
+    case rcCrc:
+        return QLatin1Char('$') + IntToHexDigits(row.Crc, 8);
+    default:
+        return {};
+    }
+}
+
+QString FirstSelectedText(const TFileInfoItem* row)
+{
+    if (!row) {
+        return {};
+    }
+    return (isFileKind(row->Kind) ? QStringLiteral("Soubor: ") : QStringLiteral("Skupina: ")) + SizeToText(row->Size);
+}
+
+QString SelectedItemsText(const TFileInfo& list)
+{
+    return QStringLiteral("Vybraných položek: ") +
+           FormatFloat(QStringLiteral("0,"), static_cast<double>(list.CheckedCount())) + QStringLiteral(" / ") +
+           SizeToText(list.CheckedSize());
+}
+
+QString TotalItemsText(const TFileInfo& list)
+{
+    return QStringLiteral("Celkem položek: ") + FormatFloat(QStringLiteral("0,"), list.Count()) +
+           QStringLiteral(" / ") + SizeToText(list.TotalSize());
+}
+
+int FirstCheckedRow(const TFileInfo& list)
+{
+    if (list.CheckedCount() == 0) {
+        return -1;
+    }
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Items(i)->Checked()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool IsZeroLengthFile(const TFileInfoItem& row)
+{
+    return row.Kind == ikFile && row.Size == 0;
+}
+
+QString AsciiLowerCase(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + ('a' - 'A'));
+        }
+    }
+    return result;
+}
+
+bool IsInFolder(const TFileInfoItem& row, const QString& folderKey)
+{
+    if (row.Folder.size() < folderKey.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < folderKey.size(); ++i) {
+        QChar c = row.Folder.at(i);
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
+            c = QChar(c.unicode() + ('a' - 'A'));
+        }
+        if (c != folderKey.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TMaskSelectionRule::Matches(const TFileInfoItem& row) const
+{
+    if (PathRule && !MatchesMask(row.Folder, PathMask)) {
+        return false;
+    }
+    if (FileRule) {
+        // The file-name part: the name after its last "\" or ":".
+        const qsizetype split =
+            std::max(row.FileName.lastIndexOf(QLatin1Char('\\')), row.FileName.lastIndexOf(QLatin1Char(':')));
+        if (!MatchesMask(row.FileName.mid(split + 1), FileMask)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int SortColumnOfListColumn(int listColumn)
+{
+    switch (listColumn) {
+    case rcName:
+        return 0;
+    case rcFolder:
+        return 2;
+    case rcSize:
+        return 1;
+    case rcDate:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+TSortChoice SortChoiceOfMenuTag(int tag)
+{
+    switch (tag) {
+    case 1:
+        return {0, false};
+    case 2:
+        return {2, false};
+    case 3:
+        return {1, true};
+    case 4:
+        return {3, false};
+    default:
+        return {4, false};
+    }
+}
+
+bool CleanCategoryRow(quint8 kind)
+{
+    switch (kind) {
+    case ikInternetExplorer: {
+        TInternetExplorer explorer;
+        explorer.Clean(true, true, false);
+        return true;
+    }
+    case ikFireFox: {
+        TFireFox firefox;
+        firefox.Clean(true, true, true, true);
+        return true;
+    }
+    case ikRecycleBin: {
+        TRecycleBin bin;
+        bin.Empty();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+bool SameParity(int a, int b)
+{
+    return ((a ^ b) & 1) == 0;
+}
+
+} // namespace
+
+void RenumberTwinGroups(TFileInfo& list, int& F)
+{
+    if (F >= 1 && F <= list.Count() - 1) {
+        const int previous = list.Items(F - 1)->Group;
+        const int current = list.Items(F)->Group;
+        if (previous != current && SameParity(previous, current)) {
+            for (int i = F; i < list.Count(); ++i) {
+                list.Items(i)->Group = static_cast<qint16>(list.Items(i)->Group - 1);
+            }
+        }
+    }
+    F = -1;
+}
+
+int RemoveResultRows(TFileInfo& list, const std::vector<char>& remove, bool renumber)
+{
+    if (renumber) {
+        // The renumbering steps of the rows that stay, in one walk: every
+        // step moves all later rows down, so a running shift carries them.
+        int shift = 0;
+        bool removedBefore = false;
+        const TFileInfoItem* previous = nullptr;
+        for (int i = 0; i < list.Count(); ++i) {
+            TFileInfoItem* row = list.Items(i);
+            if (remove[static_cast<size_t>(i)]) {
+                removedBefore = true;
+                continue;
+            }
+            if (removedBefore && previous) {
+                const int current = row->Group - shift;
+                if (previous->Group != current && SameParity(previous->Group, current)) {
+                    ++shift;
+                }
+            }
+            row->Group = static_cast<qint16>(row->Group - shift);
+            removedBefore = false;
+            previous = row;
+        }
+    }
+    size_t index = 0;
+    return list.DeleteRows([&](const TFileInfoItem&) { return remove[index++] != 0; });
+}

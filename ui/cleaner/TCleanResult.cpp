@@ -1,0 +1,1085 @@
+#include "ui/cleaner/TCleanResult.h"
+
+#include "core/IniFiles.h"
+#include "engine/FileMask.h"
+#include "engine/TDiskCleaner.h"
+#include "engine/TFileInfo.h"
+#include "engine/TFileSearcher.h"
+#include "platform/Events.h"
+#include "platform/Folders.h"
+#include "platform/ProgramLaunch.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellExecute.h"
+#include "ui/cleaner/CleanResultModel.h"
+#include "ui/cleaner/ResultListView.h"
+#include "ui/cleaner/SafetyImages.h"
+#include "ui/cleaner/TExtension.h"
+#include "ui/cleaner/TLockSelector.h"
+#include "ui/main/MinimizeName.h"
+#include "ui/main/ModalResult.h"
+#include "ui/main/StatusBarPanels.h"
+#include "ui/main/TColorBox.h"
+#include "ui/main/TConfig.h"
+#include "ui/main/TInfoBox.h"
+#include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <vector>
+
+QPointer<TCleanResult> CleanResult;
+
+namespace {
+
+constexpr int kPanelWidth = 150;
+constexpr int kColumnWidths[] = {110, 150, 85, 80, 75};
+// Display updates of the deletion loop, at most this often.
+constexpr int kDisplayIntervalMs = 30;
+
+QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
+{
+    auto* action = new QAction(caption, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+void MakeDefaultItem(QMenu* menu, QAction* action)
+{
+    QFont bold = action->font();
+    bold.setBold(true);
+    action->setFont(bold);
+    menu->setDefaultAction(action);
+}
+
+// The rule of the select-by-mask dialog, read from its controls by name.
+TMaskSelectionRule MaskRuleOf(const QDialog& dialog)
+{
+    TMaskSelectionRule rule;
+    const auto checked = [&](const char* name, bool fallback) {
+        const auto* box = dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+        return box ? box->isChecked() : fallback;
+    };
+    const auto text = [&](const char* name) {
+        const auto* box = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+        return box ? box->currentText() : QString();
+    };
+    rule.PathRule = checked("cbPathRule", false);
+    rule.PathMask = text("cbPathMaskSelector");
+    rule.FileRule = checked("cbFileRule", false);
+    rule.FileMask = text("cbFileMaskSelector");
+    rule.DeselectFirst = checked("cbDeselectSelection", true);
+    rule.Exclude = checked("cbExcludeMask", false);
+    return rule;
+}
+
+// Starts a program of the Windows view in a window of its own, on one path;
+// false when it could not start.
+bool StartOnPath(const QString& program, const QString& path)
+{
+    platform::StartOptions options;
+    options.hidden = false;
+    const platform::ProcessHandle handle = platform::startProgramOnPaths(program, {path}, options);
+    if (handle <= 0) {
+        return false;
+    }
+    platform::closeProcessHandle(handle);
+    return true;
+}
+
+} // namespace
+
+// Marks the window busy for the length of one command that walks the rows:
+// the other commands, the list's input and closing wait for it.
+class TCleanResult::CommandScope
+{
+public:
+    explicit CommandScope(TCleanResult& window) : m_window(window)
+    {
+        m_window.m_commandRunning = true;
+        m_window.ListView1->setLocked(true);
+    }
+    ~CommandScope()
+    {
+        m_window.ListView1->setLocked(false);
+        m_window.m_commandRunning = false;
+    }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    TCleanResult& m_window;
+};
+
+TCleanResult::TCleanResult(QWidget* parent) : TFormEvents<QDialog>(parent)
+{
+    CleanResult = this;
+    setObjectName(QStringLiteral("CleanResult"));
+    setWindowTitle(QStringLiteral("Quorvelle - [DiskCleaner] - Podrobné výsledky hledání"));
+    setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    buildWindow();
+    buildMenus();
+
+    // FormCreate.
+    ReadINIs();
+    ColumnSortDescending = true;
+    cbOpenFileAfterExport->setChecked(true);
+    SortColumn = -1;
+}
+
+TCleanResult::~TCleanResult()
+{
+    if (CleanResult == this) {
+        CleanResult = nullptr;
+    }
+}
+
+void TCleanResult::buildWindow()
+{
+    PanelTop = new QLabel(QStringLiteral("Nalezené soubory a {skupiny} dle zadaných parametrů hledání"), this);
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop->setFrameShape(QFrame::StyledPanel);
+    PanelTop->setContentsMargins(6, 3, 6, 3);
+
+    m_model = new CleanResultModel(this);
+    m_model->setTwinsBackground([] { return Config ? Config->clbLichePozadi->Selected() : TColor(12639424); });
+    m_listHolder = new QWidget(this);
+    ListView1 = new ResultListView(m_listHolder);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setModel(m_model);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListView1->setMarks({
+        [this](int row, bool marked) { ListView1SelectItem(row, marked); },
+        [this](int first, int last, bool marked) { ListView1DataStateChange(first, last, marked); },
+        [this] { ListView1SelectItem(-1, false); },
+    });
+    auto* holderLayout = new QVBoxLayout(m_listHolder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(ListView1);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedWidth(kPanelWidth);
+    const auto button = [panel](QPushButton*& target, const char* name, const QString& caption) {
+        target = new QPushButton(caption, panel);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setAutoDefault(false);
+    };
+    const auto arrow = [panel](QToolButton*& target, const char* name) {
+        target = new QToolButton(panel);
+        target->setObjectName(QString::fromLatin1(name));
+        target->setArrowType(Qt::DownArrow);
+        target->setFixedWidth(18);
+    };
+    button(btnVybrat, "btnVybrat", QStringLiteral("&Vybrat"));
+    arrow(sbVybratDropdown, "sbVybratDropdown");
+    button(btnOtevrit, "btnOtevrit", QStringLiteral("Otevřít"));
+    arrow(sbOtevritDropDown, "sbOtevritDropDown");
+    button(BitBtn5, "BitBtn5", QStringLiteral("Odebrat ze seznamu"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Mazání vybraných"), panel);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    Button3 = new QPushButton(QStringLiteral("Smazat z disku"), GroupBox1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setAutoDefault(false);
+    cbMazatDoKose = new QCheckBox(QStringLiteral("mazat do koše"), GroupBox1);
+    cbMazatDoKose->setObjectName(QStringLiteral("cbMazatDoKose"));
+    cbOdstranitRO = new QCheckBox(QStringLiteral("odstranit atribut RO"), GroupBox1);
+    cbOdstranitRO->setObjectName(QStringLiteral("cbOdstranitRO"));
+    auto* deleteLayout = new QVBoxLayout(GroupBox1);
+    deleteLayout->setContentsMargins(3, 2, 2, 2);
+    deleteLayout->setSpacing(2);
+    deleteLayout->addWidget(Button3);
+    deleteLayout->addWidget(cbMazatDoKose);
+    deleteLayout->addWidget(cbOdstranitRO);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Export výsledků"), panel);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    BitBtn1 = new QPushButton(QStringLiteral("Uložit do souboru..."), GroupBox2);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn1->setToolTip(QStringLiteral("Export zobrazených výsledků do souboru"));
+    // The export is not part of this build yet.
+    BitBtn1->setEnabled(false);
+    cbOpenFileAfterExport = new QCheckBox(QStringLiteral("Otevřít soubor"), GroupBox2);
+    cbOpenFileAfterExport->setObjectName(QStringLiteral("cbOpenFileAfterExport"));
+    auto* exportLayout = new QVBoxLayout(GroupBox2);
+    exportLayout->setContentsMargins(3, 2, 2, 2);
+    exportLayout->setSpacing(2);
+    exportLayout->addWidget(BitBtn1);
+    exportLayout->addWidget(cbOpenFileAfterExport);
+
+    Gauge1 = new QProgressBar(panel);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setTextVisible(false);
+    Gauge1->setFixedHeight(12);
+    Gauge1->setRange(0, 1);
+    Gauge1->setValue(0);
+
+    QFont bold = font();
+    bold.setBold(true);
+    Panel5 = new QFrame(panel);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFrameShape(QFrame::StyledPanel);
+    Label2 = new QLabel(QStringLiteral("Mazání souborů"), Panel5);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(bold);
+    imSafetyLight = new QLabel(Panel5);
+    imSafetyLight->setObjectName(QStringLiteral("imSafetyLight"));
+    imSafetyLight->setFixedSize(30, 34);
+    lbSafetyLight = new QLabel(Panel5);
+    lbSafetyLight->setObjectName(QStringLiteral("lbSafetyLight"));
+    Button1 = new QPushButton(QStringLiteral("Změnit..."), Panel5);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    auto* safetyLayout = new QHBoxLayout;
+    safetyLayout->addWidget(imSafetyLight);
+    auto* safetyRight = new QVBoxLayout;
+    safetyRight->addWidget(lbSafetyLight);
+    safetyRight->addWidget(Button1);
+    safetyLayout->addLayout(safetyRight, 1);
+    auto* blockLayout = new QVBoxLayout(Panel5);
+    blockLayout->setContentsMargins(6, 4, 6, 4);
+    blockLayout->setSpacing(2);
+    blockLayout->addWidget(Label2);
+    blockLayout->addLayout(safetyLayout);
+
+    Panel7 = new QLabel(QStringLiteral("Legenda"), panel);
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    Panel7->setFont(bold);
+    Panel7->setFrameShape(QFrame::StyledPanel);
+    Panel7->setAlignment(Qt::AlignCenter);
+    sbLegenda = new QScrollArea(panel);
+    sbLegenda->setObjectName(QStringLiteral("sbLegenda"));
+    sbLegenda->setWidgetResizable(false);
+    sbLegenda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_legendBox = new QWidget;
+    m_legendBox->setObjectName(QStringLiteral("LegendBox"));
+    m_legendBox->resize(kPanelWidth - 24, 4);
+    sbLegenda->setWidget(m_legendBox);
+
+    button(BitBtn2, "BitBtn2", QStringLiteral("Zavřít"));
+    button(BitBtn8, "BitBtn8", QStringLiteral("&Nápověda"));
+
+    const auto withArrow = [](QPushButton* main, QToolButton* side) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(main, 1);
+        row->addWidget(side);
+        return row;
+    };
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(4);
+    panelLayout->addLayout(withArrow(btnVybrat, sbVybratDropdown));
+    panelLayout->addLayout(withArrow(btnOtevrit, sbOtevritDropDown));
+    panelLayout->addWidget(BitBtn5);
+    panelLayout->addWidget(GroupBox1);
+    panelLayout->addWidget(GroupBox2);
+    panelLayout->addWidget(Gauge1);
+    panelLayout->addWidget(Panel5);
+    panelLayout->addWidget(Panel7);
+    panelLayout->addWidget(sbLegenda, 1);
+    panelLayout->addWidget(BitBtn2);
+    panelLayout->addWidget(BitBtn8);
+
+    StatusBar1 = new StatusBarPanels({{150, Qt::AlignLeft}, {210, Qt::AlignLeft}, {50, Qt::AlignLeft}}, this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(6);
+    middle->addWidget(m_listHolder, 1);
+    middle->addWidget(panel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(PanelTop);
+    layout->addLayout(middle, 1);
+    layout->addWidget(StatusBar1);
+    setMinimumSize(450, 540);
+    resize(728, 541);
+
+    connect(btnVybrat, &QPushButton::clicked, this, &TCleanResult::SelectAllClick);
+    connect(sbVybratDropdown, &QToolButton::clicked, this, [this] { sbVybratDropdownClick(sbVybratDropdown); });
+    connect(btnOtevrit, &QPushButton::clicked, this, &TCleanResult::OpenShell);
+    connect(sbOtevritDropDown, &QToolButton::clicked, this, [this] { sbVybratDropdownClick(sbOtevritDropDown); });
+    connect(BitBtn5, &QPushButton::clicked, this, &TCleanResult::BitBtn5Click);
+    connect(Button3, &QPushButton::clicked, this, &TCleanResult::Button3Click);
+    connect(Button1, &QPushButton::clicked, this, &TCleanResult::Button1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TCleanResult::BitBtn2Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &TCleanResult::BitBtn8Click);
+    connect(ListView1, &ResultListView::selectionEdited, this, &TCleanResult::FillStatusBar);
+    connect(ListView1, &ResultListView::rowDoubleClicked, this, &TCleanResult::OpenShell);
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TCleanResult::ListView1ColumnClick);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (!m_commandRunning) {
+            PopupMenu1->popup(ListView1->viewport()->mapToGlobal(pos));
+        }
+    });
+}
+
+void TCleanResult::buildMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    pmSmazat = NewAction(this, "pmSmazat", QStringLiteral("Smazat vybrané soubory"), Qt::Key_Delete);
+    pmOdebrat = NewAction(this, "pmOdebrat", QStringLiteral("Odebrat (vyjmout) vybrané soubory ze seznamu"),
+                          Qt::CTRL | Qt::Key_X);
+    pmOtevritAsociovanym = NewAction(this, "pmOtevritAsociovanym",
+                                     QStringLiteral("Otevřít soubor asociovaným programem"), Qt::CTRL | Qt::Key_O);
+    pmOtevritJakoText = NewAction(this, "pmOtevritJakoText", QStringLiteral("Otevřít jako text"), Qt::CTRL | Qt::Key_T);
+    pmOtevritSlozku =
+        NewAction(this, "pmOtevritSlozku", QStringLiteral("Otevřít složku souboru"), Qt::CTRL | Qt::Key_F);
+    PopupMenu1->addActions({pmSmazat, pmOdebrat});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({pmOtevritAsociovanym, pmOtevritJakoText, pmOtevritSlozku});
+    PopupMenu1->addSeparator();
+    pmSeradit = PopupMenu1->addMenu(QStringLiteral("Seřadit"));
+    pmSeradit->setObjectName(QStringLiteral("pmSeradit"));
+    const char* const sortNames[] = {"pmSeraditSkupina", "pmSeraditNazev", "pmSeraditUmisteni", "pmSeraditVelikost",
+                                     "pmSeraditZmena"};
+    const QString sortCaptions[] = {QStringLiteral("Podle skupiny"), QStringLiteral("Podle názvu"),
+                                    QStringLiteral("Podle umístění"), QStringLiteral("Podle velikosti"),
+                                    QStringLiteral("Podle poslední změny")};
+    for (int tag = 0; tag < 5; ++tag) {
+        QAction* item = NewAction(this, sortNames[tag], sortCaptions[tag]);
+        item->setData(tag);
+        pmSeradit->addAction(item);
+        connect(item, &QAction::triggered, this, [this, tag] { pmSeraditSkupinaClick(tag); });
+    }
+    PopupMenu1->addSeparator();
+    pmVyber = PopupMenu1->addMenu(QStringLiteral("Výběr"));
+    pmVyber->setObjectName(QStringLiteral("pmVyber"));
+    pmVyberVsechny = NewAction(this, "pmVyberVsechny", QStringLiteral("Vyber &všechny"), Qt::CTRL | Qt::Key_A);
+    pmVyberMaska = NewAction(this, "pmVyberMaska", QStringLiteral("Vyber podle masky"), Qt::CTRL | Qt::Key_M);
+    PMZeroesM = NewAction(this, "PMZeroesM", QStringLiteral("Vyber soubory s nulovou délkou"), Qt::CTRL | Qt::Key_0);
+    pmVyberSlozku = NewAction(this, "pmVyberSlozku", QStringLiteral("Vyber celou složku"));
+    pmZrusVyber = NewAction(this, "pmZrusVyber", QStringLiteral("Zruš výběr"), Qt::CTRL | Qt::Key_N);
+    pmInvertujVyber = NewAction(this, "pmInvertujVyber", QStringLiteral("Invertuj výběr"), Qt::CTRL | Qt::Key_I);
+    pmVyber->addActions({pmVyberVsechny, pmVyberMaska, PMZeroesM, pmVyberSlozku, pmZrusVyber, pmInvertujVyber});
+
+    // The shortcuts work wherever the focus is in the window.
+    for (QAction* action : {pmSmazat, pmOdebrat, pmOtevritAsociovanym, pmOtevritJakoText, pmOtevritSlozku,
+                            pmVyberVsechny, pmVyberMaska, PMZeroesM, pmZrusVyber, pmInvertujVyber}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+
+    pm2 = new QMenu(this);
+    pm2->setObjectName(QStringLiteral("pm2"));
+    pm2SelectAll = NewAction(this, "pm2SelectAll", QStringLiteral("Vybrat &všechny soubory"));
+    pm2Deselect = NewAction(this, "pm2Deselect", QStringLiteral("&Zrušit výběr"));
+    pm2Invert = NewAction(this, "pm2Invert", QStringLiteral("&Invertovat výběr"));
+    pm2SelectFolder = NewAction(this, "pm2SelectFolder", QStringLiteral("Vybrat celou složku"));
+    pm2Zeroes = NewAction(this, "pm2Zeroes", QStringLiteral("Vybrat soubory s nulovou délkou"));
+    pm2ByMask = NewAction(this, "pm2ByMask", QStringLiteral("Vybrat podle &masky"));
+    pm2->addActions({pm2SelectAll, pm2Deselect, pm2Invert});
+    pm2->addSeparator();
+    pm2->addActions({pm2SelectFolder, pm2Zeroes});
+    pm2->addSeparator();
+    pm2->addAction(pm2ByMask);
+    MakeDefaultItem(pm2, pm2SelectAll);
+
+    pm3 = new QMenu(this);
+    pm3->setObjectName(QStringLiteral("pm3"));
+    pm3OpenShell = NewAction(this, "pm3OpenShell", QStringLiteral("&Otevřít asociovaným programem"));
+    pm3OpenText = NewAction(this, "pm3OpenText", QStringLiteral("Otevřít jako &text"));
+    // Shows the shortcut of the context menu's item, which carries it.
+    pm3OpenFolder = NewAction(this, "pm3OpenFolder", QStringLiteral("Otevřít složku souboru"));
+    pm3OpenFolder->setShortcut(Qt::CTRL | Qt::Key_F);
+    pm3OpenFolder->setShortcutContext(Qt::WidgetShortcut);
+    pm3->addActions({pm3OpenShell, pm3OpenText});
+    pm3->addSeparator();
+    pm3->addAction(pm3OpenFolder);
+    MakeDefaultItem(pm3, pm3OpenShell);
+
+    const auto bind = [this](std::initializer_list<QAction*> actions, void (TCleanResult::*handler)()) {
+        for (QAction* action : actions) {
+            connect(action, &QAction::triggered, this, handler);
+        }
+    };
+    bind({pmSmazat}, &TCleanResult::Button3Click);
+    bind({pmOdebrat}, &TCleanResult::BitBtn5Click);
+    bind({pmOtevritAsociovanym, pm3OpenShell}, &TCleanResult::OpenShell);
+    bind({pmOtevritJakoText, pm3OpenText}, &TCleanResult::pm3OpenTextClick);
+    bind({pmOtevritSlozku, pm3OpenFolder}, &TCleanResult::pm3OpenFolderClick);
+    bind({pmVyberVsechny, pm2SelectAll}, &TCleanResult::SelectAllClick);
+    bind({pmZrusVyber, pm2Deselect}, &TCleanResult::DeselectAllClick);
+    bind({pmInvertujVyber, pm2Invert}, &TCleanResult::InvertSelectionClick);
+    bind({pmVyberSlozku, pm2SelectFolder}, &TCleanResult::pm2SelectFolderClick);
+    bind({PMZeroesM, pm2Zeroes}, &TCleanResult::PMZeroesMClick);
+    bind({pmVyberMaska, pm2ByMask}, &TCleanResult::SelectByExtClick);
+}
+
+TFileInfo* TCleanResult::list() const
+{
+    return SearchResult ? &SearchResult->Results : nullptr;
+}
+
+const TFileInfoItem* TCleanResult::firstSelectedRow() const
+{
+    const TFileInfo* rows = list();
+    if (!rows) {
+        return nullptr;
+    }
+    const int index = FirstCheckedRow(*rows);
+    return index >= 0 ? rows->Items(index) : nullptr;
+}
+
+TColor TCleanResult::nonDeletedColor() const
+{
+    return Config ? Config->clbNesmazaneZaznamy->Selected() : TColor(16776960);
+}
+
+// ---------------------------------------------------------------------------
+// Showing, closing and settings
+
+void TCleanResult::FormShow()
+{
+    if (MainForm) {
+        MainForm->MakeVisibles();
+    }
+    Busy = false;
+    m_listHolder->setVisible(true);
+    ListView1->setEnabled(true);
+    ListView1->setVisible(true);
+    if (Config) {
+        cbOdstranitRO->setChecked(Config->CheckBox11->isChecked());
+    }
+    const bool columnClicks = SearchMode != rmTwins;
+    ListView1->horizontalHeader()->setSectionsClickable(columnClicks);
+    pmSeradit->setEnabled(columnClicks);
+    pmSeradit->menuAction()->setEnabled(columnClicks);
+
+    m_model->setSource(list(), SearchMode);
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        ListView1->setColumnWidth(column, kColumnWidths[column]);
+    }
+    if (SearchMode == rmTwins) {
+        // Eight hexadecimal digits always show whole, whatever the font.
+        const int crcWidth = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("$DDDDDDDD")) + 12;
+        ListView1->setColumnWidth(rcCrc, std::max(kColumnWidths[rcCrc], crcWidth));
+    }
+    ListView1->setAnchorRow(-1);
+    ListView1->setFocus();
+    m_model->syncRowCount();
+    if (Config && Config->CheckBox14->isChecked()) {
+        SelectAllClick();
+    }
+    FormResize();
+    FillStatusBar();
+    DisplayLegend();
+}
+
+void TCleanResult::FormHide()
+{
+    if (MainForm) {
+        MainForm->MakeVisibles();
+    }
+}
+
+void TCleanResult::done(int result)
+{
+    WriteINIs();
+    QDialog::done(result);
+}
+
+void TCleanResult::reject()
+{
+    BitBtn2Click();
+}
+
+void TCleanResult::closeEvent(QCloseEvent* event)
+{
+    // The frame's close button asks nothing; a running walk must end first.
+    if (m_commandRunning) {
+        event->ignore();
+        return;
+    }
+    done(mrCancel);
+    event->accept();
+}
+
+void TCleanResult::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TCleanResult::FormResize()
+{
+    if (!Config || !Config->CheckBox15->isChecked() || !ListView1) {
+        return;
+    }
+    int others = ListView1->columnWidth(rcName) + ListView1->columnWidth(rcSize) + ListView1->columnWidth(rcDate);
+    if (SearchMode == rmTwins && m_model->columnCount() > rcCrc) {
+        others += ListView1->columnWidth(rcCrc);
+    }
+    ListView1->setColumnWidth(rcFolder, std::max(ListView1->width() - others - 24, 20));
+}
+
+void TCleanResult::ReadINIs()
+{
+    const std::unique_ptr<TIniFile> ini = OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
+    cbMazatDoKose->setChecked(
+        ini->ReadBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), true));
+}
+
+void TCleanResult::WriteINIs()
+{
+    const std::unique_ptr<TIniFile> ini = OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
+    ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), cbMazatDoKose->isChecked());
+    // A failed write must not keep the window from closing.
+    ini->UpdateFile();
+}
+
+void TCleanResult::BitBtn2Click()
+{
+    if (m_commandRunning) {
+        return;
+    }
+    const TFileInfo* rows = list();
+    if (rows && rows->Count() > 0 &&
+        platform::messageBox(this, QStringLiteral("Opravdu chcete odejít?"), QStringLiteral("Potvrzení..."),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        return;
+    }
+    done(mrCancel);
+}
+
+void TCleanResult::BitBtn8Click()
+{
+    ShowHelpTopic(QStringLiteral("vostrel/resulttrash.htm"));
+}
+
+void TCleanResult::sbVybratDropdownClick(QToolButton* Sender)
+{
+    if (m_commandRunning) {
+        return;
+    }
+    QMenu* menu = Sender == sbOtevritDropDown ? pm3 : pm2;
+    menu->popup(QCursor::pos());
+}
+
+// ---------------------------------------------------------------------------
+// Blocking level and legend
+
+void TCleanResult::SetSafetyLevel(quint8 Level)
+{
+    static const char* const captions[] = {"Bez omezení", "Střední omezení", "Blokováno"};
+    static const int images[] = {2, 1, 0};
+    if (Level <= 2) {
+        imSafetyLight->setPixmap(SafetyImage(images[Level]));
+        lbSafetyLight->setText(QString::fromUtf8(captions[Level]));
+        imSafetyLight->repaint();
+    }
+    SafetyLevel = Level;
+}
+
+void TCleanResult::Button1Click()
+{
+    if (m_commandRunning) {
+        return;
+    }
+    TLockSelector selector(this);
+    if (SafetyLevel == 0) {
+        selector.rbOmezeniVypnuto->setChecked(true);
+    } else {
+        selector.rbOmezeniZapnuto->setChecked(true);
+    }
+    if (selector.exec() == mrOk) {
+        SetSafetyLevel(selector.rbOmezeniZapnuto->isChecked() ? 2 : 0);
+    }
+}
+
+void TCleanResult::DisplayLegend()
+{
+    qDeleteAll(m_legendBox->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    Panel7->setVisible(SearchMode == rmJunk);
+    LegendTop = 2;
+    if (SearchMode == rmJunk && SearchResult) {
+        for (int i = 0; i < SearchResult->IncludeGroups.GetCount(); ++i) {
+            const TMaskItem* group = SearchResult->IncludeGroups.GetItem(i);
+            if (group->Enabled) {
+                AddLegendItem(group->Name, group->Color);
+            }
+        }
+        if (SearchResult->FindEmptyFiles) {
+            AddLegendItem(QStringLiteral("Soubory s nulovou délkou"), clWindowText);
+        }
+        if (const auto* cleaner = dynamic_cast<const TDiskCleaner*>(SearchResult)) {
+            if (cleaner->Include & ciTemp) {
+                AddLegendItem(SpecialGroupNames[gidTempDir], SpecialGroupColors[gidTempDir]);
+            }
+            if (cleaner->Include & ciCustomDirs) {
+                AddLegendItem(SpecialGroupNames[gidCustomDir], SpecialGroupColors[gidCustomDir]);
+            }
+        }
+    }
+    m_legendBox->resize(sbLegenda->viewport()->width(), LegendTop);
+}
+
+void TCleanResult::AddLegendItem(const QString& Name, TColor Color)
+{
+    auto* label = new QLabel(Name, m_legendBox);
+    label->adjustSize();
+    label->move(16, LegendTop);
+    label->show();
+    ++LegendCount;
+    auto* shape = new QFrame(m_legendBox);
+    shape->setObjectName(QStringLiteral("Label%1").arg(LegendCount));
+    shape->setGeometry(4, LegendTop + 1, 10, std::max(label->height() - 2, 1));
+    shape->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border: 1px solid %1; }").arg(ResultColor(Color).name()));
+    shape->show();
+    LegendTop += label->height() + 2;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar and selection
+
+void TCleanResult::FillStatusBar()
+{
+    m_model->syncRowCount();
+    if (Busy) {
+        return;
+    }
+    const TFileInfo* rows = list();
+    const bool any = rows && rows->Count() > 0;
+    const bool selected = rows && rows->CheckedCount() > 0;
+    btnVybrat->setEnabled(any);
+    sbVybratDropdown->setEnabled(any);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnOtevrit, sbOtevritDropDown, BitBtn5, Button3,
+                                                            cbMazatDoKose, cbOdstranitRO}) {
+        control->setEnabled(selected);
+    }
+    StatusBar1->setPanelText(0, FirstSelectedText(firstSelectedRow()));
+    if (rows) {
+        StatusBar1->setPanelText(1, SelectedItemsText(*rows));
+        StatusBar1->setPanelText(2, TotalItemsText(*rows));
+    }
+    Gauge1->setValue(0);
+}
+
+void TCleanResult::ListView1SelectItem(int Row, bool Selected)
+{
+    TFileInfo* rows = list();
+    if (!rows) {
+        return;
+    }
+    if (Row < 0) {
+        rows->UncheckAll();
+    } else if (Row < rows->Count()) {
+        rows->Items(Row)->SetChecked(Selected);
+    }
+}
+
+void TCleanResult::ListView1DataStateChange(int StartIndex, int EndIndex, bool Selected)
+{
+    TFileInfo* rows = list();
+    if (!rows) {
+        return;
+    }
+    for (int i = std::max(StartIndex, 0); i <= EndIndex && i < rows->Count(); ++i) {
+        rows->Items(i)->SetChecked(Selected);
+    }
+}
+
+void TCleanResult::hideList()
+{
+    ListView1->setVisible(false);
+}
+
+void TCleanResult::showList()
+{
+    ListView1->setVisible(true);
+    m_model->marksChanged();
+    ListView1->setFocus();
+}
+
+void TCleanResult::setGaugeMax(int maximum)
+{
+    // A zero maximum would turn the gauge into a busy indicator.
+    Gauge1->setRange(0, std::max(maximum, 1));
+    Gauge1->setValue(0);
+}
+
+void TCleanResult::walkRows(int step, int gaugeMax, int gaugeDivisor, const std::function<void(TFileInfoItem&)>& visit)
+{
+    TFileInfo* rows = list();
+    setGaugeMax(gaugeMax);
+    const int count = rows->Count();
+    for (int i = 0; i < count; ++i) {
+        if (i % step == 0) {
+            Gauge1->setValue(i / gaugeDivisor);
+            platform::processMessages();
+        }
+        visit(*rows->Items(i));
+    }
+}
+
+void TCleanResult::bulkSelect(bool busy, int step, int gaugeMax, int gaugeDivisor,
+                              const std::function<bool(const TFileInfoItem&)>& selected)
+{
+    const CommandScope scope(*this);
+    Busy = busy;
+    hideList();
+    walkRows(step, gaugeMax, gaugeDivisor, [&](TFileInfoItem& row) { row.SetChecked(selected(row)); });
+    showList();
+    Busy = false;
+    FillStatusBar();
+}
+
+void TCleanResult::SelectAllClick()
+{
+    if (!m_commandRunning && list()) {
+        bulkSelect(true, 500, list()->Count(), 1, [](const TFileInfoItem&) { return true; });
+    }
+}
+
+void TCleanResult::DeselectAllClick()
+{
+    TFileInfo* rows = list();
+    if (m_commandRunning || !rows) {
+        return;
+    }
+    hideList();
+    rows->UncheckAll();
+    showList();
+    FillStatusBar();
+}
+
+void TCleanResult::InvertSelectionClick()
+{
+    if (!m_commandRunning && list()) {
+        bulkSelect(true, 250, list()->Count() / 250, 250, [](const TFileInfoItem& row) { return !row.Checked(); });
+    }
+}
+
+void TCleanResult::PMZeroesMClick()
+{
+    if (!m_commandRunning && list()) {
+        bulkSelect(true, 250, list()->Count() / 250, 250, IsZeroLengthFile);
+    }
+}
+
+void TCleanResult::pm2SelectFolderClick()
+{
+    const TFileInfoItem* first = firstSelectedRow();
+    if (m_commandRunning || !first) {
+        return;
+    }
+    const QString key = AsciiLowerCase(first->Folder);
+    bulkSelect(false, 250, list()->Count() - 1, 1, [&](const TFileInfoItem& row) { return IsInFolder(row, key); });
+}
+
+void TCleanResult::SelectByExtClick()
+{
+    if (m_commandRunning || !list()) {
+        return;
+    }
+    Busy = true;
+    setGaugeMax(list()->Count() / 250);
+    if (!Extension || Extension->exec() != mrOk) {
+        Busy = false;
+        FillStatusBar();
+        return;
+    }
+    SelectByMask(MaskRuleOf(*Extension));
+}
+
+void TCleanResult::SelectByMask(const TMaskSelectionRule& Rule)
+{
+    TFileInfo* rows = list();
+    if (m_commandRunning || !rows) {
+        return;
+    }
+    const CommandScope scope(*this);
+    Busy = true;
+    // With neither rule on, the dialog does not close with OK; nothing to do.
+    if (Rule.PathRule || Rule.FileRule) {
+        hideList();
+        if (Rule.DeselectFirst) {
+            rows->UncheckAll();
+        }
+        const bool select = !Rule.Deselects();
+        try {
+            walkRows(250, rows->Count() / 250, 250, [&](TFileInfoItem& row) {
+                if (Rule.Matches(row)) {
+                    row.SetChecked(select);
+                }
+            });
+        } catch (const EMaskException& error) {
+            platform::messageBox(this, QString::fromUtf8(error.what()), QStringLiteral("Chyba"),
+                                 platform::MB_OK | platform::MB_ICONERROR);
+        }
+        showList();
+    }
+    Busy = false;
+    FillStatusBar();
+}
+
+// ---------------------------------------------------------------------------
+// Sorting
+
+void TCleanResult::afterSort()
+{
+    // The marks moved with their rows; the anchor of shift-selections did not.
+    ListView1->setAnchorRow(-1);
+    m_model->reordered();
+    ListView1->viewport()->update();
+}
+
+void TCleanResult::ListView1ColumnClick(int Column)
+{
+    TFileInfo* rows = list();
+    if (m_commandRunning || !rows || SearchMode == rmTwins) {
+        return;
+    }
+    ColumnSortDescending = Column == SortColumn ? !ColumnSortDescending : false;
+    const int sortColumn = SortColumnOfListColumn(Column);
+    if (sortColumn >= 0) {
+        rows->Sort(static_cast<quint8>(sortColumn), ColumnSortDescending);
+    }
+    SortColumn = Column;
+    afterSort();
+}
+
+void TCleanResult::pmSeraditSkupinaClick(int Tag)
+{
+    TFileInfo* rows = list();
+    if (m_commandRunning || !rows || SearchMode == rmTwins) {
+        return;
+    }
+    const TSortChoice choice = SortChoiceOfMenuTag(Tag);
+    rows->Sort(choice.Column, choice.Descending);
+    ColumnSortDescending = false;
+    afterSort();
+}
+
+// ---------------------------------------------------------------------------
+// Opening
+
+void TCleanResult::OpenShell()
+{
+    const TFileInfoItem* row = firstSelectedRow();
+    if (m_commandRunning || !row || !isFileKind(row->Kind)) {
+        return;
+    }
+    if (!platform::shellExecute(this, QString(), row->GetFullName(), QString(), row->Folder, platform::SW_SHOWNORMAL)) {
+        platform::messageBox(this, QStringLiteral("K připoně tohoto soubou není asociován žádný program"),
+                             QStringLiteral("Chyba..."), platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+void TCleanResult::pm3OpenTextClick()
+{
+    const TFileInfoItem* row = firstSelectedRow();
+    if (m_commandRunning || !row || row->Kind != ikFile) {
+        return;
+    }
+    if (!StartOnPath(QStringLiteral("notepad.exe"), row->GetFullName())) {
+        platform::messageBox(this, QStringLiteral("Nepodařilo se spustit NOTEPAD (poznámkový blok)"),
+                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
+
+void TCleanResult::pm3OpenFolderClick()
+{
+    const TFileInfoItem* row = firstSelectedRow();
+    if (m_commandRunning || !row || row->Kind != ikFile) {
+        return;
+    }
+    StartOnPath(QStringLiteral("explorer"), row->Folder);
+}
+
+// ---------------------------------------------------------------------------
+// Deleting and removing
+
+void TCleanResult::ConfirmDeleteFile(TFileSearcher*, const QString& FileName, quint8& Answer)
+{
+    const int button = platform::messageBox(
+        this, QStringLiteral("Smazat") + QLatin1Char('\n') + QLatin1Char('\r') + FileName + QStringLiteral(" ?"),
+        QStringLiteral("Potvrzení"), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    switch (button) {
+    case platform::IDYES:
+        Answer = 0;
+        break;
+    case platform::IDNO:
+        Answer = 1;
+        break;
+    default:
+        Answer = 2;
+        break;
+    }
+}
+
+void TCleanResult::RenumberTwinGroups(int& F)
+{
+    TFileInfo* rows = list();
+    if (SearchMode != rmTwins || !rows) {
+        F = -1;
+        return;
+    }
+    ::RenumberTwinGroups(*rows, F);
+}
+
+void TCleanResult::Button3Click()
+{
+    TFileInfo* rows = list();
+    if (m_commandRunning || !rows) {
+        return;
+    }
+    if (SafetyLevel == 2) {
+        platform::messageBox(this,
+                             QStringLiteral("Mazání souborů je blokováno. Pokud chcete soubory mazat, musíte nejdříve "
+                                            "tuto funkci povolit."),
+                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    if (rows->CheckedCount() == 0) {
+        platform::messageBox(this, QStringLiteral("Nejsou vybrané žádné položky."), QStringLiteral("Chyba"),
+                             platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    const bool perFile = Config && Config->cbConfirmDeleteOfEveryFile->isChecked();
+    // The flag keeps the value of the progress box's last use; this command
+    // starts unaborted, with or without the box.
+    if (InfoBox) {
+        InfoBox->Aborted = false;
+    }
+    const bool showProgress = !perFile && InfoBox;
+    if (!perFile) {
+        const QString question =
+            QStringLiteral("Opravdu si přejete smazat %1 vybraných položek?").arg(rows->CheckedCount());
+        if (platform::messageBox(this, question, QStringLiteral("Potvrzení"),
+                                 platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES) {
+            return;
+        }
+    }
+    const CommandScope scope(*this);
+    if (showProgress) {
+        InfoBox->ShowInfo(this, QStringLiteral("DiskCleaner"), QStringLiteral("Odstraňuji"), QString(), false,
+                          static_cast<int>(std::min<qint64>(rows->CheckedCount(), INT_MAX)), true, true, false);
+    }
+    SearchResult->SetResetAttributes(cbOdstranitRO->isChecked());
+    SearchResult->SetUseRecycleBin(cbMazatDoKose->isChecked());
+    SearchResult->SetConfirmDelete(perFile);
+    SearchResult->SetOnConfirmDelete([this](TFileSearcher* sender, const QString& fileName, quint8& answer) {
+        ConfirmDeleteFile(sender, fileName, answer);
+    });
+
+    // Rows leave the list in one pass after the walk, so that a long list
+    // costs one compaction instead of one per deleted row; the walk keeps
+    // their places meanwhile.
+    const int count = rows->Count();
+    std::vector<char> removed(static_cast<size_t>(count), 0);
+    qint64 unvisited = rows->CheckedCount();
+    int deleted = 0;
+    TDeleteResult result = drDeleted;
+    const TColor notDeleted = nonDeletedColor();
+    QElapsedTimer display;
+    display.start();
+    const auto aborted = [] { return InfoBox && InfoBox->Aborted; };
+    const auto showLine = [&](const QString& text, bool always) {
+        if (!showProgress || (!always && display.elapsed() < kDisplayIntervalMs)) {
+            return;
+        }
+        InfoBox->SetText2(MinimizeName(text, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
+        InfoBox->SetProgressPosition(deleted);
+        display.restart();
+    };
+    for (int i = 0; i < count && unvisited > 0 && result != drStopped && !aborted(); ++i) {
+        TFileInfoItem* row = rows->Items(i);
+        if (!row->Checked()) {
+            continue;
+        }
+        --unvisited;
+        if (!isFileKind(row->Kind)) {
+            // Category rows leave the list whatever their cleaning achieved; a
+            // row of no known kind is left as it is.
+            static const QHash<quint8, QString> lines = {
+                {ikInternetExplorer, QStringLiteral("Položky prohlížeče Internet Explorer")},
+                {ikFireFox, QStringLiteral("Položky prohlížeče Mozilla Firefox")},
+                {ikRecycleBin, QStringLiteral("Položky v odpadkovém koši")},
+            };
+            if (lines.contains(row->Kind)) {
+                showLine(lines.value(row->Kind), true);
+                platform::processMessages();
+                removed[static_cast<size_t>(i)] = CleanCategoryRow(row->Kind) ? 1 : 0;
+            }
+            continue;
+        }
+        showLine(row->GetFullName(), false);
+        result = SearchResult->DeleteFile(row->GetFullName());
+        if (result == drDeleted) {
+            removed[static_cast<size_t>(i)] = 1;
+            ++deleted;
+        } else if (result != drStopped) {
+            row->BkColor = notDeleted;
+        }
+    }
+    // The handler points into this window, which the searcher may outlive.
+    SearchResult->SetOnConfirmDelete(nullptr);
+    RemoveResultRows(*rows, removed, SearchMode == rmTwins);
+    if (showProgress) {
+        InfoBox->hide();
+    }
+    rows->UncheckAll();
+    m_model->rowsReplaced();
+    ListView1->setAnchorRow(-1);
+    FillStatusBar();
+}
+
+void TCleanResult::BitBtn5Click()
+{
+    TFileInfo* rows = list();
+    if (m_commandRunning || !rows) {
+        return;
+    }
+    if (rows->CheckedCount() == 0) {
+        platform::messageBox(this, QStringLiteral("Nejsou vybrané žádné položky..."), QStringLiteral("Chyba"),
+                             platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    if (platform::messageBox(this,
+                             QStringLiteral("Funkce odebere z tohoto seznamu vybrané položky.\rZ disku nebudou "
+                                            "fyzicky smazány žádné soubory.\r\rPokračovat?"),
+                             QStringLiteral("Infomrace..."),
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+        return;
+    }
+    const CommandScope scope(*this);
+    Busy = true;
+    setGaugeMax(rows->Count() / 250);
+    std::vector<char> removed(static_cast<size_t>(rows->Count()), 0);
+    for (int i = 0; i < rows->Count(); ++i) {
+        removed[static_cast<size_t>(i)] = rows->Items(i)->Checked() ? 1 : 0;
+    }
+    RemoveResultRows(*rows, removed, SearchMode == rmTwins);
+    m_model->rowsReplaced();
+    Busy = false;
+    rows->UncheckAll();
+    ListView1->setAnchorRow(-1);
+    FillStatusBar();
+    ListView1->setFocus();
+}

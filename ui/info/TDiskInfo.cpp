@@ -1,0 +1,761 @@
+#include "ui/info/TDiskInfo.h"
+
+#include "core/Format.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/ui/MessageBox.h"
+#include "ui/info/DiskInfoListModel.h"
+#include "ui/main/MultiRowTabBar.h"
+#include "ui/main/TConfig.h"
+#include "ui/main/TMainForm.h"
+#include "ui/main/TURLLabel.h"
+#include "ui/main/hh.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+QPointer<TDiskInfo> DiskInfo;
+
+namespace {
+
+// The end of the chart's background gradient (the class library's colour value).
+constexpr quint32 kChartGradientEnd = 16776176;
+
+template <typename T>
+T* Named(T* object, const char* name)
+{
+    object->setObjectName(QString::fromLatin1(name));
+    return object;
+}
+
+QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = Named(new QLabel(text, parent), name);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// Counts the RefreshData frames on the stack; when the last one leaves a
+// window that was closed meanwhile, the window is freed.
+class RunFrame
+{
+public:
+    RunFrame(TDiskInfo* window, int& depth, const bool& freeWhenIdle)
+        : m_window(window), m_depth(depth), m_freeWhenIdle(freeWhenIdle)
+    {
+        ++m_depth;
+    }
+    ~RunFrame()
+    {
+        if (--m_depth == 0 && m_freeWhenIdle) {
+            m_window->deleteLater();
+        }
+    }
+    RunFrame(const RunFrame&) = delete;
+    RunFrame& operator=(const RunFrame&) = delete;
+
+private:
+    TDiskInfo* m_window;
+    int& m_depth;
+    const bool& m_freeWhenIdle;
+};
+
+void Explore(const QString& path)
+{
+    if (MainForm) {
+        MainForm->ExplorePath(path);
+    }
+}
+
+} // namespace
+
+TDiskInfo::TDiskInfo(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
+{
+    setObjectName(QStringLiteral("DiskInfo"));
+    setWindowTitle(QStringLiteral("Quorvelle - [DazovoRuzi]"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    buildWindow();
+    buildMenus();
+    FormCreate();
+}
+
+TDiskInfo::~TDiskInfo()
+{
+    FormDestroy();
+}
+
+void TDiskInfo::buildWindow()
+{
+    resize(733, 480);
+    setMinimumSize(740, 380);
+
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+    Splitter1->setChildrenCollapsible(false);
+
+    auto* left = Named(new QWidget(Splitter1), "plLeft");
+    Label1 = BoldLabel(left, "Label1", QStringLiteral("Vyberte složku pro analýzu:"));
+    ShellTreeView = Named(new QTreeView(left), "ShellTreeView");
+    TreeModel = new FolderTreeModel(this);
+    ShellTreeView->setModel(TreeModel);
+    ShellTreeView->setHeaderHidden(true);
+    ShellTreeView->setRootIsDecorated(true);
+    ShellTreeView->setUniformRowHeights(true);
+    ShellTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ShellTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
+    ShellTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    btnHelp = Named(new QPushButton(QStringLiteral("?"), left), "btnHelp");
+    btnHelp->setFixedWidth(btnHelp->sizeHint().height());
+    btnHelp->setToolTip(QStringLiteral("Nápověda"));
+    BitBtn1 = Named(new QPushButton(QStringLiteral("Možnosti..."), left), "BitBtn1");
+    btnPrerusit = Named(new QPushButton(QStringLiteral("Přerušit načítání"), left), "btnPrerusit");
+    btnPrerusit->setEnabled(false);
+    auto* leftButtons = new QHBoxLayout;
+    leftButtons->addWidget(btnHelp);
+    leftButtons->addWidget(BitBtn1);
+    leftButtons->addStretch(1);
+    leftButtons->addWidget(btnPrerusit);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(Label1);
+    leftLayout->addWidget(ShellTreeView, 1);
+    leftLayout->addLayout(leftButtons);
+
+    auto* right = Named(new QWidget(Splitter1), "plRight");
+    right->setMinimumWidth(280);
+    tcVyberZobrazeni = Named(new QTabWidget(right), "tcVyberZobrazeni");
+    for (int tab = 0; tab < 5; ++tab) {
+        tcVyberZobrazeni->addTab(new QWidget(tcVyberZobrazeni), ViewOfTab(tab).TabCaption);
+    }
+    // Only the tab bar shows: the pages below it are the same for every tab.
+    tcVyberZobrazeniTabs = new MultiRowTabBar(tcVyberZobrazeni, right);
+    tcVyberZobrazeni->hide();
+    tcVyberZobrazeniTabs->installEventFilter(this);
+
+    pgDisplayMode = Named(new QStackedWidget(right), "pgDisplayMode");
+    pgDisplayMode->setFrameShape(QFrame::StyledPanel);
+    tsh1Graficky = Named(new QWidget(pgDisplayMode), "tsh1Graficky");
+    auto* chart = new QChart;
+    ChartSeries = new QPieSeries(chart);
+    ChartSeries->setObjectName(QStringLiteral("ChartSeries"));
+    // Room around the pie for the values beside its slices.
+    ChartSeries->setPieSize(0.62);
+    chart->addSeries(ChartSeries);
+    // The legend lists a slice per line beside the pie: a row across the top
+    // would cut the captions of a pie with many slices to nothing.
+    chart->legend()->setAlignment(Qt::AlignRight);
+    m_chartFont = font();
+    m_chartFont.setPointSizeF(qMin(m_chartFont.pointSizeF(), 8.0));
+    chart->legend()->setFont(m_chartFont);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->setBackgroundRoundness(0);
+    QLinearGradient gradient(0, 0, 1, 0);
+    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+    gradient.setColorAt(0, Qt::white);
+    gradient.setColorAt(1, ColorFromTColor(kChartGradientEnd));
+    chart->setBackgroundBrush(gradient);
+    chart->setBackgroundPen(Qt::NoPen);
+    Chart = Named(new QChartView(chart, tsh1Graficky), "Chart");
+    Chart->setRenderHint(QPainter::Antialiasing);
+    Chart->setFrameShape(QFrame::NoFrame);
+    Chart->setContextMenuPolicy(Qt::CustomContextMenu);
+    lbRootInfo2 = BoldLabel(tsh1Graficky, "lbRootInfo2", QString());
+    lbRootInfo2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* chartLayout = new QVBoxLayout(tsh1Graficky);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(0);
+    chartLayout->addWidget(Chart, 1);
+    chartLayout->addWidget(lbRootInfo2);
+    tsh2Podrobne = Named(new QWidget(pgDisplayMode), "tsh2Podrobne");
+    lvDazovoRuzi = Named(new QTreeView(tsh2Podrobne), "lvDazovoRuzi");
+    ListModel = new DiskInfoListModel(this);
+    lvDazovoRuzi->setModel(ListModel);
+    lvDazovoRuzi->setRootIsDecorated(false);
+    lvDazovoRuzi->setItemsExpandable(false);
+    lvDazovoRuzi->setUniformRowHeights(true);
+    lvDazovoRuzi->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvDazovoRuzi->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvDazovoRuzi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvDazovoRuzi->setExpandsOnDoubleClick(false);
+    lvDazovoRuzi->header()->setStretchLastSection(false);
+    lvDazovoRuzi->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lvDazovoRuzi->setColumnWidth(0, 250);
+    lvDazovoRuzi->setColumnWidth(1, 100);
+    auto* listLayout = new QVBoxLayout(tsh2Podrobne);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(lvDazovoRuzi);
+    pgDisplayMode->addWidget(tsh1Graficky);
+    pgDisplayMode->addWidget(tsh2Podrobne);
+
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(tcVyberZobrazeniTabs);
+    rightLayout->addWidget(pgDisplayMode, 1);
+
+    Splitter1->addWidget(left);
+    Splitter1->addWidget(right);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({277, 733 - 277});
+
+    lbProgress = BoldLabel(this, "lbProgress", QString());
+    lbProgress->hide();
+    ProgressBar = Named(new QProgressBar(this), "ProgressBar");
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    plRightControls = Named(new QWidget(this), "plRightControls");
+    btnRefresh = Named(new QPushButton(QStringLiteral("Aktualizovat"), plRightControls), "btnRefresh");
+    btnSwitchMode = Named(new QPushButton(QStringLiteral("Graficky / textově"), plRightControls), "btnSwitchMode");
+    cbDividerSelector = Named(new QComboBox(plRightControls), "cbDividerSelector");
+    for (int unit = 0; unit < kUnitCount; ++unit) {
+        cbDividerSelector->addItem(UnitName(unit));
+    }
+    cbDividerSelector->setToolTip(QStringLiteral("Měřítko"));
+    auto* controls = new QHBoxLayout(plRightControls);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->addWidget(btnRefresh);
+    controls->addWidget(btnSwitchMode);
+    controls->addWidget(cbDividerSelector);
+    btnClose = Named(new QPushButton(QStringLiteral("Zavřít"), this), "btnClose");
+
+    // The progress label and bar stand where the right controls stand: only
+    // one of the two shows at a time.
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lbProgress);
+    bottom->addWidget(ProgressBar, 1);
+    bottom->addWidget(plRightControls);
+    bottom->addStretch(1);
+    bottom->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Splitter1, 1);
+    layout->addLayout(bottom);
+
+    trTreeChange = Named(new QTimer(this), "trTreeChange");
+    trTreeChange->setSingleShot(true);
+    trTreeChange->setInterval(4);
+
+    connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!m_treeReloading) {
+            trTreeChange->start();
+        }
+    });
+    connect(trTreeChange, &QTimer::timeout, this, &TDiskInfo::ShellTreeViewChange);
+    connect(btnRefresh, &QPushButton::clicked, this, &TDiskInfo::btnRefreshClick);
+    connect(btnSwitchMode, &QPushButton::clicked, this, &TDiskInfo::btnSwitchModeClick);
+    connect(btnPrerusit, &QPushButton::clicked, this, &TDiskInfo::btnPrerusitClick);
+    connect(btnClose, &QPushButton::clicked, this, &TDiskInfo::btnCloseClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TDiskInfo::BitBtn1Click);
+    connect(btnHelp, &QPushButton::clicked, this, &TDiskInfo::btnHelpClick);
+    connect(tcVyberZobrazeni, &QTabWidget::currentChanged, this, &TDiskInfo::tcVyberZobrazeniChange);
+    connect(cbDividerSelector, &QComboBox::currentIndexChanged, this, &TDiskInfo::cbDividerSelectorChange);
+    connect(lvDazovoRuzi, &QTreeView::doubleClicked, this, [this] {
+        if (IsFolderView(CurrentTab())) {
+            pmLV_ProchazetClick();
+        }
+    });
+}
+
+void TDiskInfo::buildMenus()
+{
+    pmShellView = Named(new QMenu(this), "pmShellView");
+    pmExplore = Named(pmShellView->addAction(QStringLiteral("Procházet vybranou složku")), "pmExplore");
+    pmShellView->addSeparator();
+    pmRefresh = Named(pmShellView->addAction(QStringLiteral("Obnovit")), "pmRefresh");
+    pmListViewMenu = Named(new QMenu(this), "pmListViewMenu");
+    pmLV_Prochazet = Named(pmListViewMenu->addAction(QStringLiteral("Procházet")), "pmLV_Prochazet");
+    pmChartMenu = Named(new QMenu(this), "pmChartMenu");
+    pmChart_Refresh = Named(pmChartMenu->addAction(QStringLiteral("Obnovit")), "pmChart_Refresh");
+
+    connect(pmExplore, &QAction::triggered, this, &TDiskInfo::pmExploreClick);
+    connect(pmRefresh, &QAction::triggered, this, &TDiskInfo::pmRefreshClick);
+    connect(pmLV_Prochazet, &QAction::triggered, this, &TDiskInfo::pmLV_ProchazetClick);
+    connect(pmChart_Refresh, &QAction::triggered, this, &TDiskInfo::btnRefreshClick);
+    connect(ShellTreeView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmShellView->popup(ShellTreeView->viewport()->mapToGlobal(pos)); });
+    connect(Chart, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pmChartMenu->popup(Chart->mapToGlobal(pos)); });
+    connect(lvDazovoRuzi, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (lvDazovoRuzi->contextMenuPolicy() == Qt::CustomContextMenu) {
+            pmListViewMenu->popup(lvDazovoRuzi->viewport()->mapToGlobal(pos));
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Life
+
+void TDiskInfo::FormCreate()
+{
+    StopStamp = -1.0;
+    NotYetActivated = true;
+    ReloadTree();
+    const bool graphic = !Config || Config->rbDazovoRuziGrafickeRozhrani->isChecked();
+    pgDisplayMode->setCurrentWidget(graphic ? tsh1Graficky : tsh2Podrobne);
+    {
+        const QSignalBlocker blocker(cbDividerSelector);
+        cbDividerSelector->setCurrentIndex(2);
+    }
+    cbDividerSelectorChange();
+}
+
+void TDiskInfo::FormDestroy()
+{
+    if (DiskInfo == this) {
+        DiskInfo = nullptr;
+    }
+}
+
+void TDiskInfo::FormActivate()
+{
+    NotYetActivated = false;
+}
+
+void TDiskInfo::FormShow()
+{
+    // A window manager may activate the window late or never; being shown is
+    // what lets the first tree selection scan.
+    NotYetActivated = false;
+    if (MainForm) {
+        MainForm->SetFormPosit(MainForm, this);
+    }
+    ShellTreeView->setFocus();
+}
+
+bool TDiskInfo::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return TFormEvents<QDialog>::event(event);
+}
+
+void TDiskInfo::FormCloseQuery(bool& CanClose)
+{
+    CanClose = StopStamp == -1.0;
+    // A running scan stops at its next test and then closes the window.
+    StopStamp = -3.0;
+}
+
+void TDiskInfo::closeEvent(QCloseEvent* event)
+{
+    bool canClose = false;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+void TDiskInfo::FormClose()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    if (m_runDepth > 0) {
+        // A run is still unwinding: freed when its last frame leaves.
+        m_freeWhenIdle = true;
+    } else {
+        deleteLater();
+    }
+}
+
+void TDiskInfo::reject()
+{
+    close();
+}
+
+void TDiskInfo::btnCloseClick()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------
+// The tree
+
+QList<FolderTreeModel::Drive> TDiskInfo::TreeDrives() const
+{
+    QList<FolderTreeModel::Drive> drives;
+    if (MainForm && MainForm->DiskList) {
+        TDiskList& list = *MainForm->DiskList;
+        for (int i = 0; i < list.Count(); ++i) {
+            const TDiskRecord* record = list.GetItem(i);
+            const QString name = record->VolumeLabel.isEmpty() ? record->GetTypeName() : record->VolumeLabel;
+            const QString letter = QString(record->GetLetter()) + QLatin1Char(':');
+            drives.append({record->GetRoot(), name.isEmpty() ? letter : name + QStringLiteral(" (") + letter + ')'});
+        }
+        return drives;
+    }
+    for (const platform::DriveMapping& drive : platform::mappedDrives()) {
+        const QString letter = QString(drive.letter) + QLatin1Char(':');
+        drives.append({letter + QLatin1Char('\\'), letter});
+    }
+    return drives;
+}
+
+void TDiskInfo::ReloadTree()
+{
+    TreeModel->SetDrives(TreeDrives());
+}
+
+bool TDiskInfo::SetTreePath(const QString& Path)
+{
+    const QModelIndex index = TreeModel->IndexOfPath(Path);
+    if (!index.isValid()) {
+        return false;
+    }
+    ShellTreeView->expand(index.parent());
+    ShellTreeView->setCurrentIndex(index);
+    ShellTreeView->scrollTo(index);
+    return true;
+}
+
+QString TDiskInfo::SelectedTreePath() const
+{
+    return FolderTreeModel::PathOf(ShellTreeView->currentIndex());
+}
+
+void TDiskInfo::ShellTreeViewChange()
+{
+    if (StopStamp > 0.0) {
+        StopStamp = -2.0;
+    }
+    const QString path = SelectedTreePath();
+    if (path.isEmpty()) {
+        return;
+    }
+    PendingPath = path;
+    if (StopStamp == -1.0) {
+        RefreshData(PendingPath, true);
+    }
+}
+
+void TDiskInfo::pmRefreshClick()
+{
+    const QString path = SelectedTreePath();
+    m_treeReloading = true;
+    ReloadTree();
+    if (!path.isEmpty()) {
+        SetTreePath(path);
+    }
+    m_treeReloading = false;
+}
+
+void TDiskInfo::pmExploreClick()
+{
+    const QString path = SelectedTreePath();
+    if (!path.isEmpty()) {
+        Explore(platform::includeTrailingBackslash(path));
+    }
+}
+
+void TDiskInfo::pmLV_ProchazetClick()
+{
+    const QString folder = SelectedTreePath();
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QModelIndex row = lvDazovoRuzi->currentIndex();
+    if (!row.isValid() || !lvDazovoRuzi->selectionModel()->isSelected(row.siblingAtColumn(0))) {
+        Explore(folder);
+        return;
+    }
+    Explore(platform::includeTrailingBackslash(folder) + row.siblingAtColumn(0).data().toString());
+}
+
+// ---------------------------------------------------------------------------
+// Buttons and views
+
+void TDiskInfo::btnRefreshClick()
+{
+    RefreshData(SelectedTreePath(), true);
+}
+
+void TDiskInfo::btnPrerusitClick()
+{
+    StopStamp = -2.0;
+    ScanAborted = true;
+}
+
+void TDiskInfo::btnSwitchModeClick()
+{
+    pgDisplayMode->setCurrentWidget(pgDisplayMode->currentWidget() == tsh1Graficky ? tsh2Podrobne : tsh1Graficky);
+}
+
+void TDiskInfo::BitBtn1Click()
+{
+    if (!Config) {
+        return;
+    }
+    if (MainForm) {
+        MainForm->SetFormPosit(this, Config);
+    }
+    Config->PageControl1->setCurrentWidget(Config->TabSheet7);
+    Config->exec();
+}
+
+void TDiskInfo::btnHelpClick()
+{
+    ShowHelpTopic(QStringLiteral("dazovoruzi/index.htm"));
+}
+
+int TDiskInfo::CurrentTab() const
+{
+    return tcVyberZobrazeni->currentIndex();
+}
+
+QString TDiskInfo::UnitText() const
+{
+    return UnitName(cbDividerSelector->currentIndex());
+}
+
+void TDiskInfo::tcVyberZobrazeniChanging(bool& AllowChange)
+{
+    AllowChange = StopStamp == -1.0;
+    if (!AllowChange) {
+        platform::messageBox(this, QStringLiteral("Při načítání dat nelze měnit záložky."),
+                             QStringLiteral("Upozornění..."), platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+bool TDiskInfo::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tab bar asks before it changes the view.
+    if (watched == tcVyberZobrazeniTabs) {
+        int target = -1;
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton) {
+                target = tcVyberZobrazeniTabs->TabAt(press->position().toPoint());
+            }
+        } else if (event->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+            case Qt::Key_Home:
+            case Qt::Key_End:
+                target = -2; // some other tab
+                break;
+            default:
+                break;
+            }
+        }
+        if (target == -2 || (target >= 0 && target != CurrentTab())) {
+            bool allow = true;
+            tcVyberZobrazeniChanging(allow);
+            if (!allow) {
+                return true;
+            }
+        }
+    }
+    return TFormEvents<QDialog>::eventFilter(watched, event);
+}
+
+void TDiskInfo::tcVyberZobrazeniChange()
+{
+    const int tab = CurrentTab();
+    NumberFormat = ViewNumberFormat(tab, Divider);
+    const DiskInfoView& view = ViewOfTab(tab);
+    Chart->chart()->setTitle(view.ChartTitle);
+    ListModel->SetHeadings(view.Column0, view.Column1);
+    // The folder views open a row's folder from the list; the type views do not.
+    lvDazovoRuzi->setContextMenuPolicy(IsFolderView(tab) ? Qt::CustomContextMenu : Qt::NoContextMenu);
+    if (!ScanAborted && StopStamp == -1.0) {
+        RefreshData(SelectedTreePath(), false);
+    }
+}
+
+void TDiskInfo::cbDividerSelectorChange()
+{
+    Divider = UnitDivider(cbDividerSelector->currentIndex());
+    tcVyberZobrazeniChange();
+}
+
+int TDiskInfo::MaxPieSlices() const
+{
+    return Config ? Config->seDazovoRuziPieParts->value() : 10;
+}
+
+// ---------------------------------------------------------------------------
+// A run: the scan (DiskInfoScan) and the display
+
+void TDiskInfo::ScanProgressText(const QString& Text)
+{
+    lbProgress->setText(Text);
+}
+
+void TDiskInfo::ScanProgressMax(int Max)
+{
+    ProgressBar->setMaximum(std::max(0, Max));
+}
+
+void TDiskInfo::ScanProgressPosition(int Position)
+{
+    ProgressBar->setValue(Position);
+}
+
+void TDiskInfo::RefreshData(QString Path, bool Rescan)
+{
+    ScanAborted = false;
+    if (NotYetActivated) {
+        return;
+    }
+    const RunFrame frame(this, m_runDepth, m_freeWhenIdle);
+    const quint64 run = BeginRun();
+    StopStamp = Rescan ? 0.0 : 1.0;
+    PendingPath.clear();
+    PrepareRun();
+    bool failed = false;
+    if (Rescan) {
+        failed = !ScanFolder(Path, run);
+    }
+    btnPrerusit->setEnabled(false);
+    // A run superseded by a newer one leaves the views to it.
+    if (!failed && !Superseded(run)) {
+        DisplayData(run);
+    }
+    EndRun();
+}
+
+void TDiskInfo::PrepareRun()
+{
+    plRightControls->hide();
+    btnPrerusit->setEnabled(true);
+    lbProgress->show();
+    ChartSeries->clear();
+    ListModel->Clear();
+    lbRootInfo2->clear();
+    lbProgress->setText(QStringLiteral("Zjišťuji adresářovou strukturu..."));
+    ProgressBar->setMaximum(0);
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+}
+
+void TDiskInfo::DisplayData(quint64 Run)
+{
+    const int tab = CurrentTab();
+    const quint32 divider = Divider;
+    const QString unit = UnitText();
+    const auto stillRunning = [&] { return StopStamp > 0.0 && !Superseded(Run); };
+
+    lbProgress->setText(QStringLiteral("Zobrazuji informace..."));
+    ProgressBar->setMaximum(std::max(0, DirInfo->Count() - 1));
+    std::vector<ViewRow> rows;
+    for (int i = 0; i < DirInfo->Count() && StopStamp > 0.0; ++i) {
+        ProgressBar->setValue(i);
+        ProcessMessages();
+        // What ran meanwhile may have stopped this run or replaced it.
+        if (!stillRunning()) {
+            return;
+        }
+        const TDirInfoItem& item = *DirInfo->Items(i);
+        if (i == 0) {
+            lbRootInfo2->setText(RootSummary(item, divider, unit));
+            if (!IsFolderView(tab)) {
+                break;
+            }
+            continue;
+        }
+        rows.push_back(FolderRow(item, tab, divider, unit));
+        ListModel->AddRow(rows.back());
+    }
+    if (!IsFolderView(tab)) {
+        ProgressBar->setMaximum(std::max(0, ExtInfo->Count() - 1));
+        for (int i = 0; i < ExtInfo->Count() && StopStamp > 0.0; ++i) {
+            rows.push_back(ExtensionRow(*ExtInfo->Items(i), tab, divider, unit));
+            ListModel->AddRow(rows.back());
+            ProgressBar->setValue(i);
+            ProcessMessages();
+            if (!stillRunning()) {
+                return;
+            }
+        }
+    }
+    ShowPie(rows);
+    ListModel->Sort();
+}
+
+void TDiskInfo::ShowPie(const std::vector<ViewRow>& Rows)
+{
+    std::vector<double> values;
+    values.reserve(Rows.size());
+    for (const ViewRow& row : Rows) {
+        values.push_back(row.Value);
+    }
+    const QString format = ViewValueFormat(CurrentTab(), Divider, UnitText());
+    const std::vector<PieSlice> slices = PieSlices(Rows, OtherSliceThreshold(values, MaxPieSlices()));
+    QList<QPieSlice*> pieSlices;
+    for (const PieSlice& slice : slices) {
+        const QString value = FormatFloat(format, slice.Value);
+        auto* pieSlice = new QPieSlice(value, slice.Value);
+        pieSlice->setLabelVisible(slice.Value > 0);
+        pieSlice->setLabelFont(m_chartFont);
+        pieSlice->setLabelArmLengthFactor(0.08);
+        pieSlice->setProperty("caption", slice.Label);
+        if (slice.Other) {
+            pieSlice->setColor(QColor(160, 160, 160));
+        }
+        pieSlices.append(pieSlice);
+    }
+    ChartSeries->append(pieSlices);
+    // The legend lists each slice's caption with its value.
+    const QList<QLegendMarker*> markers = Chart->chart()->legend()->markers(ChartSeries);
+    for (qsizetype i = 0; i < markers.size() && i < pieSlices.size(); ++i) {
+        markers[i]->setLabel(pieSlices[i]->property("caption").toString() + QStringLiteral(" (") +
+                             pieSlices[i]->label() + QLatin1Char(')'));
+    }
+}
+
+void TDiskInfo::EndRun()
+{
+    lbProgress->clear();
+    lbProgress->hide();
+    ProgressBar->hide();
+    plRightControls->show();
+    btnPrerusit->setEnabled(false);
+    if (StopStamp == -3.0) {
+        StopStamp = -1.0;
+        // A closing window scans nothing more.
+        PendingPath.clear();
+        close();
+        return;
+    }
+    if (!PendingPath.isEmpty()) {
+        RefreshData(PendingPath, true);
+    } else {
+        StopStamp = -1.0;
+    }
+}

@@ -1,0 +1,287 @@
+// The quick clean of the selected drives, the junk groups of the cleaner
+// settings file, the summary-and-clean step after every junk search, and the
+// stage and progress handlers through which every file search reports to
+// the progress box.
+
+#include "ui/main/TMainForm.h"
+
+#include "core/IniFiles.h"
+#include "engine/DefaultTrashGroups.h"
+#include "engine/TDiskCleaner.h"
+#include "platform/Events.h"
+#include "platform/ui/MessageBox.h"
+#include "ui/cleaner/CleanResultRows.h"
+#include "ui/cleaner/DiskCleanResultsRows.h"
+#include "ui/cleaner/TCleanResult.h"
+#include "ui/cleaner/TDiskCleanResults.h"
+#include "ui/main/MinimizeName.h"
+#include "ui/main/ModalResult.h"
+#include "ui/main/TInfoBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kTrashGroupsSection = QStringLiteral("DiskCleanerTrashGroups");
+const QString kEmptyTitle = QStringLiteral("{---empty---}");
+// The progress box's texts change at most this often during a search or a clean.
+constexpr int kDisplayIntervalMs = 30;
+
+// Clears QuickCleaner however QuickClean ends.
+class QuickCleanerScope
+{
+public:
+    QuickCleanerScope(TDiskCleaner*& field, TDiskCleaner* cleaner) : m_field(field) { m_field = cleaner; }
+    ~QuickCleanerScope() { m_field = nullptr; }
+    QuickCleanerScope(const QuickCleanerScope&) = delete;
+    QuickCleanerScope& operator=(const QuickCleanerScope&) = delete;
+
+private:
+    TDiskCleaner*& m_field;
+};
+
+} // namespace
+
+void TMainForm::rxsbVycistitClick()
+{
+    if (IsDiskCleanerRunning(this)) {
+        return;
+    }
+    if (!DiskList) {
+        return;
+    }
+    QStringList roots;
+    for (int i = 0; i < ListView->topLevelItemCount() && i < DiskList->Count(); ++i) {
+        if (ListView->topLevelItem(i)->isSelected()) {
+            roots << DiskList->GetItem(i)->GetRoot();
+        }
+    }
+    if (roots.isEmpty()) {
+        return;
+    }
+    QuickClean(roots, MainForm);
+}
+
+bool TMainForm::IsDiskCleanerRunning(QWidget* OwnerWindow)
+{
+    // The cleaner window counts as well once it is part of the program.
+    if (!QuickCleaner) {
+        return false;
+    }
+    platform::messageBox(OwnerWindow, QStringLiteral("Nástroj DiskCleaner již běží, nemohu spustit další instanci."),
+                         QStringLiteral("Upozornění"), platform::MB_OK | platform::MB_ICONWARNING);
+    return true;
+}
+
+void TMainForm::QuickClean(const QStringList& Paths, QWidget* Owner)
+{
+    const auto cleaner = std::make_unique<TDiskCleaner>();
+    const QuickCleanerScope running(QuickCleaner, cleaner.get());
+    cleaner->SetOnStage(
+        [this](TFileSearcher* sender, quint8 stage, qint32 count) { FileSearchOnStage(sender, stage, count); });
+    cleaner->SetOnProgress([this](TFileSearcher* sender, quint8 kind, qint32 position, const QString& path) {
+        FileSearchOnProgress(sender, kind, position, path);
+    });
+    ReadTrashGroups(cleaner.get());
+
+    // Only the groups marked for quick search take part, all of them enabled.
+    int index = 0;
+    while (index < cleaner->GetGroupCount()) {
+        TMaskItem* group = cleaner->GetIncludeGroup(index);
+        if (group->QuickSearch) {
+            group->SetEnabled(true);
+            ++index;
+        } else {
+            cleaner->DeleteGroup(index);
+        }
+    }
+    if (cleaner->GetGroupCount() == 0) {
+        platform::messageBox(Owner,
+                             QStringLiteral("Nejsou vybrány žádné skupiny pro rychlé čístění. Vyberte požadované "
+                                            "skupiny v nástroji DiskCleaner."),
+                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+
+    cleaner->SetInclude(0);
+    cleaner->SetFindEmptyFiles(false);
+    cleaner->Results.Clear();
+    for (const QString& path : Paths) {
+        cleaner->Folders.Add(path);
+    }
+    if (InfoBox) {
+        InfoBox->ShowInfo(Owner, QStringLiteral("Quorvelle - [DiskCleaner / Odpadky]"), QString(), QString(), false, 0,
+                          true, false, true);
+    }
+    cleaner->Execute();
+    if (InfoBox) {
+        InfoBox->hide();
+    }
+    if (!cleaner->Stopped) {
+        ProcessTrashResults(cleaner.get());
+    }
+}
+
+int TMainForm::ReadTrashGroups(TFileSearcher* Cleaner)
+{
+    Cleaner->ClearGroups();
+    const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("vostrelly.ini"));
+    int count = 0;
+    for (;; ++count) {
+        const QString key = QStringLiteral("TrashGroup") + QString::number(count);
+        const QString title = ini->ReadString(kTrashGroupsSection, key + QStringLiteral("_title"), kEmptyTitle);
+        if (title == kEmptyTitle) {
+            break;
+        }
+        Cleaner->AddGroup();
+        const int group = Cleaner->GetGroupCount() - 1;
+        TMaskItem* include = Cleaner->GetIncludeGroup(group);
+        include->SetName(title);
+        include->SetColor(static_cast<TColor>(
+            ini->ReadInteger(kTrashGroupsSection, key + QStringLiteral("_color"), static_cast<int>(clWindowText))));
+        include->SetEnabled(ini->ReadBool(kTrashGroupsSection, key + QStringLiteral("_selected"), count == 0));
+        include->AddMasks(ini->ReadString(kTrashGroupsSection, key + QStringLiteral("_include"), QString()));
+        Cleaner->GetExcludeGroup(group)->AddMasks(
+            ini->ReadString(kTrashGroupsSection, key + QStringLiteral("_exclude"), QString()));
+        include->SetQuickSearch(ini->ReadBool(kTrashGroupsSection, key + QStringLiteral("_quicksearch"), false));
+    }
+    if (count == 0) {
+        SetDefaultTrashGroups(Cleaner);
+    }
+    return count;
+}
+
+void TMainForm::SetDefaultTrashGroups(TFileSearcher* Cleaner)
+{
+    InstallDefaultTrashGroups(*Cleaner);
+}
+
+void TMainForm::ProcessTrashResults(TDiskCleaner* Cleaner)
+{
+    // Owned by the cleaner window once that is part of the program.
+    const auto summary = std::make_unique<TDiskCleanResults>();
+    summary->lvResults->clear();
+    for (const TDiskCleanResultsRow& row : DiskCleanResultsRows(*Cleaner)) {
+        summary->AddRow(row.Caption, row.Size, row.Count);
+    }
+    summary->lbTotalSize->setText(MegabytesText(Cleaner->GetFoundSize()));
+    summary->BitBtn3->setEnabled(summary->lvResults->topLevelItemCount() > 0);
+
+    const int choice = summary->exec();
+    if (choice == mrOk) {
+        CleanAllResults(Cleaner);
+    } else if (choice == mrYes) {
+        const auto details = std::make_unique<TCleanResult>();
+        details->SearchResult = Cleaner;
+        Cleaner->Results.Sort(4, false);
+        details->SearchMode = rmJunk;
+        details->SetSafetyLevel(0);
+        details->exec();
+    }
+}
+
+void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
+{
+    Cleaner->SetOnConfirmDelete(nullptr);
+    Cleaner->SetResetAttributes(true);
+    TFileInfo& rows = Cleaner->Results;
+    const int count = rows.Count();
+    if (InfoBox) {
+        InfoBox->ShowInfo(MainForm, QStringLiteral("Quorvel [DiskCleaner] - číštění..."),
+                          QStringLiteral("Probíhá číštění..."), QString(), false, count, true, false, false);
+    }
+    // Rows leave the list in one pass at the end; each row is visited once.
+    std::vector<char> removed(static_cast<size_t>(count), 0);
+    QElapsedTimer display;
+    display.start();
+    for (int i = 0; i < count; ++i) {
+        const TFileInfoItem* row = rows.Items(i);
+        const bool showNow = i == 0 || display.elapsed() >= kDisplayIntervalMs;
+        if (InfoBox && showNow) {
+            InfoBox->SetText2(MinimizeName(row->Folder, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
+        }
+        if (CleanCategoryRow(row->Kind)) {
+            removed[static_cast<size_t>(i)] = 1;
+        } else if (isFileKind(row->Kind) && Cleaner->DeleteFile(row->GetFullName()) == drDeleted) {
+            // A row of no known kind stays; so does a file that was not deleted.
+            removed[static_cast<size_t>(i)] = 1;
+        }
+        if (showNow) {
+            if (InfoBox) {
+                InfoBox->SetProgressPosition(i + 1);
+            } else {
+                platform::processMessages();
+            }
+            display.restart();
+        }
+    }
+    RemoveResultRows(rows, removed, false);
+    if (InfoBox) {
+        InfoBox->SetProgressPosition(count);
+        InfoBox->hide();
+    }
+}
+
+void TMainForm::FileSearchOnStage(TFileSearcher*, quint8 Stage, qint32 Count)
+{
+    if (InfoBox) {
+        switch (Stage) {
+        case 0:
+            InfoBox->SetText1(QStringLiteral("Procházím adresáře..."));
+            InfoBox->SetAbortEnabled(true);
+            InfoBox->SetProgressVisible(false);
+            break;
+        case 1:
+            InfoBox->SetText1(QStringLiteral("Načítám soubory..."));
+            InfoBox->SetAbortEnabled(true);
+            InfoBox->SetProgressVisible(true);
+            InfoBox->SetProgressMax(Count);
+            InfoBox->SetProgressPosition(0);
+            break;
+        case 2:
+        case 3:
+        case 4: {
+            static const char* const texts[] = {"Získávám obsah odpadkových košů...",
+                                                "Načítám informace prohlížeče Internet Explorer...",
+                                                "Načítám informace prohlížeče Firefox..."};
+            InfoBox->SetText1(QString::fromUtf8(texts[Stage - 2]));
+            InfoBox->SetAbortEnabled(false);
+            InfoBox->SetProgressVisible(false);
+            InfoBox->SetText2(QString());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    // The next progress event shows its text at once.
+    m_searchDisplay.invalidate();
+    platform::processMessages();
+}
+
+void TMainForm::FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 Position, const QString& Path)
+{
+    if (!InfoBox) {
+        return;
+    }
+    if (InfoBox->Aborted) {
+        Sender->Stop();
+    }
+    // The box's setters pump events; once per interval keeps the window
+    // responsive without costing the walk a pump per folder.
+    if (m_searchDisplay.isValid() && m_searchDisplay.elapsed() < kDisplayIntervalMs) {
+        return;
+    }
+    m_searchDisplay.start();
+    if (Kind == 0) {
+        InfoBox->SetText2(QStringLiteral("Moment prosím..."));
+    } else if (Kind == 1) {
+        InfoBox->SetText2(MinimizeName(Path, InfoBox->GetText2Canvas(), InfoBox->Label2->width()));
+        InfoBox->SetProgressPosition(Position);
+    }
+}
