@@ -517,6 +517,12 @@ void TICacheClean::CheckDisplayStatus()
             m_model->beginChange();
             m_model->endChange(placeholder);
         }
+        // The placeholder's text runs over the columns to its right.
+        CacheListView->clearSpans();
+        CacheListView->setSpan(0, ICacheListModel::ColumnFile, 1,
+                               ICacheListModel::ColumnCount - ICacheListModel::ColumnFile);
+    } else {
+        CacheListView->clearSpans();
     }
 }
 
