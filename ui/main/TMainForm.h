@@ -417,9 +417,8 @@ public:
     void ShowDriveDetails(int Index);
     // Closes the folder-statistics and details windows where they exist.
     void CloseInfoWindows();
-    // The quick clean of the given roots, unless the cleaner runs (its
-    // warning owned by OwnerWindow). Does nothing until the quick clean
-    // (QuickClean, IsDiskCleanerRunning) is part of the program.
+    // The quick clean of the given roots, unless a cleaner already runs (its
+    // warning owned by OwnerWindow).
     void LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow);
     // The watcher window (DiskWatcher, made when missing) on the drive at
     // DiskIndex of DiskList.

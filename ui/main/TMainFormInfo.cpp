@@ -64,8 +64,9 @@ void TMainForm::CloseInfoWindows()
 
 void TMainForm::LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow)
 {
-    Q_UNUSED(Paths);
-    Q_UNUSED(OwnerWindow);
+    if (!IsDiskCleanerRunning(OwnerWindow)) {
+        QuickClean(Paths, OwnerWindow);
+    }
 }
 
 void TMainForm::LaunchDiskWatcher(int DiskIndex)

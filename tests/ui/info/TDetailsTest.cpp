@@ -1,13 +1,16 @@
 #include "ui/info/TDetails.h"
 
 #include "core/DiskList.h"
+#include "engine/TDiskCleaner.h"
 #include "platform/Drives.h"
 #include "platform/Folders.h"
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
+#include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/info/TChangeLabelName.h"
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/StartupWindows.h"
@@ -363,6 +366,37 @@ TEST_F(TDetailsTest, ToolsPageNamesTheDriveAndLaunchesTheTools)
     ASSERT_TRUE(DiskWatcher);
     EXPECT_TRUE(DiskWatcher->isVisible());
     EXPECT_EQ(DiskWatcher->SelectedIndex(), indexOf('E'));
+}
+
+TEST_F(TDetailsTest, CleanButtonRunsTheQuickCleanOfItsDriveUnlessACleanerRuns)
+{
+    env.writeFile("E:\\Old\\a.tmp", QByteArray(100, 'x'));
+    env.writeFile("C:\\keep.tmp", QByteArray(10, 'x'));
+    TDetails* details = open(indexOf('E'));
+    ASSERT_TRUE(details);
+
+    // A cleaner already running: its warning, owned by this window, and nothing else.
+    TDiskCleaner running;
+    MainForm->QuickCleaner = &running;
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Nástroj DiskCleaner již běží");
+        details->btnLaunchVycistitJednotku->click();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].owner, details);
+    }
+    MainForm->QuickCleaner = nullptr;
+    EXPECT_TRUE(env.exists("E:\\Old\\a.tmp"));
+
+    // Otherwise the quick clean of this drive alone: its summary, then the clean.
+    testsupport::whenModal<TDiskCleanResults>([](TDiskCleanResults* summary) {
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Opravdu vyčistit?", platform::IDYES);
+        summary->BitBtn2->click();
+    });
+    details->btnLaunchVycistitJednotku->click();
+    EXPECT_FALSE(env.exists("E:\\Old\\a.tmp"));
+    EXPECT_TRUE(env.exists("C:\\keep.tmp"));
 }
 
 TEST_F(TDetailsTest, MainWindowCommandsOpenOneWindowThatFreesItselfWhenClosed)
