@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskbarButton.h"
 #include "ui/cleaner/TDiskClean.h"
+#include "ui/cleaner/TICacheClean.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
@@ -576,6 +577,9 @@ void TMainForm::FormClose()
         DiskClean->close();
     }
     CloseInfoWindows();
+    if (ICacheClean) {
+        ICacheClean->close();
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

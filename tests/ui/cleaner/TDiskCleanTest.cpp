@@ -350,6 +350,10 @@ TEST_F(TDiskCleanTest, TheInternetExplorerTotalIsCacheAndCookies)
     EXPECT_EQ(w->Label14->text(), "3\u00A0100 B (0,0 MB)");
     w->btnIEDeleteFiles->click();
     EXPECT_EQ(w->Label14->text(), "0 B (0,0 MB)");
+    // The Internet-cache window is offered from this page.
+    boxes.expect("Spustit nástroj RuzuzariDerar Ozevare?", platform::IDNO);
+    w->BitBtn12->click();
+    EXPECT_EQ(boxes.shown().last().owner, w);
 }
 
 TEST_F(TDiskCleanTest, TheMainWindowOpensOneWindowAndCountsItAsARunningCleaner)
