@@ -381,6 +381,7 @@ TEST_F(DiskCleanSearchTest, ContentIsReadOnlyForCandidatesAndGroupsAreNumbered)
             timerRan = timerRan || w->Timer1->isActive();
             EXPECT_FALSE(InfoBox->isVisible());
             EXPECT_FALSE(w->isEnabled());
+            EXPECT_TRUE(MainForm->ProgramBusy()); // the tray's tools wait
             EXPECT_EQ(InfoBox2->windowTitle(), "Quorvelle - [DiskCleaner / Dvojníci - CRC]");
         }
     });

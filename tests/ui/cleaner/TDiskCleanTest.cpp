@@ -7,9 +7,12 @@
 
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
+#include "platform/Folders.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/ShellExecuteScript.h"
 #include "ui/cleaner/TInfoBox2.h"
 #include "ui/main/TInfoBox.h"
+#include "ui/main/hh.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -393,4 +396,26 @@ TEST_F(TDiskCleanTest, ShowingForgetsATemporaryPathThatIsTheCurrentFolder)
     MainForm->TempPath = platform::currentDirectory();
     open();
     EXPECT_EQ(MainForm->TempPath, "{neurčeno}");
+}
+
+TEST_F(TDiskCleanTest, HelpShowsTheTopicOfThePageInView)
+{
+    testsupport::ShellExecuteScript desktop;
+    env.writeFile("C:\\Program\\tamberly.chm", "help");
+    hhInitialization();
+    TDiskClean* w = open();
+    const std::pair<QWidget*, const char*> pages[] = {
+        {w->TabSheet1, "/vostrel/trash.htm"},    {w->TabSheet3, "/vostrel/bigfiles.htm"},
+        {w->TabSheet4, "/vostrel/twins.htm"},    {w->TabSheet2, "/vostrel/internet.htm"},
+        {w->TabSheet7, "/vostrel/internet.htm"},
+    };
+    for (const auto& [page, topic] : pages) {
+        w->PageControl1->setCurrentWidget(page);
+        w->BitBtn2->click();
+        ASSERT_FALSE(desktop.requests().isEmpty());
+        EXPECT_EQ(desktop.requests().last().target, platform::programFolder() + "tamberly.chm");
+        EXPECT_EQ(desktop.requests().last().parameters, QString::fromLatin1(topic));
+    }
+    EXPECT_EQ(desktop.requests().size(), 5);
+    hhFinalization();
 }
