@@ -1,0 +1,265 @@
+#include "ui/cleaner/ResultExport.h"
+
+#include "core/Format.h"
+#include "engine/TDiskCleaner.h"
+#include "engine/TFileInfo.h"
+#include "engine/TFileSearcher.h"
+#include "platform/TextCodec.h"
+#include "ui/cleaner/CleanResultRows.h"
+#include "ui/main/DriveListRows.h"
+
+#include <QIODevice>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+// Lines of text to a device in the ANSI code page, each ended by CR LF,
+// written in blocks; a failed write is remembered and ends the writing.
+class LineWriter
+{
+public:
+    explicit LineWriter(QIODevice& out) : m_out(out) {}
+
+    void line(const QString& text)
+    {
+        if (!m_ok) {
+            return;
+        }
+        m_buffer += platform::toAnsi(text);
+        m_buffer += "\r\n";
+        if (m_buffer.size() >= kBlock) {
+            flush();
+        }
+    }
+
+    bool finish()
+    {
+        flush();
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    void flush()
+    {
+        if (m_ok && !m_buffer.isEmpty()) {
+            m_ok = m_out.write(m_buffer) == m_buffer.size();
+        }
+        m_buffer.clear();
+    }
+
+    QIODevice& m_out;
+    QByteArray m_buffer;
+    bool m_ok = true;
+};
+
+bool RightAligned(int column)
+{
+    return column == rcSize || column == rcDate;
+}
+
+QString ModeWord(int mode)
+{
+    switch (mode) {
+    case rmJunk:
+        return QStringLiteral("odpadky");
+    case rmBigFiles:
+        return QStringLiteral("velké soubory");
+    case rmTwins:
+        return QStringLiteral("dvojníci");
+    default:
+        return {};
+    }
+}
+
+QString LegendLine(const QList<TExportLegendEntry>& legend)
+{
+    QString text = QStringLiteral("<br><strong>Legenda:</strong><br>");
+    for (const TExportLegendEntry& entry : legend) {
+        text += QStringLiteral("<span style=\"color:#") +
+                (entry.ZeroLength ? QStringLiteral("000") : SplitColor(entry.Color)) +
+                QStringLiteral("\">&nbsp;-&nbsp;") + entry.Name + QStringLiteral("</span><br>");
+    }
+    return text + QStringLiteral("</p>");
+}
+
+QString RowOpening(const TFileInfoItem& row, int index, int mode)
+{
+    switch (mode) {
+    case rmJunk:
+        return QStringLiteral("<tr style=\"color:#") + SplitColor(row.Color) +
+               (index % 2 == 0 ? QStringLiteral(";background:#EEEEEE\">") : QStringLiteral("\">"));
+    case rmBigFiles:
+        return index % 2 == 0 ? QStringLiteral("<tr bgcolor=\"#DDDDDD\">") : QStringLiteral("<tr>");
+    case rmTwins:
+        return row.Group % 2 == 0 ? QStringLiteral("<tr class=\"twin1\">") : QStringLiteral("<tr>");
+    default:
+        return QStringLiteral("<tr>");
+    }
+}
+
+QString Quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString CsvField(const TFileInfoItem& row, int column)
+{
+    switch (column) {
+    case rcName:
+        return row.FileName;
+    case rcFolder:
+        return row.Folder;
+    case rcSize:
+        return QString::number(row.Size);
+    case rcDate:
+        return ResultCellText(row, rcDate);
+    case rcCrc:
+        return QString::number(row.Crc);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString SplitColor(TColor color)
+{
+    const auto byte = [color](int shift) {
+        return QStringLiteral("%1").arg((color >> shift) & 0xFFu, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return byte(0) + byte(8) + byte(16);
+}
+
+QList<int> ColumnPercents(const QList<TExportColumn>& columns)
+{
+    qint64 total = 0;
+    for (const TExportColumn& column : columns) {
+        total += column.Width;
+    }
+    QList<int> percents;
+    for (const TExportColumn& column : columns) {
+        // nearbyint rounds halves to even in the default rounding mode.
+        percents << (total > 0 ? static_cast<int>(std::nearbyint(column.Width * 100.0 / static_cast<double>(total)))
+                               : 0);
+    }
+    return percents;
+}
+
+QList<TExportLegendEntry> ExportLegend(const TFileSearcher& searcher)
+{
+    QList<TExportLegendEntry> legend;
+    for (int i = 0; i < searcher.IncludeGroups.GetCount(); ++i) {
+        const TMaskItem* group = searcher.IncludeGroups.GetItem(i);
+        if (group->Enabled) {
+            legend.append({group->Name, group->Color, false});
+        }
+    }
+    const auto* cleaner = dynamic_cast<const TDiskCleaner*>(&searcher);
+    const auto special = [&](int id) {
+        legend.append({SpecialGroupNames[static_cast<size_t>(id)], SpecialGroupColors[static_cast<size_t>(id)], false});
+    };
+    if (cleaner && (cleaner->Include & ciTemp)) {
+        special(gidTempDir);
+    }
+    if (searcher.FindEmptyFiles) {
+        legend.append({QStringLiteral("Soubory s nulovou délkou"), 0, true});
+    }
+    if (cleaner && (cleaner->Include & ciCustomDirs)) {
+        special(gidCustomDir);
+    }
+    return legend;
+}
+
+bool WriteResultHtml(QIODevice& out, const TResultReport& report)
+{
+    LineWriter w(out);
+    w.line(QStringLiteral("<html>"));
+    w.line(QStringLiteral("<head><title>Quorvelle - výsledek hledání souborů</title></head>"));
+    w.line(QStringLiteral("<style><!--"));
+    w.line(QStringLiteral("body,a,p{font-family:verdana;font-size:12px}"));
+    w.line(QStringLiteral("td,th{font-family:verdana;font-size:10px}"));
+    w.line(QStringLiteral("h3{color: black; background:#FFFFE0; padding:6px; margin-bottom:2px}"));
+    w.line(QStringLiteral("h4{margin-top:0px;margin-left:4px;font-weight:normal;font-size:10px}"));
+    if (report.Mode == rmTwins) {
+        w.line(QStringLiteral(".twin1{background: #") + SplitColor(report.TwinsBackground) + QLatin1Char('}'));
+    }
+    w.line(QStringLiteral("--></style>"));
+    w.line(QStringLiteral("<body>"));
+    w.line(QStringLiteral("<h3>Quorvelle - výsledek hledání souborů (") + ModeWord(report.Mode) +
+           QStringLiteral(")</h3>"));
+    w.line(QStringLiteral("<h4>Generováno: ") + QLocale().toString(report.Generated.date(), QLocale::ShortFormat) +
+           QLatin1Char(' ') + LongTimeText(report.Generated.time()) + QStringLiteral("</h4>"));
+    if (report.Mode == rmJunk) {
+        w.line(LegendLine(report.Legend));
+    }
+    w.line(QStringLiteral("--- začátek výpisu ---"));
+    w.line(QStringLiteral("<p><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\"><tr>"));
+
+    const QList<int> percents = ColumnPercents(report.Columns);
+    QString header;
+    for (qsizetype c = 0; c < report.Columns.size(); ++c) {
+        header += (RightAligned(static_cast<int>(c)) ? QStringLiteral("<th align=\"right\" width=\"")
+                                                     : QStringLiteral("<th align=\"left\" width=\"")) +
+                  QString::number(percents.at(c)) + QStringLiteral("%\">") + report.Columns.at(c).Caption +
+                  QStringLiteral("</th>");
+    }
+    w.line(header + QStringLiteral("</tr>"));
+
+    const int count = report.Rows ? report.Rows->Count() : 0;
+    for (int i = 0; i < count; ++i) {
+        const TFileInfoItem& row = *report.Rows->Items(i);
+        w.line(RowOpening(row, i, report.Mode));
+        for (int c = 0; c < report.Columns.size(); ++c) {
+            w.line((RightAligned(c) ? QStringLiteral("<td valign=\"top\" align=\"right\">")
+                                    : QStringLiteral("<td valign=\"top\">")) +
+                   ResultCellText(row, c) + QStringLiteral("</td>"));
+        }
+        w.line(QStringLiteral("</tr>"));
+    }
+
+    w.line(QStringLiteral("</table></p>"));
+    w.line(QStringLiteral("<p>Celkem záznamů: <b>") + FormatFloat(QStringLiteral("0,"), count) +
+           QStringLiteral("</b></p>"));
+    w.line(QStringLiteral("--- konec výpisu ---"));
+    for (int i = 0; i < 3; ++i) {
+        w.line(QString());
+    }
+    w.line(QStringLiteral("</body>"));
+    w.line(QStringLiteral("</html>"));
+    return w.finish();
+}
+
+bool WriteResultCsv(QIODevice& out, const TResultReport& report)
+{
+    LineWriter w(out);
+    const QString separator(report.Separator);
+    QString header = QStringLiteral("ID");
+    for (const TExportColumn& column : report.Columns) {
+        header += separator + Quoted(column.Caption);
+    }
+    w.line(header);
+    const int count = report.Rows ? report.Rows->Count() : 0;
+    for (int i = 0; i < count; ++i) {
+        const TFileInfoItem& row = *report.Rows->Items(i);
+        // The zero-length group (-1) is written as its 16 bits: 65535.
+        QString line = QString::number(static_cast<quint16>(row.Group));
+        for (int c = 0; c < report.Columns.size(); ++c) {
+            line += separator + Quoted(CsvField(row, c));
+        }
+        w.line(line);
+    }
+    return w.finish();
+}
+
+QString ExportFileName(const QString& chosen, int format)
+{
+    const qsizetype nameStart = std::max(chosen.lastIndexOf(QLatin1Char('\\')), chosen.lastIndexOf(QLatin1Char(':')));
+    const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > nameStart ? chosen.mid(dot).toLower() : QString();
+    const QString wanted = format == efCsv ? QStringLiteral(".csv") : QStringLiteral(".htm");
+    return extension == wanted ? chosen : chosen + wanted;
+}
