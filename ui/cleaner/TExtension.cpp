@@ -141,7 +141,7 @@ TExtension::TExtension(QWidget* parent) : TFormEvents<QDialog>(parent)
     layout->addLayout(buttons);
     // The dialog's own size; taller when the host's font needs it.
     setFixedWidth(304);
-    setFixedHeight(std::max(232, layout->totalHeightForWidth(304)));
+    setFixedHeight(std::max(232, layout->sizeHint().height()));
 
     connect(cbDeselectSelection, &QCheckBox::toggled, this, &TExtension::cbDeselectSelectionClick);
     connect(cbFileRule, &QCheckBox::toggled, this, &TExtension::cbFileRuleClick);
