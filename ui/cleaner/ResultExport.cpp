@@ -8,6 +8,7 @@
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/main/DriveListRows.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QLocale>
 
@@ -16,20 +17,21 @@
 namespace {
 
 // Lines of text to a device in the ANSI code page, each ended by CR LF,
-// written in blocks; a failed write is remembered and ends the writing.
+// converted and written in blocks; a failed write is remembered and ends the
+// writing.
 class LineWriter
 {
 public:
-    explicit LineWriter(QIODevice& out) : m_out(out) {}
+    explicit LineWriter(QIODevice& out) : m_out(out) { m_text.reserve(kBlock + 1024); }
 
     void line(const QString& text)
     {
         if (!m_ok) {
             return;
         }
-        m_buffer += platform::toAnsi(text);
-        m_buffer += "\r\n";
-        if (m_buffer.size() >= kBlock) {
+        m_text += text;
+        m_text += QLatin1String("\r\n");
+        if (m_text.size() >= kBlock) {
             flush();
         }
     }
@@ -41,19 +43,45 @@ public:
     }
 
 private:
-    static constexpr qsizetype kBlock = 64 * 1024;
+    static constexpr qsizetype kBlock = 32 * 1024;
 
     void flush()
     {
-        if (m_ok && !m_buffer.isEmpty()) {
-            m_ok = m_out.write(m_buffer) == m_buffer.size();
+        if (m_ok && !m_text.isEmpty()) {
+            const QByteArray bytes = platform::toAnsi(m_text);
+            m_ok = m_out.write(bytes) == bytes.size();
         }
-        m_buffer.clear();
+        // Keeps the buffer's room for the next block.
+        m_text.resize(0);
     }
 
     QIODevice& m_out;
-    QByteArray m_buffer;
+    QString m_text;
     bool m_ok = true;
+};
+
+// The date column's texts, made once per day: a list's rows share few days,
+// and making a date text goes through the time zone every time.
+class DateTexts
+{
+public:
+    const QString& text(const TFileInfoItem& row)
+    {
+        if (!isFileKind(row.Kind) || row.Date < 0.0) {
+            m_other = ResultCellText(row, rcDate);
+            return m_other;
+        }
+        const auto day = static_cast<qint64>(row.Date);
+        auto it = m_days.find(day);
+        if (it == m_days.end()) {
+            it = m_days.insert(day, ResultCellText(row, rcDate));
+        }
+        return *it;
+    }
+
+private:
+    QHash<qint64, QString> m_days;
+    QString m_other;
 };
 
 bool RightAligned(int column)
@@ -101,12 +129,16 @@ QString RowOpening(const TFileInfoItem& row, int index, int mode)
     }
 }
 
-QString Quoted(const QString& text)
+// Appends separator and the value in quotation marks.
+void AppendQuoted(QString& line, QChar separator, const QString& text)
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    line += separator;
+    line += QLatin1Char('"');
+    line += text;
+    line += QLatin1Char('"');
 }
 
-QString CsvField(const TFileInfoItem& row, int column)
+QString CsvField(const TFileInfoItem& row, int column, DateTexts& dates)
 {
     switch (column) {
     case rcName:
@@ -116,7 +148,7 @@ QString CsvField(const TFileInfoItem& row, int column)
     case rcSize:
         return QString::number(row.Size);
     case rcDate:
-        return ResultCellText(row, rcDate);
+        return dates.text(row);
     case rcCrc:
         return QString::number(row.Crc);
     default:
@@ -210,13 +242,14 @@ bool WriteResultHtml(QIODevice& out, const TResultReport& report)
     w.line(header + QStringLiteral("</tr>"));
 
     const int count = report.Rows ? report.Rows->Count() : 0;
+    DateTexts dates;
     for (int i = 0; i < count; ++i) {
         const TFileInfoItem& row = *report.Rows->Items(i);
         w.line(RowOpening(row, i, report.Mode));
         for (int c = 0; c < report.Columns.size(); ++c) {
             w.line((RightAligned(c) ? QStringLiteral("<td valign=\"top\" align=\"right\">")
                                     : QStringLiteral("<td valign=\"top\">")) +
-                   ResultCellText(row, c) + QStringLiteral("</td>"));
+                   (c == rcDate ? dates.text(row) : ResultCellText(row, c)) + QStringLiteral("</td>"));
         }
         w.line(QStringLiteral("</tr>"));
     }
@@ -236,19 +269,21 @@ bool WriteResultHtml(QIODevice& out, const TResultReport& report)
 bool WriteResultCsv(QIODevice& out, const TResultReport& report)
 {
     LineWriter w(out);
-    const QString separator(report.Separator);
     QString header = QStringLiteral("ID");
     for (const TExportColumn& column : report.Columns) {
-        header += separator + Quoted(column.Caption);
+        AppendQuoted(header, report.Separator, column.Caption);
     }
     w.line(header);
     const int count = report.Rows ? report.Rows->Count() : 0;
+    DateTexts dates;
     for (int i = 0; i < count; ++i) {
         const TFileInfoItem& row = *report.Rows->Items(i);
         // The zero-length group (-1) is written as its 16 bits: 65535.
-        QString line = QString::number(static_cast<quint16>(row.Group));
+        QString line;
+        line.reserve(row.Folder.size() + row.FileName.size() + 64);
+        line += QString::number(static_cast<quint16>(row.Group));
         for (int c = 0; c < report.Columns.size(); ++c) {
-            line += separator + Quoted(CsvField(row, c));
+            AppendQuoted(line, report.Separator, CsvField(row, c, dates));
         }
         w.line(line);
     }
