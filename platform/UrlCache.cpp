@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <map>
@@ -46,20 +47,60 @@ struct Walk
     size_t position = 0;
 };
 
+// Two digits at text[at], or -1.
+int twoDigits(QStringView text, qsizetype at)
+{
+    const QChar a = text[at];
+    const QChar b = text[at + 1];
+    if (!a.isDigit() || !b.isDigit() || a.unicode() > '9' || b.unicode() > '9') {
+        return -1;
+    }
+    return (a.unicode() - '0') * 10 + (b.unicode() - '0');
+}
+
+// "yyyy-MM-dd HH:mm:ss" (or with "T"), read directly: the store of a big
+// cache holds two times per entry, and the general parser costs more than
+// the rest of the reading together.
+QDateTime parseFixedTime(QStringView text)
+{
+    if (text.size() != 19 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-') ||
+        (text[10] != QLatin1Char(' ') && text[10] != QLatin1Char('T')) || text[13] != QLatin1Char(':') ||
+        text[16] != QLatin1Char(':')) {
+        return {};
+    }
+    const int century = twoDigits(text, 0);
+    const int year = twoDigits(text, 2);
+    const int month = twoDigits(text, 5);
+    const int day = twoDigits(text, 8);
+    const int hour = twoDigits(text, 11);
+    const int minute = twoDigits(text, 14);
+    const int second = twoDigits(text, 17);
+    if (century < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) {
+        return {};
+    }
+    const QDate date(century * 100 + year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid()) {
+        return {};
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime parseTime(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         return {};
     }
-    QDateTime time = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!time.isValid()) {
-        time = QDateTime::fromString(trimmed, Qt::ISODate);
+    QDateTime time = parseFixedTime(trimmed);
+    if (time.isValid()) {
+        return time;
     }
+    time = QDateTime::fromString(trimmed, Qt::ISODate);
     if (!time.isValid()) {
         return {};
     }
-    return QDateTime(time.date(), time.time(), Qt::UTC);
+    return time.timeSpec() == Qt::LocalTime ? QDateTime(time.date(), time.time(), Qt::UTC) : time.toUTC();
 }
 
 QString formatTime(const QDateTime& time)
@@ -137,19 +178,42 @@ public:
     std::map<UrlCacheFindHandle, Walk> walks;
     UrlCacheFindHandle nextHandle = 1;
 
-    // The entries: read from the file afresh unless a walk is open, whose
-    // deletions are kept here until it closes.
-    std::vector<Entry>& entries()
+    // Calls f for every live entry in file order. The entries are read from
+    // the file afresh unless a walk is open or changes wait to be written.
+    template <typename F>
+    void forEach(F f)
     {
-        if (walks.empty() && !m_dirty) {
-            m_path = urlCacheStorePath();
-            m_entries.clear();
-            QFile file(m_path);
-            if (file.open(QIODevice::ReadOnly)) {
-                m_entries = parseStore(file.readAll());
+        load();
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (!m_removed[i]) {
+                f(m_entries[i]);
             }
         }
-        return m_entries;
+    }
+
+    // The first live entry with exactly this URL, or nullptr.
+    Entry* find(const QString& url)
+    {
+        load();
+        const auto it = m_index.constFind(url);
+        if (it == m_index.constEnd()) {
+            return nullptr;
+        }
+        for (const size_t i : it.value()) {
+            if (!m_removed[i]) {
+                return &m_entries[i];
+            }
+        }
+        return nullptr;
+    }
+
+    // Removes an entry that find() returned. Its slot is only marked here
+    // and the list is compacted when it is written, so deleting many entries
+    // of a big cache stays linear.
+    void remove(const Entry* entry)
+    {
+        m_removed[static_cast<size_t>(entry - m_entries.data())] = true;
+        changed();
     }
 
     // Writes the entries now, or when the last walk closes.
@@ -167,6 +231,14 @@ public:
             return;
         }
         m_dirty = false;
+        std::vector<Entry> live;
+        live.reserve(m_entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (!m_removed[i]) {
+                live.push_back(std::move(m_entries[i]));
+            }
+        }
+        setEntries(std::move(live));
         QSaveFile file(m_path);
         if (file.open(QIODevice::WriteOnly) && file.write(serializeStore(m_entries)) >= 0) {
             file.commit();
@@ -174,7 +246,30 @@ public:
     }
 
 private:
+    void load()
+    {
+        if (!walks.empty() || m_dirty) {
+            return;
+        }
+        m_path = urlCacheStorePath();
+        QFile file(m_path);
+        setEntries(file.open(QIODevice::ReadOnly) ? parseStore(file.readAll()) : std::vector<Entry>());
+    }
+
+    void setEntries(std::vector<Entry> entries)
+    {
+        m_entries = std::move(entries);
+        m_removed.assign(m_entries.size(), false);
+        m_index.clear();
+        m_index.reserve(static_cast<qsizetype>(m_entries.size()));
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            m_index[m_entries[i].url].push_back(i);
+        }
+    }
+
     std::vector<Entry> m_entries;
+    std::vector<bool> m_removed;
+    QHash<QString, std::vector<size_t>> m_index; // URL -> slots in file order
     QString m_path;
     bool m_dirty = false;
 };
@@ -245,11 +340,11 @@ UrlCacheFindHandle findFirstUrlCacheEntry(const QString& searchPattern, UrlCache
     Store& s = store();
     std::lock_guard lock(s.mutex);
     Walk walk;
-    for (const Entry& e : s.entries()) {
+    s.forEach([&](const Entry& e) {
         if (searchPattern.isEmpty() || e.url.startsWith(searchPattern, Qt::CaseInsensitive)) {
             walk.entries.push_back(e);
         }
-    }
+    });
     if (walk.entries.empty()) {
         setLastError(ErrorNoMoreItems);
         return 0;
@@ -302,19 +397,17 @@ bool deleteUrlCacheEntry(const QString& url)
 {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    std::vector<Entry>& entries = s.entries();
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.url == url; });
-    if (it == entries.end()) {
+    const Entry* entry = s.find(url);
+    if (!entry) {
         setLastError(ErrorFileNotFound);
         return false;
     }
-    if (it->locked) {
+    if (entry->locked) {
         setLastError(ErrorAccessDenied);
         return false;
     }
-    const QString localFile = it->localFile;
-    entries.erase(it);
-    s.changed();
+    const QString localFile = entry->localFile;
+    s.remove(entry);
     removeLocalFile(localFile);
     setLastError(ErrorSuccess);
     return true;
@@ -324,14 +417,13 @@ bool unlockUrlCacheEntryFile(const QString& url, quint32 /*reserved*/)
 {
     Store& s = store();
     std::lock_guard lock(s.mutex);
-    std::vector<Entry>& entries = s.entries();
-    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.url == url; });
-    if (it == entries.end()) {
+    Entry* entry = s.find(url);
+    if (!entry) {
         setLastError(ErrorFileNotFound);
         return false;
     }
-    if (it->locked) {
-        it->locked = false;
+    if (entry->locked) {
+        entry->locked = false;
         s.changed();
     }
     setLastError(ErrorSuccess);

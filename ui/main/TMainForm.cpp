@@ -6,6 +6,7 @@
 #include "platform/ui/InstanceWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TaskbarButton.h"
+#include "ui/cleaner/TICacheClean.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
@@ -572,6 +573,9 @@ void TMainForm::FormClose()
         DiskWatcher->close();
     }
     CloseInfoWindows();
+    if (ICacheClean) {
+        ICacheClean->close();
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -6,7 +6,9 @@
 
 #include "platform/ProgramLaunch.h"
 #include "platform/ui/HtmlHelp.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/NetworkDrives.h"
+#include "ui/cleaner/TICacheClean.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/StatusBarPanels.h"
@@ -441,9 +443,19 @@ void TMainForm::InternetCacheCleaner1Click()
 
 void TMainForm::LaunchIECleaner(QWidget* OwnerWindow)
 {
-    // Asks whether to open the Internet-cache window (TICacheClean) and opens
-    // it, once that window is part of the program.
-    Q_UNUSED(OwnerWindow);
+    if (!ICacheClean) {
+        if (platform::messageBox(OwnerWindow,
+                                 QStringLiteral("V závislosti na obsahu cache může být spuštění RuzuzariDerar "
+                                                "Ozevareu časově náročné.\n\nSpustit nástroj RuzuzariDerar Ozevare?"),
+                                 QStringLiteral("Potvrzení"),
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
+            return;
+        }
+        new TICacheClean(this); // deletes itself when closed
+    }
+    ICacheClean->show();
+    ICacheClean->raise();
+    ICacheClean->activateWindow();
 }
 
 void TMainForm::tbDazovoRuziClick()

@@ -1,0 +1,76 @@
+#pragma once
+
+// The record store of the Internet-cache window: the cache entries as they
+// were read once, kept in two files of one folder so that a large cache
+// does not have to stay in memory.
+//
+// "mossbrini.tmp", the index: N (signed 32-bit) at offset 0, then N + 1
+// offsets O[0..N] into the data file (32-bit each, at 4 + 4 * j): record r
+// (1-based) starts at the offset stored at 4 * r, and O[N] is where the next
+// record goes. "mossbrind.tmp", the data: records back to back, each the
+// kind (1 byte), the URL, the address, the size (signed 64-bit), the date
+// (the day-count timestamp as an IEEE 754 double), the local file, the
+// extension and the user; the texts as BlockWriteString writes them. All
+// numbers are little-endian.
+//
+// Deleting records removes their index slots only: the data file keeps its
+// size. Both files are deleted when the store is closed.
+
+#include "engine/TInternetExplorer.h"
+#include "platform/UntypedFile.h"
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class ICacheRecordStore
+{
+public:
+    static const QString IndexFileName; // "mossbrini.tmp"
+    static const QString DataFileName;  // "mossbrind.tmp"
+
+    // Records First .. First + Count - 1 (1-based).
+    struct RecordRun
+    {
+        qint32 First = 0;
+        qint32 Count = 0;
+        bool operator==(const RecordRun&) const = default;
+    };
+
+    ICacheRecordStore() = default;
+    ~ICacheRecordStore();
+    ICacheRecordStore(const ICacheRecordStore&) = delete;
+    ICacheRecordStore& operator=(const ICacheRecordStore&) = delete;
+
+    platform::UntypedFile DataFile;
+    platform::UntypedFile IndexFile;
+    // The folder holding both files, with its trailing "\"; empty while there is no store.
+    QString StoreFolder;
+
+    // Creates an empty store in programFolder, or in tempFolder when the files
+    // cannot be created there. A store that is open is closed and deleted
+    // first. A folder where creation failed is left without either file.
+    bool CreateDataIndex(const QString& programFolder, const QString& tempFolder);
+    // Appends a record; False (the store unchanged in its count) when a write fails.
+    bool AppendOneRecord(const TCacheRecord& Rec);
+    // Reads record RecNo (1..Count()); False when it is out of range or a read fails.
+    bool ReadOneRecord(qint32 RecNo, TCacheRecord& Rec);
+    // Removes Count records from First on (DeleteRecords of one run).
+    bool DeleteRecord(qint32 First, qint32 Count);
+    // Removes the runs (ascending, not overlapping, numbered as before the
+    // call) in one pass over the index. False, and nothing changed, when a run
+    // lies outside the store; False when the index cannot be rewritten.
+    bool DeleteRecords(const QList<RecordRun>& Runs);
+    // N, the number of records; 0 without a store.
+    qint32 Count() const { return m_count; }
+    bool isOpen() const { return DataFile.isOpen() && IndexFile.isOpen(); }
+    // Closes both files and deletes them from StoreFolder.
+    void CloseDataIndex();
+
+private:
+    bool createIn(const QString& folder);
+    bool writeIndexInt(qint64 offset, qint32 value);
+
+    qint32 m_count = 0;
+    qint64 m_dataEnd = 0; // O[N]
+};
