@@ -63,6 +63,22 @@ void LoadHistory(QComboBox& box, const QString& line)
     }
 }
 
+// A group of one rule box above its mask selector.
+QGroupBox* MaskGroup(QWidget* parent, const char* name, const QString& caption, QCheckBox*& rule, const char* ruleName,
+                     const QString& ruleCaption, QComboBox*& selector, const char* selectorName)
+{
+    auto* group = new QGroupBox(caption, parent);
+    group->setObjectName(QString::fromLatin1(name));
+    rule = NamedCheckBox(group, ruleName, ruleCaption);
+    selector = MaskSelector(group, selectorName);
+    auto* layout = new QVBoxLayout(group);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setSpacing(3);
+    layout->addWidget(rule);
+    layout->addWidget(selector);
+    return group;
+}
+
 // The mask being typed joins a history that holds entries and lacks it.
 void RememberMask(QComboBox& box)
 {
@@ -105,25 +121,11 @@ TExtension::TExtension(QWidget* parent) : TFormEvents<QDialog>(parent)
     setWindowTitle(QStringLiteral("Výběr podle masky"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Maska cesty (adresář/složka)"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    cbPathRule = NamedCheckBox(GroupBox1, "cbPathRule", QStringLiteral("Použít pravidlo pro masku cesty:"));
-    cbPathMaskSelector = MaskSelector(GroupBox1, "cbPathMaskSelector");
-    auto* pathLayout = new QVBoxLayout(GroupBox1);
-    pathLayout->setContentsMargins(8, 4, 8, 6);
-    pathLayout->setSpacing(3);
-    pathLayout->addWidget(cbPathRule);
-    pathLayout->addWidget(cbPathMaskSelector);
-
-    GroupBox2 = new QGroupBox(QStringLiteral("Maska souboru"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    cbFileRule = NamedCheckBox(GroupBox2, "cbFileRule", QStringLiteral("Použít pravidlo pro masku souboru:"));
-    cbFileMaskSelector = MaskSelector(GroupBox2, "cbFileMaskSelector");
-    auto* fileLayout = new QVBoxLayout(GroupBox2);
-    fileLayout->setContentsMargins(8, 4, 8, 6);
-    fileLayout->setSpacing(3);
-    fileLayout->addWidget(cbFileRule);
-    fileLayout->addWidget(cbFileMaskSelector);
+    GroupBox1 = MaskGroup(this, "GroupBox1", QStringLiteral("Maska cesty (adresář/složka)"), cbPathRule, "cbPathRule",
+                          QStringLiteral("Použít pravidlo pro masku cesty:"), cbPathMaskSelector, "cbPathMaskSelector");
+    GroupBox2 =
+        MaskGroup(this, "GroupBox2", QStringLiteral("Maska souboru"), cbFileRule, "cbFileRule",
+                  QStringLiteral("Použít pravidlo pro masku souboru:"), cbFileMaskSelector, "cbFileMaskSelector");
 
     cbDeselectSelection =
         NamedCheckBox(this, "cbDeselectSelection", QStringLiteral("Před provedením zrušit aktuální označení"));
