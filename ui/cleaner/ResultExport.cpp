@@ -109,7 +109,7 @@ QString LegendLine(const QList<TExportLegendEntry>& legend)
     for (const TExportLegendEntry& entry : legend) {
         text += QStringLiteral("<span style=\"color:#") +
                 (entry.ZeroLength ? QStringLiteral("000") : SplitColor(entry.Color)) +
-                QStringLiteral("\">&nbsp;-&nbsp;") + entry.Name + QStringLiteral("</span><br>");
+                QStringLiteral("\">&nbsp;-&nbsp;") + entry.Name.toHtmlEscaped() + QStringLiteral("</span><br>");
     }
     return text + QStringLiteral("</p>");
 }
@@ -210,7 +210,10 @@ bool WriteResultHtml(QIODevice& out, const TResultReport& report)
 {
     LineWriter w(out);
     w.line(QStringLiteral("<html>"));
-    w.line(QStringLiteral("<head><title>Quorvelle - výsledek hledání souborů</title></head>"));
+    // The text is UTF-8 (this host's ANSI code page): say so, or a browser
+    // guesses a Western code page and garbles the Czech letters.
+    w.line(QStringLiteral("<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+                          "<title>Quorvelle - výsledek hledání souborů</title></head>"));
     w.line(QStringLiteral("<style><!--"));
     w.line(QStringLiteral("body,a,p{font-family:verdana;font-size:12px}"));
     w.line(QStringLiteral("td,th{font-family:verdana;font-size:10px}"));
@@ -249,7 +252,9 @@ bool WriteResultHtml(QIODevice& out, const TResultReport& report)
         for (int c = 0; c < report.Columns.size(); ++c) {
             w.line((RightAligned(c) ? QStringLiteral("<td valign=\"top\" align=\"right\">")
                                     : QStringLiteral("<td valign=\"top\">")) +
-                   (c == rcDate ? dates.text(row) : ResultCellText(row, c)) + QStringLiteral("</td>"));
+                   // File and group names are text, never markup: a name holding
+                   // "<" or "&" must not change the report or run in its browser.
+                   (c == rcDate ? dates.text(row) : ResultCellText(row, c).toHtmlEscaped()) + QStringLiteral("</td>"));
         }
         w.line(QStringLiteral("</tr>"));
     }

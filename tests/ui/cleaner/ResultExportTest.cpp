@@ -53,7 +53,8 @@ QByteArray Csv(const TResultReport& report)
 QStringList PageHead(const QString& modeWord, bool twins)
 {
     QStringList lines = {"<html>",
-                         "<head><title>Quorvelle - výsledek hledání souborů</title></head>",
+                         "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+                         "<title>Quorvelle - výsledek hledání souborů</title></head>",
                          "<style><!--",
                          "body,a,p{font-family:verdana;font-size:12px}",
                          "td,th{font-family:verdana;font-size:10px}",
@@ -125,7 +126,8 @@ protected:
 
 TEST_F(ResultExportTest, JunkReportsWithLegendColoursAndVirtualRows)
 {
-    // Names are written as they stand: "&" and "<" included.
+    // The HTML report escapes names, so that "&" and "<" stay text; the CSV
+    // file writes them as they stand.
     add("D:\\A & B\\", "x<1>.tmp", 1234567, Day(2024, 1, 2), ikFile, 0x0000FF, 0);
     add("D:\\Logy\\", "prázdný.log", 0, Day(2023, 12, 31), ikFile, 0x000000, -1);
     add("C:\\Temp\\", "t.dat", 5, -1.0, ikTempFile, clWindowText, gidTempDir);
@@ -134,15 +136,15 @@ TEST_F(ResultExportTest, JunkReportsWithLegendColoursAndVirtualRows)
         ->Size = 2048;
 
     TResultReport r = report(rmJunk);
-    r.Legend = {{"Odpadky", 0x0000FF, false}, {"Soubory s nulovou délkou", 0, true}};
+    r.Legend = {{"Odpadky <staré>", 0x0000FF, false}, {"Soubory s nulovou délkou", 0, true}};
     const QString nbsp(QChar(0xA0));
     QStringList html = PageHead("odpadky", false);
     html << "<br><strong>Legenda:</strong><br>"
-            "<span style=\"color:#FF0000\">&nbsp;-&nbsp;Odpadky</span><br>"
+            "<span style=\"color:#FF0000\">&nbsp;-&nbsp;Odpadky &lt;staré&gt;</span><br>"
             "<span style=\"color:#000\">&nbsp;-&nbsp;Soubory s nulovou délkou</span><br></p>";
     html << TableHead(false);
     html << "<tr style=\"color:#FF0000;background:#EEEEEE\">"
-         << Cells({"x<1>.tmp", "D:\\A & B\\", "1" + nbsp + "234" + nbsp + "567", "02.01.24"}) << "</tr>";
+         << Cells({"x&lt;1&gt;.tmp", "D:\\A &amp; B\\", "1" + nbsp + "234" + nbsp + "567", "02.01.24"}) << "</tr>";
     html << "<tr style=\"color:#000000\">" << Cells({"prázdný.log", "D:\\Logy\\", "0", "31.12.23"}) << "</tr>";
     // An unknown date stays empty; a system colour keeps its low bytes.
     html << "<tr style=\"color:#080000;background:#EEEEEE\">" << Cells({"t.dat", "C:\\Temp\\", "5", ""}) << "</tr>";
@@ -168,7 +170,7 @@ TEST_F(ResultExportTest, BigFileReportsShadeEveryOtherRow)
     html << TableHead(false);
     html << "<tr bgcolor=\"#DDDDDD\">"
          << Cells({"film.mkv", "E:\\Video\\", "4" + nbsp + "294" + nbsp + "967" + nbsp + "296", "01.07.22"}) << "</tr>";
-    html << "<tr>" << Cells({"disk \"1\".iso", "E:\\Iso\\", "700" + nbsp + "000" + nbsp + "000", "03.02.21"})
+    html << "<tr>" << Cells({"disk &quot;1&quot;.iso", "E:\\Iso\\", "700" + nbsp + "000" + nbsp + "000", "03.02.21"})
          << "</tr>";
     html << "<tr bgcolor=\"#DDDDDD\">" << Cells({"swap", "E:\\", "1" + nbsp + "000", "11.10.20"}) << "</tr>";
     html << PageTail("3");
