@@ -6,6 +6,7 @@
 #include "core/IniFiles.h"
 #include "core/Tools.h"
 #include "platform/ui/FileOpenPicker.h"
+#include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/StartupWindows.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     platform::installShellDialogs();
     platform::installFileOpenDialog();
+    platform::installFileSaveDialog();
     // The help binding: its library is loaded before any window exists.
     hhInitialization();
 

@@ -1,7 +1,7 @@
 #include "platform/ui/FileOpenPicker.h"
 
-#include "platform/Host.h"
 #include "platform/Paths.h"
+#include "platform/ui/DialogStartFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -10,27 +10,6 @@
 #include <QFileInfo>
 
 namespace platform {
-
-namespace {
-
-QString startFolder(const QString& fileName)
-{
-    const QString folder = extractFilePath(fileName);
-    if (!folder.isEmpty()) {
-        const QString host = toHostPath(folder);
-        if (!host.isEmpty() && QFileInfo(host).isDir()) {
-            return host;
-        }
-    }
-    const QString personal = QDir::cleanPath(Host::value(QStringLiteral("Folders"), QStringLiteral("Personal")));
-    if (!personal.isEmpty() && !toWindowsPath(personal).isEmpty() && QFileInfo(personal).isDir()) {
-        return personal;
-    }
-    const QList<DriveMapping> drives = mappedDrives();
-    return drives.isEmpty() ? QString() : drives.first().hostRoot;
-}
-
-} // namespace
 
 QString hostNameFilters(const QString& filter)
 {
@@ -53,7 +32,7 @@ QString hostNameFilters(const QString& filter)
 QString getOpenFileNameWith(const OpenFileRequest& request, const HostFilePicker& picker)
 {
     const QString filters = hostNameFilters(request.filter);
-    QString start = startFolder(request.fileName);
+    QString start = dialogStartFolder(request.fileName);
     while (true) {
         const QString chosen = picker(request.title, start, filters);
         if (chosen.isEmpty()) {

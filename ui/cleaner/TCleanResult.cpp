@@ -6,8 +6,10 @@
 #include "engine/TFileInfo.h"
 #include "engine/TFileSearcher.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/ProgramLaunch.h"
+#include "platform/WholeFileWriter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/CleanResultModel.h"
@@ -138,6 +140,11 @@ TCleanResult::TCleanResult(QWidget* parent) : TFormEvents<QDialog>(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     buildWindow();
     buildMenus();
+    sdExport.title = QStringLiteral("Export do souboru");
+    sdExport.filter = ExportFilter;
+    sdExport.filterIndex = efHtml;
+    sdExport.overwritePrompt = true;
+    sdExport.pathMustExist = true;
 
     // FormCreate.
     ReadINIs();
@@ -218,8 +225,6 @@ void TCleanResult::buildWindow()
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(false);
     BitBtn1->setToolTip(QStringLiteral("Export zobrazených výsledků do souboru"));
-    // The export is not part of this build yet.
-    BitBtn1->setEnabled(false);
     cbOpenFileAfterExport = new QCheckBox(QStringLiteral("Otevřít soubor"), GroupBox2);
     cbOpenFileAfterExport->setObjectName(QStringLiteral("cbOpenFileAfterExport"));
     auto* exportLayout = new QVBoxLayout(GroupBox2);
@@ -327,6 +332,7 @@ void TCleanResult::buildWindow()
     connect(Button1, &QPushButton::clicked, this, &TCleanResult::Button1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TCleanResult::BitBtn2Click);
     connect(BitBtn8, &QPushButton::clicked, this, &TCleanResult::BitBtn8Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TCleanResult::BitBtn1Click);
     connect(ListView1, &ResultListView::selectionEdited, this, &TCleanResult::FillStatusBar);
     connect(ListView1, &ResultListView::rowDoubleClicked, this, &TCleanResult::OpenShell);
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TCleanResult::ListView1ColumnClick);
@@ -1082,4 +1088,80 @@ void TCleanResult::BitBtn5Click()
     ListView1->setAnchorRow(-1);
     FillStatusBar();
     ListView1->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Export
+
+TResultReport TCleanResult::ExportReport() const
+{
+    TResultReport report;
+    report.Rows = list();
+    report.Mode = SearchMode;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        report.Columns.append({m_model->headerData(column, Qt::Horizontal).toString(), ListView1->columnWidth(column)});
+    }
+    if (SearchMode == rmJunk && SearchResult) {
+        report.Legend = ExportLegend(*SearchResult);
+    }
+    report.TwinsBackground = Config ? Config->clbLichePozadi->Selected() : TColor(12639424);
+    const QString separator = Config ? Config->cbCSVSeparator->currentText() : QString();
+    report.Separator = separator.isEmpty() ? QLatin1Char(',') : separator.at(0);
+    report.Generated = QDateTime::currentDateTime();
+    return report;
+}
+
+namespace {
+
+bool WriteReport(const QString& fileName, const TResultReport& report, bool (*writer)(QIODevice&, const TResultReport&))
+{
+    platform::WholeFileWriter file;
+    return file.open(fileName) && writer(file.device(), report) && file.commit();
+}
+
+} // namespace
+
+bool TCleanResult::SaveToHTML(const QString& FileName)
+{
+    return WriteReport(FileName, ExportReport(), WriteResultHtml);
+}
+
+bool TCleanResult::SaveToCSV(const QString& FileName)
+{
+    return WriteReport(FileName, ExportReport(), WriteResultCsv);
+}
+
+void TCleanResult::BitBtn1Click()
+{
+    if (m_commandRunning || !list()) {
+        return;
+    }
+    const platform::SaveFileAnswer answer = platform::getSaveFileName(sdExport);
+    if (answer.cancelled()) {
+        return;
+    }
+    sdExport.fileName = answer.fileName;
+    sdExport.filterIndex = answer.filterIndex;
+    const int format = answer.filterIndex == efCsv ? efCsv : efHtml;
+    const QString fileName = ExportFileName(answer.fileName, format);
+    // The dialog asked about the name the user gave; a file under the name
+    // with the extension added was never offered for replacing.
+    if (fileName != answer.fileName && platform::fileExists(fileName) &&
+        platform::messageBox(this, QStringLiteral("Soubor %1 již existuje.\rChcete ho přepsat?").arg(fileName),
+                             QStringLiteral("Potvrzení"),
+                             platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) !=
+            platform::IDYES) {
+        return;
+    }
+    const bool saved = format == efCsv ? SaveToCSV(fileName) : SaveToHTML(fileName);
+    if (!saved) {
+        platform::messageBox(this, QStringLiteral("Chyba při ukládání souboru."), QStringLiteral("Chyba"),
+                             platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    if (cbOpenFileAfterExport->isChecked() &&
+        !platform::shellExecute(this, QString(), fileName, QString(), QString(), platform::SW_SHOWNORMAL)) {
+        platform::messageBox(this, QStringLiteral("Nemohu otevřít soubor"), QStringLiteral("Chyba..."),
+                             platform::MB_OK | platform::MB_ICONERROR);
+    }
 }

@@ -16,7 +16,9 @@
 // walk ends.
 
 #include "engine/CleanTypes.h"
+#include "platform/SaveFileDialog.h"
 #include "ui/cleaner/CleanResultRows.h"
+#include "ui/cleaner/ResultExport.h"
 #include "ui/main/FormEvents.h"
 
 #include <QDialog>
@@ -75,6 +77,8 @@ public:
     QPushButton* BitBtn2 = nullptr; // "Zavřít"
     QPushButton* BitBtn8 = nullptr; // "&Nápověda"
     StatusBarPanels* StatusBar1 = nullptr;
+    // The export's save dialog; it keeps the last name and format chosen.
+    platform::SaveFileRequest sdExport;
 
     // The list's context menu.
     QMenu* PopupMenu1 = nullptr;
@@ -155,6 +159,16 @@ public:
     void BitBtn2Click();
     void pmCloseClick() { BitBtn2Click(); }
     void BitBtn8Click();
+    // The export: "Uložit do souboru...".
+    void BitBtn1Click();
+    // Write every row of the list, in its order, with the list's columns;
+    // false when the file could not be written whole (a file of that name
+    // then keeps what it held).
+    bool SaveToHTML(const QString& FileName);
+    bool SaveToCSV(const QString& FileName);
+    // What the reports are made of: the rows, the columns as the list shows
+    // them, the legend, the colours and the separator of the settings window.
+    TResultReport ExportReport() const;
     void sbVybratDropdownClick(QToolButton* Sender);
     void FormResize();
 

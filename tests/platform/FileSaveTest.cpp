@@ -1,0 +1,118 @@
+// The file-save dialog over a scripted host picker, and files written whole
+// or not at all.
+
+#include "platform/WholeFileWriter.h"
+#include "platform/ui/FileSavePicker.h"
+
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageBoxScript.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+#include <QIODevice>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+TEST(FileSavePicker, OneNameFilterPerPairOfTheRequest)
+{
+    EXPECT_EQ(hostSaveNameFilters("Soubor HTML (*.htm)|*.htm|Hodnoty oddělené čárkou (*.csv)|*.csv"),
+              QStringList({"Soubor HTML (*.htm)", "Hodnoty oddělené čárkou (*.csv)"}));
+}
+
+TEST(FileSavePicker, AnswersAWindowsPathWithTheFilterAndAsksAgainForUnusableNames)
+{
+    testsupport::TestEnv env;
+    env.makeFolder("C:\\Reports\\");
+    testsupport::MessageBoxScript boxes;
+    boxes.expect("neleží na žádné jednotce").expect("neexistuje");
+
+    SaveFileRequest request;
+    request.title = "Export do souboru";
+    request.filter = "Soubor HTML (*.htm)|*.htm|Hodnoty oddělené čárkou (*.csv)|*.csv";
+    request.filterIndex = 2;
+    request.fileName = "C:\\Reports\\minule.csv";
+    QList<HostSaveQuestion> questions;
+    QList<HostSaveChoice> choices = {
+        {"/proc/report.csv", 1}, {env.hostPath("C:\\Chybí\\report.csv"), 1}, {env.hostPath("C:\\Reports\\nový"), 0}};
+    const SaveFileAnswer answer = getSaveFileNameWith(request, [&](const HostSaveQuestion& question) {
+        questions << question;
+        return choices.takeFirst();
+    });
+    EXPECT_EQ(answer.fileName, "C:\\Reports\\nový");
+    EXPECT_EQ(answer.filterIndex, 1);
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_EQ(questions[0].title, "Export do souboru");
+    EXPECT_EQ(questions[0].startHostFolder, env.hostPath("C:\\Reports\\"));
+    EXPECT_EQ(questions[0].startName, "minule.csv");
+    EXPECT_EQ(questions[0].selectedFilter, 1);
+    EXPECT_TRUE(questions[0].overwritePrompt);
+    EXPECT_EQ(questions[1].startHostFolder, "/proc") << "asked again from the refused file's folder";
+    EXPECT_EQ(questions[1].startName, "report.csv");
+    EXPECT_EQ(questions[2].startHostFolder, "/proc") << "a missing folder is no place to start";
+
+    const SaveFileAnswer cancelled = getSaveFileNameWith(request, [](const HostSaveQuestion&) {
+        return HostSaveChoice{QString(), 0};
+    });
+    EXPECT_TRUE(cancelled.cancelled());
+    EXPECT_EQ(cancelled.filterIndex, 2);
+}
+
+class WholeFileWriterTest : public ::testing::Test
+{
+protected:
+    QStringList folder() const
+    {
+        return QDir(env.hostPath("C:\\Out\\")).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    bool write(const QString& path, const QByteArray& bytes, bool commit)
+    {
+        WholeFileWriter file;
+        if (!file.open(path)) {
+            return false;
+        }
+        if (file.device().write(bytes) != bytes.size()) {
+            return false;
+        }
+        return !commit || file.commit();
+    }
+
+    testsupport::TestEnv env;
+};
+
+TEST_F(WholeFileWriterTest, WritesWholeFilesOrLeavesTheOldOne)
+{
+    env.writeFile("C:\\Out\\a.txt", "old");
+    EXPECT_TRUE(write("C:\\Out\\a.txt", "new text", true));
+    EXPECT_EQ(env.readFile("C:\\Out\\a.txt"), "new text");
+
+    // Not committed: the file keeps what it held and nothing is left beside it.
+    EXPECT_TRUE(write("C:\\Out\\a.txt", "dropped", false));
+    EXPECT_EQ(env.readFile("C:\\Out\\a.txt"), "new text");
+    EXPECT_EQ(folder(), QStringList({"a.txt"}));
+
+    // A full disk, in a small write kept in the buffer and in a large one.
+    for (const qsizetype size : {qsizetype(10000), qsizetype(200000)}) {
+        SCOPED_TRACE(size);
+        const testsupport::FileSizeLimit limit(4096);
+        EXPECT_FALSE(write("C:\\Out\\a.txt", QByteArray(size, 'x'), true));
+    }
+    EXPECT_EQ(env.readFile("C:\\Out\\a.txt"), "new text");
+    EXPECT_EQ(folder(), QStringList({"a.txt"}));
+
+    // Names that cannot be a file.
+    env.makeFolder("C:\\Out\\sub\\");
+    for (const char* path : {"C:\\Out\\sub", "C:\\Out\\", "C:\\Missing\\a.txt", "Q:\\a.txt", "a.txt"}) {
+        SCOPED_TRACE(path);
+        WholeFileWriter file;
+        EXPECT_FALSE(file.open(path));
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(folder(), QStringList({"a.txt"}));
+}
+
+} // namespace
