@@ -4,6 +4,8 @@
 
 #include "ui/cleaner/TCleanResult.h"
 
+#include "tests/ui/cleaner/ResultWindowFixture.h"
+
 #include "core/IniFiles.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
@@ -45,52 +47,10 @@ using testsupport::MessageBoxScript;
 
 namespace {
 
-class CleanResultTest : public ::testing::Test
+class CleanResultTest : public ResultWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        env.addDrive('D', platform::DriveFixed, "DATA");
-        windows = std::make_unique<StartupWindows>();
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        windows.reset();
-    }
-
-    // A file of the given size on disk and its row.
-    TFileInfoItem* addFile(const QString& path, int size, qint16 group = 0, quint8 kind = ikFile)
-    {
-        env.writeFile(path, QByteArray(size, 'x'));
-        return searcher.Results.AddFile(path, kind, clWindow, clWindowText, group, true);
-    }
-
-    // The usual list: three junk files in two folders, one empty file, a
-    // temporary-folder file and the recycle-bin row.
-    void addJunk()
-    {
-        addFile("D:\\A\\one.tmp", 100);
-        addFile("D:\\A\\Sub\\two.bak", 2000);
-        addFile("D:\\B\\three.tmp", 30);
-        addFile("D:\\B\\empty.tmp", 0);
-        addFile("C:\\Temp\\t.dat", 5, gidTempDir, ikTempFile);
-        TFileInfoItem* bin = searcher.Results.AddEntry("položky v odpadkovém koši", "{Odpadkový koš}", ikRecycleBin,
-                                                       clWindow, clWindowText, gidTrashBins, false);
-        bin->Size = 50;
-        searcher.Results.AddToTotalSize(50);
-    }
-
-    void open(int mode = rmJunk, quint8 level = 0)
-    {
-        window = std::make_unique<TCleanResult>();
-        window->SearchResult = &searcher;
-        window->SearchMode = mode;
-        window->SetSafetyLevel(level);
-        window->show();
-        QCoreApplication::processEvents();
-    }
+    void open(int mode = rmJunk, quint8 level = 0) { ResultWindowFixture::open(mode, level); }
 
     ResultListView* view() const { return window->ListView1; }
     TFileInfo& rows() { return searcher.Results; }
@@ -100,19 +60,6 @@ protected:
         QStringList result;
         for (int i = 0; i < rows().Count(); ++i) {
             result << rows().Items(i)->FileName;
-        }
-        return result;
-    }
-
-    // The rows the list paints as selected.
-    QStringList highlighted() const
-    {
-        QStringList result;
-        const QAbstractItemModel* model = view()->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 0).data(CleanResultModel::MarkedRole).toBool()) {
-                result << model->index(row, rcName).data().toString();
-            }
         }
         return result;
     }
@@ -152,11 +99,6 @@ protected:
         window->Model()->marksChanged();
         window->FillStatusBar();
     }
-
-    testsupport::TestEnv env;
-    std::unique_ptr<StartupWindows> windows;
-    TDiskCleaner searcher;
-    std::unique_ptr<TCleanResult> window;
 };
 
 TEST_F(CleanResultTest, ModesGiveColumnsSortingAndLegend)

@@ -4,6 +4,8 @@
 
 #include "ui/cleaner/TCleanResult.h"
 
+#include "tests/ui/cleaner/ResultWindowFixture.h"
+
 #include "core/IniFiles.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/WinTypes.h"
@@ -39,63 +41,16 @@ using testsupport::ShellExecuteScript;
 
 namespace {
 
-class ResultWindowExportTest : public ::testing::Test
+class ResultWindowExportTest : public ResultWindowFixture
 {
 protected:
     void SetUp() override
     {
-        env.addDrive('D', platform::DriveFixed, "DATA");
+        ResultWindowFixture::SetUp();
         env.makeFolder("D:\\Reports\\");
-        windows = std::make_unique<StartupWindows>();
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        windows.reset();
-    }
-
-    TFileInfoItem* addFile(const QString& path, int size, qint16 group = 0, quint8 kind = ikFile)
-    {
-        env.writeFile(path, QByteArray(size, 'x'));
-        return searcher.Results.AddFile(path, kind, clWindow, clWindowText, group, true);
-    }
-
-    void addJunk()
-    {
-        addFile("D:\\A\\one.tmp", 100);
-        addFile("D:\\A\\Sub\\two.bak", 2000);
-        addFile("D:\\B\\three.tmp", 30);
-        addFile("D:\\B\\empty.tmp", 0);
-        addFile("C:\\Temp\\t.dat", 5, gidTempDir, ikTempFile);
-        TFileInfoItem* bin = searcher.Results.AddEntry("položky v odpadkovém koši", "{Odpadkový koš}", ikRecycleBin,
-                                                       clWindow, clWindowText, gidTrashBins, false);
-        bin->Size = 50;
-        searcher.Results.AddToTotalSize(50);
-    }
-
-    void open(int mode)
-    {
-        window = std::make_unique<TCleanResult>();
-        window->SearchResult = &searcher;
-        window->SearchMode = mode;
-        window->SetSafetyLevel(mode == rmJunk ? 0 : 2);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-
-    // The rows the list paints as selected.
-    QStringList highlighted() const
-    {
-        QStringList result;
-        const QAbstractItemModel* model = window->ListView1->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 0).data(CleanResultModel::MarkedRole).toBool()) {
-                result << model->index(row, rcName).data().toString();
-            }
-        }
-        return result;
-    }
+    void open(int mode) { ResultWindowFixture::open(mode, mode == rmJunk ? 0 : 2); }
 
     QStringList reportFolder() const
     {
@@ -111,11 +66,6 @@ protected:
         EXPECT_TRUE(html ? WriteResultHtml(buffer, report) : WriteResultCsv(buffer, report));
         return buffer.data();
     }
-
-    testsupport::TestEnv env;
-    std::unique_ptr<StartupWindows> windows;
-    TDiskCleaner searcher;
-    std::unique_ptr<TCleanResult> window;
 };
 
 TEST_F(ResultWindowExportTest, ExportsEveryRowAsHtmlAndOpensTheReport)
