@@ -13,6 +13,7 @@
 #include "core/IniFiles.h"
 #include "platform/ui/InstanceWindow.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XSession.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
@@ -26,12 +27,9 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <list>
 
 namespace {
 
@@ -136,118 +134,25 @@ class SettingsWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "xprop", "import"}) {
-            if (QStandardPaths::findExecutable(tool).isEmpty()) {
-                GTEST_SKIP() << tool << " is not installed";
-            }
+        const QString missing = testsupport::XSession::missingTools();
+        if (!missing.isEmpty()) {
+            GTEST_SKIP() << missing.toStdString() << " not installed";
+        }
+        if (QStandardPaths::findExecutable("xprop").isEmpty()) {
+            GTEST_SKIP() << "xprop is not installed";
         }
     }
 
-    void TearDown() override
-    {
-        for (QProcess& process : m_processes) {
-            if (process.state() != QProcess::NotRunning) {
-                process.kill();
-                process.waitForFinished(5000);
-            }
-        }
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            if (!m_server.waitForFinished(5000)) {
-                m_server.kill();
-                m_server.waitForFinished(5000);
-            }
-        }
-    }
+    QProcess& launchProgram() { return x.launch(QStringLiteral(QUORVELLE_EXECUTABLE)); }
 
-    // A private X server; its display number comes back through a file.
-    bool startServer()
-    {
-        const QString displayFile = m_scratch.filePath("display");
-        m_server.setProgram("sh");
-        m_server.setArguments(
-            {"-c", "exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$0\"", displayFile});
-        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server.start();
-        const bool ready = QTest::qWaitFor(
-            [&] {
-                QFile file(displayFile);
-                return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().size() > 0;
-            },
-            20000);
-        if (!ready) {
-            return false;
-        }
-        QFile file(displayFile);
-        file.open(QIODevice::ReadOnly);
-        m_display = ":" + QString::fromLatin1(file.readAll().trimmed());
-        return true;
-    }
+    QString mainXWindow() { return x.waitForWindow("^Quorvelle$"); }
 
-    QProcessEnvironment displayEnvironment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", m_display);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.remove("DBUS_SESSION_BUS_ADDRESS");
-        return environment;
-    }
-
-    QProcess& launchProgram()
-    {
-        QProcess& process = m_processes.emplace_back();
-        process.setProcessEnvironment(displayEnvironment());
-        process.setProgram(QStringLiteral(QUORVELLE_EXECUTABLE));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start();
-        EXPECT_TRUE(process.waitForStarted(10000));
-        return process;
-    }
-
-    // Runs an X tool and returns its output (empty after a failure).
-    QByteArray tool(const QString& program, const QStringList& arguments, int timeoutMs = 15000)
-    {
-        QProcess process;
-        process.setProcessEnvironment(displayEnvironment());
-        process.start(program, arguments);
-        if (!process.waitForFinished(timeoutMs)) {
-            process.kill();
-            process.waitForFinished(5000);
-            return {};
-        }
-        return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
-    }
-
-    // The X window of a visible top-level window whose title matches.
-    QString waitForXWindow(const QString& titlePattern, int timeoutMs = 20000)
-    {
-        QString window;
-        [[maybe_unused]] const bool found = QTest::qWaitFor(
-            [&] {
-                const QStringList windows =
-                    QString::fromLatin1(tool("xdotool", {"search", "--onlyvisible", "--name", titlePattern}))
-                        .split('\n', Qt::SkipEmptyParts);
-                window = windows.isEmpty() ? QString() : windows.last();
-                return !window.isEmpty();
-            },
-            timeoutMs);
-        return window;
-    }
-
-    QString mainXWindow() { return waitForXWindow("^Quorvelle$"); }
-
-    void focus(const QString& window) { tool("xdotool", {"windowfocus", "--sync", window}); }
-
-    void keys(const QString& window, const QStringList& strokes)
-    {
-        focus(window);
-        tool("xdotool", QStringList{"key", "--delay", "40"} + strokes);
-    }
+    void focus(const QString& window) { x.tool("xdotool", {"windowfocus", "--sync", window}); }
 
     // The main window without its status bar (which holds the clock).
     QImage shot(const QString& window)
     {
-        QImage image = QImage::fromData(tool("import", {"-window", window, "png:-"}), "PNG");
+        const QImage image = x.shot(window);
         return image.isNull() ? image : image.copy(0, 0, image.width(), image.height() - 30);
     }
 
@@ -268,11 +173,11 @@ protected:
         bool delivered = false;
         platform::sendMessage(instanceWindow(), WM_RESTOREINSTANCE, 0, 0, &delivered);
         EXPECT_TRUE(delivered);
-        keys(mainXWindow(), {"alt+x"});
+        x.keys(mainXWindow(), {"alt+x"});
         if (expectQuestion) {
-            const QString question = waitForXWindow("^Potvrzení$");
+            const QString question = x.waitForWindow("^Potvrzení$");
             ASSERT_FALSE(question.isEmpty()) << "the exit asks first";
-            keys(question, {"shift+Tab", "space"}); // "Ano"; "Ne" has the focus
+            x.keys(question, {"shift+Tab", "space"}); // "Ano"; "Ne" has the focus
         }
         ASSERT_TRUE(program.waitForFinished(20000));
         EXPECT_EQ(program.exitCode(), 0);
@@ -309,21 +214,19 @@ protected:
 
     QString windowType(const QString& window)
     {
-        return QString::fromLatin1(tool("xprop", {"-id", window, "_NET_WM_WINDOW_TYPE"}));
+        return QString::fromLatin1(x.tool("xprop", {"-id", window, "_NET_WM_WINDOW_TYPE"}));
     }
 
+    // Declared first: the sandbox outlives the X session and its programs.
     testsupport::TestEnv env;
-    QTemporaryDir m_scratch;
-    QProcess m_server;
-    QString m_display;
-    std::list<QProcess> m_processes;
+    testsupport::XSession x;
 };
 
 TEST_F(SettingsWindowTest, ChangedInTheWindowAndInForceAfterARestart)
 {
     const QStringList strokes = planSettingsStrokes();
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(x.start());
 
     QProcess& first = launchProgram();
     ASSERT_TRUE(waitForInstance());
@@ -332,10 +235,10 @@ TEST_F(SettingsWindowTest, ChangedInTheWindowAndInForceAfterARestart)
     EXPECT_TRUE(windowType(window).contains("_NET_WM_WINDOW_TYPE_NORMAL")) << windowType(window).toStdString();
     EXPECT_FALSE(listChangesWithin(window, 3500)) << "the default interval is 90 seconds";
 
-    keys(window, {"F4"});
-    const QString settings = waitForXWindow("Možnosti");
+    x.keys(window, {"F4"});
+    const QString settings = x.waitForWindow("Možnosti");
     ASSERT_FALSE(settings.isEmpty());
-    keys(settings, strokes);
+    x.keys(settings, strokes);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return OpenProgramIni("tamberly.ini")->ValueExists("Config", "Show Tamber in"); }, 10000))
         << "OK stored the settings";
