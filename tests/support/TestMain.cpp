@@ -3,6 +3,7 @@
 // home folder, trash or settings.
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellExecute.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "message box outside a script: [" << request.caption.toStdString() << "] "
                       << request.text.toStdString();
         return static_cast<int>(platform::IDCANCEL);
+    });
+    // Nor may a test open a document with the real desktop: that would start
+    // a program outside the sandbox.
+    platform::setShellExecuteHandler([](const platform::ShellExecuteRequest& request) {
+        ADD_FAILURE() << "desktop asked to open " << request.target.toStdString() << " outside a script";
+        return false;
     });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
