@@ -872,28 +872,26 @@ void TConfig::BitBtn3Click()
     ShowHelpTopic(HelpTopic());
 }
 
-void TConfig::Button3Click()
+void TConfig::BrowseToolProgram(const QString& title, QLineEdit* target)
 {
-    OpenDialog1.title = QStringLiteral("Nalistování externího scanovacího programu...");
+    OpenDialog1.title = title;
     OpenDialog1.fileName.clear();
     OpenDialog1.defaultExt = QStringLiteral("*.exe");
     const QString chosen = platform::getOpenFileName(OpenDialog1);
     if (!chosen.isEmpty()) {
         OpenDialog1.fileName = chosen;
-        Edit1->setText(chosen);
+        target->setText(chosen);
     }
+}
+
+void TConfig::Button3Click()
+{
+    BrowseToolProgram(QStringLiteral("Nalistování externího scanovacího programu..."), Edit1);
 }
 
 void TConfig::Button4Click()
 {
-    OpenDialog1.title = QStringLiteral("Nalistování externího defragmentovacího programu...");
-    OpenDialog1.fileName.clear();
-    OpenDialog1.defaultExt = QStringLiteral("*.exe");
-    const QString chosen = platform::getOpenFileName(OpenDialog1);
-    if (!chosen.isEmpty()) {
-        OpenDialog1.fileName = chosen;
-        Edit3->setText(chosen);
-    }
+    BrowseToolProgram(QStringLiteral("Nalistování externího defragmentovacího programu..."), Edit3);
 }
 
 void TConfig::btnDazovoRuziBrowsePathClick()

@@ -229,6 +229,8 @@ private:
     void buildPageDazovoRuzi();
     void connectRules();
     QWidget* addPage(const char* name, const QString& caption);
+    // Lets the user pick a tool's program and puts its path into target.
+    void BrowseToolProgram(const QString& title, QLineEdit* target);
 
     QString controlValue(const ConfigKey& key) const;
     void setControlValue(const ConfigKey& key, const QString& value);
