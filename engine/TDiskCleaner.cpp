@@ -30,6 +30,7 @@ void TDiskCleaner::AddGroupFile(const QString& fileName, quint8 kind, qint16 gro
 {
     TFileInfoItem* row =
         Results.AddFile(fileName, kind, clWindow, SpecialGroupColors[size_t(groupId)], groupId, calcSize);
+    noteFolderIdentity(row);
     if (!calcSize) {
         row->Size = size;
     }
@@ -108,4 +109,5 @@ void TDiskCleaner::Execute()
         Results.AddToTotalSize(bin.Size);
     }
     Results.RemoveDuplicates();
+    ReleaseFolders();
 }

@@ -30,6 +30,10 @@ public:
     // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
     qint16 Group = 0;
     quint8 Kind = 0;
+    // Device and inode of Folder as the search saw it (0 when not known): a
+    // deletion acts only in that very folder.
+    quint64 FolderDev = 0;
+    quint64 FolderIno = 0;
 
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
