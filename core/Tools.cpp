@@ -250,6 +250,13 @@ void AddFolderTree(const QString& folder)
     addFolderTree(folder, nullptr, nullptr);
 }
 
+bool CollectFoldersThen(
+    const QString& folder,
+    const std::function<void(const platform::OpenFolder& folder, const platform::OpenFolder* parent)>& onLeave)
+{
+    return collectFolders(folder, nullptr, onLeave) == platform::WalkStatus::Complete;
+}
+
 QString GetTempFolder()
 {
     return platform::tempPath();

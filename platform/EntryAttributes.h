@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <type_traits>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,7 +35,8 @@ bool isDotName(const char* name);
 std::optional<QString> windowsNameOf(const char* hostName);
 QByteArray hostNameOf(const QString& windowsName);
 
-// Calls visit(const dirent&) for each entry of the open folder fd but "."
+// Calls visit(const dirent&) for each entry (until it returns false, when
+// it returns bool) of the open folder fd but "."
 // and "..", from a duplicate of the handle (fd keeps its own position).
 template <typename Visit>
 bool forEachDirEntry(int fd, Visit&& visit)
@@ -50,7 +52,14 @@ bool forEachDirEntry(int fd, Visit&& visit)
     }
     ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isDotName(entry->d_name)) {
+        if (isDotName(entry->d_name)) {
+            continue;
+        }
+        if constexpr (std::is_same_v<decltype(visit(*entry)), bool>) {
+            if (!visit(*entry)) {
+                break; // the visitor has seen enough
+            }
+        } else {
             visit(*entry);
         }
     }

@@ -672,14 +672,14 @@ private:
         FindData data;
         forEachDirEntry(folder.m_fd, [&](const dirent& entry) {
             if (mounts && isMountPoint(*m_mounts, joinHost(folder.m_hostPath, entry.d_name))) {
-                return; // never stat'ed nor entered
+                return true; // never stat'ed nor entered
             }
             unsigned char type = entry.d_type;
             if (type == DT_UNKNOWN) {
                 struct stat st
                 {};
                 if (::fstatat(folder.m_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                    return;
+                    return true;
                 }
                 type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
             }
@@ -687,7 +687,9 @@ private:
                 frame.subfolders.emplace_back(entry.d_name);
             } else if (m_callbacks.file && fileEntry(folder.m_fd, entry.d_name, self, data)) {
                 m_callbacks.file(folder, data);
+                return !stopped();
             }
+            return true;
         });
     }
 
@@ -707,6 +709,34 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
         return lastError() == ErrorNotReady ? WalkStatus::NotReady : WalkStatus::NotFound;
     }
     return TreeWalker(callbacks, resolver.mountPoints()).run(std::move(root));
+}
+
+bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
+{
+    const QString folderHost = QDir::cleanPath(toHostPath(windowsFolder));
+    const QString fileHost = QDir::cleanPath(toHostPath(windowsFile));
+    if (folderHost.isEmpty() || !fileHost.startsWith(folderHost + QLatin1Char('/'))) {
+        return fail(ErrorAccessDenied);
+    }
+    FolderResolver resolver;
+    const OpenFolder folder = resolver.open(windowsFolder, {}, true);
+    if (!folder.isOpen()) {
+        return false;
+    }
+    const QByteArray below = QFile::encodeName(fileHost.mid(folderHost.size() + 1));
+    const qsizetype slash = below.lastIndexOf('/');
+    const int dirFd = slash < 0 ? ::fcntl(folder.m_fd, F_DUPFD_CLOEXEC, 0)
+                                : openBeneath(folder.m_fd, below.left(slash), folder.m_mountId);
+    if (dirFd < 0) {
+        return fail(ErrorPathNotFound);
+    }
+    const QByteArray name = below.mid(slash + 1);
+    struct stat st
+    {};
+    const bool removed = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
+                         ::unlinkat(dirFd, name.constData(), 0) == 0;
+    ::close(dirFd);
+    return removed ? (setLastError(ErrorSuccess), true) : fail(ErrorFileNotFound);
 }
 
 void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook)

@@ -81,6 +81,7 @@ public:
 private:
     friend class FolderResolver;
     friend class TreeWalker;
+    friend bool deleteFileInside(const QString&, const QString&);
     int m_fd = -1;
     QString m_path;
     QByteArray m_hostPath;                                        // for the trash's description and the mount checks
@@ -147,6 +148,12 @@ struct WalkCallbacks
 
 // Walks the tree of a folder given by a full Windows path.
 WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks);
+
+// Deletes a file (never a folder) that lies inside a folder by its resolved
+// location: the path below the folder is followed from the folder's handle
+// without links or mount crossings, so a link inside the folder never leads
+// the deletion out of it. False when the file is not there or not inside.
+bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile);
 
 // Test seams.
 enum class RacePoint {
