@@ -300,10 +300,10 @@ bool moveInto(const QByteArray& trash, const QByteArray& source, const QByteArra
     return failWith(ErrorAlreadyExists);
 }
 
-bool isDriveRoot(const QString& hostPath)
+bool isDriveRoot(const QByteArray& hostPath)
 {
     for (const DriveMapping& drive : mappedDrives()) {
-        if (QDir::cleanPath(drive.hostRoot) == hostPath) {
+        if (encoded(QDir::cleanPath(drive.hostRoot)) == hostPath) {
             return true;
         }
     }
@@ -462,15 +462,13 @@ Subfolder openSubfolder(const QByteArray& trash, const char* name)
 
 bool moveToTrash(const QString& windowsPath)
 {
-    const QString host = toHostPath(windowsPath);
-    if (host.isEmpty()) {
+    const QByteArray source = toHostBytes(windowsPath);
+    if (source.isEmpty()) {
         return failWith(ErrorPathNotFound);
     }
-    const QString clean = QDir::cleanPath(host);
-    if (clean == QLatin1String("/") || isDriveRoot(clean)) {
+    if (source == "/" || isDriveRoot(source)) {
         return failWith(ErrorAccessDenied);
     }
-    const QByteArray source = encoded(clean);
     StatBuf st{};
     if (::lstat(source.constData(), &st) != 0) {
         return failWith(errorFromErrno(errno));
