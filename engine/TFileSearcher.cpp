@@ -32,8 +32,9 @@ QString normalizedRoot(const QString& root)
     return folder;
 }
 
-// The files (no folders) of one folder, in the order the system returns them.
-std::vector<platform::FindData> listFiles(const QString& folder)
+} // namespace
+
+std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& folder)
 {
     std::vector<platform::FindData> files;
     platform::FindHandle handle;
@@ -48,6 +49,8 @@ std::vector<platform::FindData> listFiles(const QString& folder)
     } while (handle.findNext(data));
     return files;
 }
+
+namespace {
 
 // Sorts entries by name in the order of TextCollation.
 void sortByName(std::vector<const platform::FindData*>& entries)
@@ -220,7 +223,7 @@ void TFileSearcher::Execute()
 
 void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
 {
-    const std::vector<platform::FindData> files = listFiles(folder);
+    const std::vector<platform::FindData> files = ListFileEntries(folder);
     if (files.empty()) {
         return;
     }

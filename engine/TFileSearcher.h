@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 struct FindData;
@@ -104,6 +105,9 @@ public:
     void AddFoundFile(const QString& fileName, qint32 group);
 
 protected:
+    // The files (no folders) of one folder with their listing data, in the
+    // order the system returns them.
+    static std::vector<platform::FindData> ListFileEntries(const QString& folder);
     void stage(quint8 stage, qint32 count);
     void progress(quint8 kind, qint32 position, const QString& path);
     // True for a search root that names a folder by an absolute path.
