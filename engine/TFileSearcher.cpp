@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr quint32 kFileAttributes =
-    platform::faReadOnly | platform::faHidden | platform::faSysFile | platform::faVolumeID | platform::faArchive;
-
 bool isDotEntry(const QString& name)
 {
     return name == QLatin1String(".") || name == QLatin1String("..");
@@ -224,7 +221,7 @@ void TFileSearcher::noteFolderIdentity(TFileInfoItem* row) const
     }
 }
 
-void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
+std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& folder)
 {
     // The folder the walk saw, reopened from its mount without links: one
     // replaced by a link since is not listed.
@@ -233,6 +230,12 @@ void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& ma
     if (open.isOpen()) {
         open.listFiles(files);
     }
+    return files;
+}
+
+void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
+{
+    const std::vector<platform::FindData> files = ListFileEntries(folder);
     if (files.empty()) {
         return;
     }

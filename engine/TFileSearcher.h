@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 struct FindData;
@@ -114,6 +115,10 @@ public:
     void AddFoundFile(const QString& fileName, qint32 group);
 
 protected:
+    // The files (no folders) of one folder with their listing data, in the
+    // order the system returns them; a folder a walk of this searcher saw is
+    // listed only while it is still that folder.
+    std::vector<platform::FindData> ListFileEntries(const QString& folder);
     void stage(quint8 stage, qint32 count);
     void progress(quint8 kind, qint32 position, const QString& path);
     // True for a search root that names a folder by an absolute path.

@@ -1,5 +1,6 @@
 #include "platform/EntryAttributes.h"
 
+#include "platform/NameMapping.h"
 #include "platform/TextCodec.h"
 #include "platform/WinTypes.h"
 
@@ -54,17 +55,13 @@ bool isDotName(const char* name)
 
 std::optional<QString> windowsNameOf(const char* hostName)
 {
-    const QByteArray bytes = QByteArray::fromRawData(hostName, static_cast<qsizetype>(qstrlen(hostName)));
-    // Names the Windows view cannot hold: not UTF-8, or holding a "\".
-    if (bytes.contains('\\') || !isValidUtf8(bytes)) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(bytes);
+    return windowsNameFromHost(QByteArrayView(hostName, static_cast<qsizetype>(qstrlen(hostName))));
 }
 
 QByteArray hostNameOf(const QString& windowsName)
 {
-    return QFile::encodeName(windowsName);
+    // A text that spells no host name names nothing: the empty name fails every lookup.
+    return hostNameFromWindows(windowsName).value_or(QByteArray());
 }
 
 } // namespace platform
