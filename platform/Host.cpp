@@ -194,12 +194,17 @@ bool changeHostIni(Change change)
     IniDocument& doc = hostIniLocked(s);
     const QString path = prefixLocked(s) + QStringLiteral("/host.ini");
     IniDocument current;
-    if (readHostIni(path, current)) {
-        doc = std::move(current);
+    if (!readHostIni(path, current)) {
+        current = doc;
     }
-    change(doc);
+    change(current);
+    if (!current.save(path)) {
+        // Not saved is not changed: the map stays as the file has it.
+        return false;
+    }
+    doc = std::move(current);
     ++s.generation;
-    return doc.save(path);
+    return true;
 }
 
 } // namespace

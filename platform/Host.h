@@ -27,7 +27,8 @@ QString value(const QString& section, const QString& key, const QString& default
 QStringList keys(const QString& section);
 
 // Writes a value of host.ini (atomically), into the file as it is now: lines
-// the user added while the program runs stay. False when it could not be saved.
+// the user added while the program runs stay. False, and nothing changed,
+// when it could not be saved.
 bool setValue(const QString& section, const QString& key, const QString& value);
 bool removeKey(const QString& section, const QString& key);
 
