@@ -9,6 +9,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/hh.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
         return 0;
     }
     settings.reset();
+    ShowHostIniProblems(nullptr);
 
     const bool showMainForm = !switchM;
     int exitCode = 0;

@@ -114,7 +114,7 @@ void TDiskClean::StartDuplicatesClick()
     }
     const BusyScope busy(*this);
     ApplyTwinsGroupSelection(TwinsGroupSelector);
-    WriteTwinsGroups();
+    saveOrSay(WriteTwinsGroups());
     const TTwinsOptions options = TwinsOptions();
     if (!options.Content && !options.Length && !options.Date && !options.CaseSensitive &&
         platform::messageBox(

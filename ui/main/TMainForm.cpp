@@ -13,6 +13,7 @@
 #include "ui/main/DriveListRows.h"
 #include "ui/main/FormPlacement.h"
 #include "ui/main/MainPanelSettings.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
@@ -436,7 +437,9 @@ void TMainForm::WriteINIs()
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
     settings.Write(*ini);
     // A failed save must not keep the program from closing; the old file stays.
-    ini->UpdateFile();
+    if (!ini->UpdateFile()) {
+        ShowSettingsNotSaved(this, QStringLiteral("tamberly.ini"), SettingsInUse::ProgramEnds);
+    }
 }
 
 // ---------------------------------------------------------------------------
