@@ -19,6 +19,8 @@
 #include <QString>
 
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace platform {
 struct FindData;
@@ -57,6 +59,10 @@ public:
     bool Stopped = false;
     TFileInfo Results;
     bool FindEmptyFiles = false; // zero-length mode
+    // One row per file: a file (host device and inode) that another group or
+    // root already gave a row, under any name (hard links), gets none, and
+    // symbolic links get none. Rows already in Results count as found.
+    bool DistinctFiles = false;
     qint64 EmptyCount = 0;
     qint64 EmptySize = 0;
     TSearchProgressEvent OnProgress;
@@ -115,4 +121,6 @@ private:
     void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group);
     void searchFolder(const QString& folder, const CompiledGroups& masks);
     void expandExcludedFolders();
+
+    std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
 };

@@ -85,6 +85,7 @@ void fillFindData(FindData& data, const QString& name, const struct stat& st, qu
     data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<qint64>(st.st_size);
     data.lastWriteMSecs = lastWriteOf(st);
     data.device = static_cast<quint64>(st.st_dev);
+    data.inode = static_cast<quint64>(st.st_ino);
     data.isSymLink = S_ISLNK(st.st_mode);
 }
 
