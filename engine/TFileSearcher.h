@@ -22,6 +22,8 @@
 #include <QString>
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -61,6 +63,10 @@ public:
     bool Stopped = false;
     TFileInfo Results;
     bool FindEmptyFiles = false; // zero-length mode
+    // One row per file: a file (host device and inode) that another group or
+    // root already gave a row, under any name (hard links), gets none, and
+    // symbolic links get none. Rows already in Results count as found.
+    bool DistinctFiles = false;
     qint64 EmptyCount = 0;
     qint64 EmptySize = 0;
     TSearchProgressEvent OnProgress;
@@ -137,4 +143,5 @@ private:
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;
     std::unique_ptr<platform::FolderResolver> m_resolver;
+    std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
 };

@@ -135,6 +135,7 @@ void TDiskClean::FormCreate()
     Idle = true;
     TrashCleaner = std::make_unique<TDiskCleaner>();
     TwinsSearcher = std::make_unique<TFileSearcher>();
+    TwinsSearcher->DistinctFiles = true; // a file is never its own duplicate, a link never one at all
     BigFilesSearcher = std::make_unique<TFileSearcher>();
     for (TFileSearcher* searcher :
          {static_cast<TFileSearcher*>(TrashCleaner.get()), TwinsSearcher.get(), BigFilesSearcher.get()}) {
