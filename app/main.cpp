@@ -22,6 +22,7 @@
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Quorvelle");
+constexpr int HandOverTimeoutMs = 3000;
 
 QStringList switchArguments(int argc, char** argv)
 {
@@ -75,9 +76,14 @@ int main(int argc, char** argv)
     const platform::WindowHandle running = platform::findWindow(QStringLiteral("TMainForm"), ProgramTitle);
     if (settings->ReadBool(QStringLiteral("Config"), QStringLiteral("Only One Instance of Quorvik"), false) &&
         !running.isEmpty()) {
-        platform::sendMessage(running, WM_RESTOREINSTANCE, 0, 0);
-        platform::setForegroundWindow(running);
-        return 0;
+        // A running program that does not answer in a few seconds is hung:
+        // this start goes on as a program of its own instead of vanishing.
+        bool delivered = false;
+        platform::sendMessage(running, WM_RESTOREINSTANCE, 0, 0, &delivered, HandOverTimeoutMs);
+        if (delivered) {
+            platform::setForegroundWindow(running, HandOverTimeoutMs);
+            return 0;
+        }
     }
     settings.reset();
     ShowHostIniProblems(nullptr);

@@ -549,7 +549,10 @@ void TMainForm::FormShow()
 void TMainForm::FormCloseQuery(bool& CanClose)
 {
     CanClose = false;
+    // A refused exit leaves the title bar's close as it was: with "Close
+    // minimizes" on, it minimizes again.
     if (InfoBox && InfoBox->isVisible()) {
+        ExitForReal = false;
         return;
     }
     if (!ExitForReal && Config && Config->cbCloseMinimizes->isChecked()) {
@@ -560,6 +563,7 @@ void TMainForm::FormCloseQuery(bool& CanClose)
         platform::messageBox(this, QStringLiteral("Opravdu ukončit Quorvelle?"), QStringLiteral("Potvrzení"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) ==
             platform::IDNO) {
+        ExitForReal = false;
         return;
     }
     WriteINIs();
