@@ -294,8 +294,9 @@ TEST(HostIni, AFileThatIsNoMapIsKeptAsBadAndEveryProblemIsSaidOnce)
         const char* name;
         QByteArray bytes;
     };
+    static const char random[] = "\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x";
     const Case cases[] = {
-        {"random bytes", QByteArray("\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x", 17)},
+        {"random bytes", QByteArray(random, sizeof random - 1)},
         {"empty", QByteArray()},
         {"text without a section of the map", "just some notes\r\nkey=value\r\n"},
     };
