@@ -30,10 +30,15 @@ public:
     // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
     qint16 Group = 0;
     quint8 Kind = 0;
+    // Device and inode of Folder as the search saw it (0 when not known): a
+    // deletion acts only in that very folder.
+    quint64 FolderDev = 0;
+    quint64 FolderIno = 0;
 
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
-    // Size and date of the file of GetFullName.
+    // Size and date of exactly the file of GetFullName (0 and -1.0 when there
+    // is none).
     void ReadSizeAndDate();
     void SetSize(qint64 value) { Size = value; }
 
@@ -96,8 +101,9 @@ public:
 
     // Appends an empty row whose check changes update this list's totals.
     TFileInfoItem* NewItem();
-    // A row from a full path, split after the last "\" or ":"; with calcSize
-    // the size and date are read and the size is added to TotalSize.
+    // A row from a full path, split after the last "\" (or the drive's ":"
+    // of "C:name"); with calcSize the size and date of exactly that file are
+    // read and the size is added to TotalSize.
     TFileInfoItem* AddFile(const QString& fileName, quint8 kind, TColor bkColor, TColor color, qint16 group,
                            bool calcSize);
     // The same with size and date already known (from a listing); the size

@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
@@ -189,16 +190,19 @@ bool TInternetExplorer::CleanHistoryFolders()
         return false;
     }
     FolderList.clear();
-    CollectFolders(platform::includeTrailingBackslash(history));
     bool result = true;
-    // The walk lists each folder before its subfolders: backwards, the
-    // deepest are emptied and removed first. The History folder itself stays.
-    for (qsizetype i = FolderList.size() - 1; i >= 1; --i) {
-        const QString& folder = FolderList.at(i);
-        platform::deleteFile(folder + QStringLiteral("index.dat"));
-        if (!platform::removeDirectory(folder)) {
-            result = false;
-        }
-    }
-    return result;
+    // Each folder is emptied and removed when the walk leaves it, deepest
+    // first and through its own handle: a folder swapped for a link is never
+    // followed. The History folder itself stays.
+    const bool walked = CollectFoldersThen(platform::includeTrailingBackslash(history),
+                                           [&](const platform::OpenFolder& folder, const platform::OpenFolder* parent) {
+                                               if (!parent) {
+                                                   return;
+                                               }
+                                               folder.deleteFile(QStringLiteral("index.dat"));
+                                               if (!parent->removeChild(folder)) {
+                                                   result = false;
+                                               }
+                                           });
+    return result && walked;
 }

@@ -32,8 +32,8 @@ struct FindData
 // the path is a folder followed by a mask ("C:\a\*.*"); an entry is returned
 // when its name matches the mask (Wildcard.h) and it has no attribute among
 // hidden, system, volume and directory that the filter lacks. "." and ".."
-// are listed (as folders) except at a drive's root. Names that cannot be
-// written in the Windows view are skipped.
+// are listed (as folders) except at a drive's root. Every host name is
+// listed, in its Windows spelling (NameMapping.h).
 class FindHandle
 {
 public:
@@ -53,6 +53,11 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The entry of exactly this path, as a listing describes it, from one lstat:
+// no pattern and no other letter case. False (lastError() set) when there is
+// no such entry.
+bool findExact(const QString& path, FindData& data);
 
 // Attributes of a file or folder; InvalidFileAttributes when it does not exist.
 quint32 fileAttributes(const QString& path);

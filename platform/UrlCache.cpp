@@ -1,6 +1,7 @@
 #include "platform/UrlCache.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
@@ -361,30 +362,18 @@ bool deliver(const Entry& e, UrlCacheEntryInfo* entry, quint32& bufferSize)
     return true;
 }
 
-bool insideFolder(const QString& hostFile, const QString& folderName)
-{
-    const QString folder = toHostPath(namedFolder(folderName));
-    if (folder.isEmpty()) {
-        return false;
-    }
-    const QString root = QDir::cleanPath(folder) + QLatin1Char('/');
-    return QDir::cleanPath(hostFile).startsWith(root);
-}
-
-// The cached copy of a deleted entry goes with it, when it is one of the cache's own files.
+// The cached copy of a deleted entry goes with it, when it is one of the
+// cache's own files: inside the cache (or cookies) folder by its resolved
+// location, never through a link out of it.
 void removeLocalFile(const QString& localFile)
 {
-    if (localFile.isEmpty()) {
+    if (localFile.isEmpty() || toHostPath(localFile).isEmpty()) {
         return;
     }
-    const QString host = toHostPath(localFile);
-    if (host.isEmpty()) {
-        return;
-    }
-    if (insideFolder(host, QStringLiteral("InternetCache")) || insideFolder(host, QStringLiteral("Cookies"))) {
-        const QFileInfo info(host);
-        if (info.isFile() || info.isSymLink()) {
-            QFile::remove(host);
+    for (const QString& folderName : {QStringLiteral("InternetCache"), QStringLiteral("Cookies")}) {
+        const QString folder = namedFolder(folderName);
+        if (!folder.isEmpty() && deleteFileInside(folder, localFile)) {
+            return;
         }
     }
 }

@@ -37,6 +37,7 @@ enum ErrorCode : quint32 {
     ErrorSuccess = 0,
     ErrorFileNotFound = 2,
     ErrorPathNotFound = 3,
+    ErrorTooManyOpenFiles = 4,
     ErrorAccessDenied = 5,
     ErrorInvalidHandle = 6,
     ErrorInvalidDrive = 15,

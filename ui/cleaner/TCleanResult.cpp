@@ -1041,7 +1041,7 @@ void TCleanResult::Button3Click()
             continue;
         }
         showLine(row->GetFullName(), false);
-        result = SearchResult->DeleteFile(row->GetFullName());
+        result = SearchResult->DeleteRow(*row);
         if (result == drDeleted) {
             removed[static_cast<size_t>(i)] = 1;
             ++deleted;
@@ -1051,6 +1051,7 @@ void TCleanResult::Button3Click()
     }
     // The handler points into this window, which the searcher may outlive.
     SearchResult->SetOnConfirmDelete(nullptr);
+    SearchResult->ReleaseFolders();
     RemoveResultRows(*rows, removed, SearchMode == rmTwins);
     if (showProgress) {
         InfoBox->hide();

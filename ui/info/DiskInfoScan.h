@@ -80,9 +80,10 @@ protected:
     double NewStamp(double Offset);
 
 private:
-    void GetSubDirsEx(const QString& Path, QStringList& List, double Stamp, bool Recursive, quint64 Device);
-    void GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount, TExtInfo* Exts,
-                      bool Recursive, double Stamp, quint64 Device);
+    // False when the tree was deeper than the walk's open handles allow.
+    bool GetSubDirsEx(const QString& Path, QStringList& List, double Stamp, bool Recursive);
+    bool GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount, TExtInfo* Exts,
+                      bool Recursive, double Stamp);
 
     struct Pump;
     std::unique_ptr<Pump> m_pump;

@@ -190,7 +190,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
             removed[static_cast<size_t>(i)] = 1;
         } else if (row->Kind == ikInternetExplorer) {
             cacheNotSaved = true;
-        } else if (isFileKind(row->Kind) && Cleaner->DeleteFile(row->GetFullName()) == drDeleted) {
+        } else if (isFileKind(row->Kind) && Cleaner->DeleteRow(*row) == drDeleted) {
             // A row of no known kind stays; so does a file that was not deleted.
             removed[static_cast<size_t>(i)] = 1;
         }
@@ -203,6 +203,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
             display.restart();
         }
     }
+    Cleaner->ReleaseFolders();
     RemoveResultRows(rows, removed, false);
     if (InfoBox) {
         InfoBox->SetProgressPosition(count);
