@@ -193,6 +193,11 @@ bool changeHostIni(Change change)
     std::lock_guard lock(s.mutex);
     IniDocument& doc = hostIniLocked(s);
     const QString path = prefixLocked(s) + QStringLiteral("/host.ini");
+    const QFileInfo info(path);
+    if (info.exists() && !info.isReadable()) {
+        // What the file holds is unknown: it is not written over.
+        return false;
+    }
     IniDocument current;
     if (!readHostIni(path, current)) {
         current = doc;

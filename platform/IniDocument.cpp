@@ -58,7 +58,11 @@ void IniDocument::parse(const QByteArray& bytes)
         if (end < 0) {
             end = data.size();
         }
-        const QByteArray lineBytes = data.sliced(start, end - start).toByteArray();
+        // Never null, even for an empty line: a null line is one to be written anew.
+        QByteArray lineBytes = data.sliced(start, end - start).toByteArray();
+        if (lineBytes.isNull()) {
+            lineBytes = QByteArray("");
+        }
         start = end + 1;
         QByteArray content = lineBytes;
         if (content.endsWith('\r')) {

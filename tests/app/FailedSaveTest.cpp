@@ -1,6 +1,6 @@
 // The real program on a private X server with no room for its settings: a
 // file-size limit (RLIMIT_FSIZE, which holds even for root) or, as root, a
-// small full file system mounted over the program folder. The settings
+// small full or read-only file system mounted over the program folder. The settings
 // window's OK and the exit each say in a box that "tamberly.ini" was not
 // saved, the program still ends, and the file keeps every byte. A host.ini
 // whose program folder lies outside every drive is named in one box at
@@ -22,7 +22,7 @@
 
 namespace {
 
-enum class NoRoom { FileSizeLimit, FullFileSystem };
+enum class NoRoom { FileSizeLimit, FullFileSystem, ReadOnlyFileSystem };
 
 class FailedSaveTest : public ::testing::Test
 {
@@ -66,7 +66,7 @@ TEST_P(NoRoomTest, SettingsOkAndTheExitSayItAndKeepTheFile)
 {
     const QString folder = QFileInfo(env.programFile("tamberly.ini")).path();
     std::unique_ptr<testsupport::SmallFileSystem> small;
-    if (GetParam() == NoRoom::FullFileSystem) {
+    if (GetParam() != NoRoom::FileSizeLimit) {
         small = std::make_unique<testsupport::SmallFileSystem>(folder, 256 * 1024);
         if (!small->skipReason().isEmpty()) {
             GTEST_SKIP() << small->skipReason().toStdString();
@@ -79,12 +79,14 @@ TEST_P(NoRoomTest, SettingsOkAndTheExitSayItAndKeepTheFile)
         settings += "Note" + QByteArray::number(i) + "=" + QByteArray(40, 'n') + "\r\n";
     }
     env.writeFile("C:\\Program\\tamberly.ini", settings);
-    if (small) {
+    if (GetParam() == NoRoom::FullFileSystem) {
         ASSERT_TRUE(small->fill());
+    } else if (GetParam() == NoRoom::ReadOnlyFileSystem) {
+        ASSERT_TRUE(small->remountReadOnly());
     }
 
     ASSERT_TRUE(x.start());
-    QProcess& program = GetParam() == NoRoom::FullFileSystem
+    QProcess& program = GetParam() != NoRoom::FileSizeLimit
                             ? x.launch(QStringLiteral(QUORVELLE_EXECUTABLE))
                             : x.launch(QStringLiteral("/bin/sh"),
                                        {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\""),
@@ -113,9 +115,17 @@ TEST_P(NoRoomTest, SettingsOkAndTheExitSayItAndKeepTheFile)
     EXPECT_FALSE(shots.front().isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(FailedSave, NoRoomTest, ::testing::Values(NoRoom::FileSizeLimit, NoRoom::FullFileSystem),
+INSTANTIATE_TEST_SUITE_P(FailedSave, NoRoomTest,
+                         ::testing::Values(NoRoom::FileSizeLimit, NoRoom::FullFileSystem, NoRoom::ReadOnlyFileSystem),
                          [](const ::testing::TestParamInfo<NoRoom>& info) {
-                             return info.param == NoRoom::FileSizeLimit ? "FileSizeLimit" : "FullFileSystem";
+                             switch (info.param) {
+                             case NoRoom::FileSizeLimit:
+                                 return "FileSizeLimit";
+                             case NoRoom::FullFileSystem:
+                                 return "FullFileSystem";
+                             default:
+                                 return "ReadOnlyFileSystem";
+                             }
                          });
 
 TEST_F(FailedSaveTest, AProgramFolderOutsideTheDrivesIsNamedAtStart)

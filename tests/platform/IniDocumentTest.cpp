@@ -150,7 +150,7 @@ TEST(IniDocument, DecodesEachLineOnItsOwnAndWritesBackWhatNothingChanged)
     const QByteArray file = "\xEF\xBB\xBF; nastavení\n" + toWindows1250("; poznámka z Windows") +
                             QStringLiteral("\r\n[Config]\r\nDefaultPath = C:\\Dokumenty\\Účty\\\r\n"
                                            "  Popis=Žluťoučký kůň\r\nDup=1\r\ndup=2\nbez rovnítka\r\n\r\n"
-                                           "[Jiná]\nA=1\n")
+                                           "[Jiná]\nA=1\n\n")
                                 .toUtf8();
     ASSERT_FALSE(isValidUtf8(file));
     IniDocument doc;
@@ -174,7 +174,7 @@ TEST(IniDocument, DecodesEachLineOnItsOwnAndWritesBackWhatNothingChanged)
     expected.replace(QStringLiteral("  Popis=Žluťoučký kůň\r\n").toUtf8(),
                      QStringLiteral("Popis=Jiný kůň\r\n").toUtf8());
     expected.replace("bez rovnítka\r\n", QStringLiteral("bez rovnítka\r\nNový=ano\r\n").toUtf8());
-    expected += QStringLiteral("\r\n[Přidaná]\r\nK=v\r\n").toUtf8();
+    expected += QStringLiteral("[Přidaná]\r\nK=v\r\n").toUtf8(); // the file ends in a blank line
     EXPECT_EQ(doc.serialize(), expected);
 
     // Once a key is removed, the repeated one is the value.
@@ -294,8 +294,9 @@ TEST(HostIni, AFileThatIsNoMapIsKeptAsBadAndEveryProblemIsSaidOnce)
         const char* name;
         QByteArray bytes;
     };
+    static const char random[] = "\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x";
     const Case cases[] = {
-        {"random bytes", QByteArray("\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x", 17)},
+        {"random bytes", QByteArray(random, sizeof random - 1)},
         {"empty", QByteArray()},
         {"text without a section of the map", "just some notes\r\nkey=value\r\n"},
     };

@@ -24,6 +24,7 @@
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/WholeLineText.h"
 #include "ui/main/hh.h"
 
 #include <QCheckBox>
@@ -283,7 +284,7 @@ void TDiskClean::applySettings(const DiskCleanerSettings& s)
     TrashCleaner->ExcludedFolders.Clear();
     TrashCleaner->ExcludedFolders.AddStrings(s.ExcludedFolders);
 
-    edMaxFileSize->setText(s.MaxFileSize);
+    SetWholeText(edMaxFileSize, s.MaxFileSize);
     cbDividerSelector->setCurrentIndex(s.MaxFileSizeUnitIndex);
     SpinEdit2->setValue(s.BiggestCount);
     QRadioButton* const modes[] = {RadioButton3, RadioButton4, RadioButton5};

@@ -726,6 +726,12 @@ void TICacheClean::BitBtn4Click()
     hideInfo();
     CacheListView->show();
     CheckDisplayStatus();
+    if (!storeFollows) {
+        platform::messageBox(this,
+                             QStringLiteral("Záznamy byly z cache smazány, ale index se nepodařilo zapsat. Seznam byl "
+                                            "proto vyprázdněn; obsah cache načtěte znovu tlačítkem Načíst obsah."),
+                             QStringLiteral("Chyba!"), platform::MB_OK | platform::MB_ICONERROR);
+    }
     if (outcome.Failure) {
         platform::messageBox(this,
                              QStringLiteral("Některé záznamy se nepodařilo smazat!\r\rV seznamu zůstaly tyto chybné "
