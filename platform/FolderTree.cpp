@@ -202,8 +202,13 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
     st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
     st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     st.st_ino = sx.stx_ino;
-    // A file bind-mounted over an entry belongs to another tree.
-    return st.st_dev == folder.id.device && (mountId == 0 || folder.mountId == 0 || mountId == folder.mountId);
+    // A file bind-mounted over an entry belongs to another tree. The mount id
+    // tells; the device only where the mount id is not known (an overlay
+    // reports its files with the devices of its layers).
+    if (mountId != 0 && folder.mountId != 0) {
+        return mountId == folder.mountId;
+    }
+    return st.st_dev == folder.id.device;
 }
 
 // The FindData of a file entry; false for a folder, a mount point, a name the
