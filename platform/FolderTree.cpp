@@ -429,11 +429,6 @@ FolderResolver::FolderResolver()
 
 FolderResolver::~FolderResolver() = default;
 
-void FolderResolver::release()
-{
-    m_anchors.clear();
-}
-
 // The mount a host path lies on, opened through the drive time-out: the
 // deepest mount point above the path or the drive's root, whichever is
 // deeper.
