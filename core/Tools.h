@@ -42,18 +42,21 @@ void BlockWriteString(platform::UntypedFile& file, const QString& text);
 QString BlockReadString(platform::UntypedFile& file);
 
 // The walks: FolderList gets the folder and, when recursive, every folder
-// below it, each before its subfolders. They never enter a symbolic link to a
-// folder nor a folder on another device (a mount point), skip a subfolder
-// that vanished while they ran, and never change the host's working
-// directory. A folder that is not given from a drive's root ("X:" and "\"
+// below it, each before its subfolders. They go by folder handle
+// (platform/FolderTree.h): they never enter a symbolic link to a folder nor a
+// mount point (bind mounts included), never follow a folder swapped for a
+// link while they run, skip a subfolder that vanished, and never change the
+// host's working directory. A start folder that is itself a link is not
+// walked. A folder that is not given from a drive's root ("X:" and "\"
 // first) is not walked at all. Events are pumped about every 30 ms.
 
-// Total of the sizes of the files (every attribute but the folder one).
+// Total of the sizes of the files (every attribute but the folder one); -1
+// when the tree is deeper than the walk's open handles allow.
 qint64 GetFolderSize(const QString& folder, bool recursive);
 // Deletes the files matching the mask in the folder (and below), deepest
 // folders first; with removeFolders the emptied subfolders go too, never the
-// starting folder. False when a matching file could not be deleted; the
-// others are deleted all the same.
+// starting folder. False when a matching file could not be deleted (the
+// others are deleted all the same) or the walk could not reach every folder.
 bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders);
 // Appends the walk to FolderList, then makes the drive's root the current
 // folder of the Windows view.

@@ -8,8 +8,10 @@
 // It never pumps events itself: the stage and progress handlers do, and a
 // handler ends a search with Stop(). Each folder is read once per search and
 // every mask is matched in memory; the rows are those that one find-first
-// listing per mask would give. Walks never follow links to folders and never
-// leave the device a root lies on. Empty and relative roots are skipped.
+// listing per mask would give. Walks go by folder handle: they never follow
+// links to folders nor enter mount points, and each folder is listed only
+// when it is still the one the walk saw. Each row keeps the identity of its
+// folder for its deletion. Empty and relative roots are skipped.
 
 #include "engine/CleanTypes.h"
 #include "engine/SortedStrings.h"

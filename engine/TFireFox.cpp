@@ -6,6 +6,8 @@
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
+
 namespace {
 
 QString firefoxFolder(int csidl)
@@ -89,9 +91,13 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
     if (roaming.isEmpty()) {
         return;
     }
-    profile.CacheSize = GetFolderSize(roaming + QStringLiteral("Cache\\"), true);
+    // A cache too deep to be walked whole (-1) adds nothing rather than a wrong total.
+    const auto cacheSize = [](const QString& folder) {
+        return std::max<qint64>(GetFolderSize(folder + QStringLiteral("Cache\\"), true), 0);
+    };
+    profile.CacheSize = cacheSize(roaming);
     if (!local.isEmpty()) {
-        profile.CacheSize += GetFolderSize(local + QStringLiteral("Cache\\"), true);
+        profile.CacheSize += cacheSize(local);
     }
     profile.HistorySize = GetFileSize64(roaming + QStringLiteral("history.dat"));
     profile.CookiesSize = GetFileSize64(roaming + QStringLiteral("cookies.txt"));

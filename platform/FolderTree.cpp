@@ -202,8 +202,13 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
     st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
     st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     st.st_ino = sx.stx_ino;
-    // A file bind-mounted over an entry belongs to another tree.
-    return st.st_dev == folder.id.device && (mountId == 0 || folder.mountId == 0 || mountId == folder.mountId);
+    // A file bind-mounted over an entry belongs to another tree. The mount id
+    // tells; the device only where the mount id is not known (an overlay
+    // reports its files with the devices of its layers).
+    if (mountId != 0 && folder.mountId != 0) {
+        return mountId == folder.mountId;
+    }
+    return st.st_dev == folder.id.device;
 }
 
 // The FindData of a file entry; false for a folder, a mount point, a name the
@@ -424,11 +429,6 @@ FolderResolver::FolderResolver()
 
 FolderResolver::~FolderResolver() = default;
 
-void FolderResolver::release()
-{
-    m_anchors.clear();
-}
-
 // The mount a host path lies on, opened through the drive time-out: the
 // deepest mount point above the path or the drive's root, whichever is
 // deeper.
@@ -579,7 +579,7 @@ public:
         m_rootDevice = root.m_identity.device;
         m_rootMount = root.m_mountId;
         if (!enter(std::move(root))) {
-            return stopped() ? WalkStatus::Stopped : WalkStatus::Complete;
+            return m_outOfHandles ? WalkStatus::OutOfHandles : stopped() ? WalkStatus::Stopped : WalkStatus::Complete;
         }
         while (!m_stack.empty()) {
             if (stopped()) {
@@ -593,8 +593,8 @@ public:
                 if (status != WalkStatus::Complete) {
                     return status;
                 }
-                if (child.isOpen()) {
-                    enter(std::move(child));
+                if (child.isOpen() && !enter(std::move(child)) && m_outOfHandles) {
+                    return WalkStatus::OutOfHandles;
                 }
                 continue;
             }
@@ -648,7 +648,8 @@ private:
         return WalkStatus::Complete;
     }
 
-    // Lists the folder and pushes it; false when the enter callback refused it.
+    // Lists the folder and pushes it; false when the enter callback refused
+    // it or no handle was left to list it (m_outOfHandles).
     bool enter(OpenFolder folder)
     {
         if (m_callbacks.enter && !m_callbacks.enter(folder, static_cast<int>(m_stack.size()))) {
@@ -656,19 +657,24 @@ private:
         }
         Frame frame;
         frame.folder = std::move(folder);
-        list(frame);
+        if (!list(frame)) {
+            m_outOfHandles = true;
+            return false;
+        }
         reachRacePoint(RacePoint::FolderListed, frame.folder.m_hostPath);
         m_stack.push_back(std::move(frame));
         return true;
     }
 
-    void list(Frame& frame)
+    // False only when no handle was left to read the folder; a folder that
+    // cannot be read otherwise (no permission) lists as empty.
+    bool list(Frame& frame)
     {
         const OpenFolder& folder = frame.folder;
         const bool mounts = hasMountsBelow(*m_mounts, folder.m_hostPath);
         const Identity self{folder.m_identity, folder.m_mountId, S_IFDIR};
         FindData data;
-        forEachDirEntry(folder.m_fd, [&](const dirent& entry) {
+        const bool read = forEachDirEntry(folder.m_fd, [&](const dirent& entry) {
             if (mounts && isMountPoint(*m_mounts, joinHost(folder.m_hostPath, entry.d_name))) {
                 return true; // never stat'ed nor entered
             }
@@ -689,6 +695,7 @@ private:
             }
             return true;
         });
+        return read || (errno != EMFILE && errno != ENFILE);
     }
 
     const WalkCallbacks& m_callbacks;
@@ -696,6 +703,7 @@ private:
     std::vector<Frame> m_stack;
     quint64 m_rootDevice = 0;
     quint64 m_rootMount = 0;
+    bool m_outOfHandles = false;
 };
 
 WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks)

@@ -93,7 +93,8 @@ private:
 
 // Opens folders by Windows path from the mount that holds them, keeping each
 // mount's handle for the resolver's lifetime (one operation: a search, a
-// deletion pass), so the drive time-out is paid once per mount.
+// deletion pass; destroy it afterwards so the mounts can be unmounted), so
+// the drive time-out is paid once per mount.
 class FolderResolver
 {
 public:
@@ -109,8 +110,6 @@ public:
     // otherwise; lastError() says why (ErrorNotReady for a mount that did
     // not answer in time, ErrorPathNotFound for anything else).
     OpenFolder open(const QString& windowsFolder, const FolderIdentity& expected = {}, bool linksAbove = false);
-    // Closes the kept mount handles (so the mounts can be unmounted).
-    void release();
     // The host's mount points as read when the resolver was made, sorted.
     const std::shared_ptr<const std::vector<QByteArray>>& mountPoints() const { return m_mountPoints; }
 

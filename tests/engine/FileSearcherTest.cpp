@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <stdexcept>
@@ -381,6 +382,9 @@ TEST_F(FileSearcherTest, DeleteFileGivesItsCodesInOrder)
         {"read-only with reset", true, true, false, true, false, false, 0, drDeleted, true, false, false},
         {"to the recycle bin", true, false, false, false, true, false, 0, drDeleted, true, false, true},
         {"failure puts the attributes back", true, true, false, true, true, true, 0, drFailed, false, true, false},
+        // A move to the trash is a rename: the file keeps its read-only
+        // attribute there and comes back as it was.
+        {"read-only to the recycle bin", true, true, false, true, true, false, 0, drDeleted, true, true, true},
     };
     const QString trashHost = env.root() + "/home/.local/share/Trash";
     for (const Case& c : cases) {
@@ -420,6 +424,11 @@ TEST_F(FileSearcherTest, DeleteFileGivesItsCodesInOrder)
         platform::TrashInfo trash;
         platform::queryTrash(trash);
         EXPECT_EQ(trash.count, c.trashed ? 1 : 0);
+        if (c.trashed) {
+            const QFileInfo trashed(trashHost + "/files/victim.txt");
+            EXPECT_EQ(!trashed.permissions().testFlag(QFileDevice::WriteOwner), c.readOnlyAfter);
+            QFile::setPermissions(trashed.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         if (c.exists) {
             platform::setFileAttributes(file, 0);
         }

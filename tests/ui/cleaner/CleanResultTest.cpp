@@ -428,6 +428,54 @@ TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
     expectStatusMatchesHighlight();
 }
 
+// The result window runs modally while it deletes; the progress box over it
+// still takes a real click on its abort button through the window system.
+TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
+{
+    for (int i = 0; i < 3000; ++i) {
+        addFile(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')), 1);
+    }
+    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    window = std::make_unique<TCleanResult>();
+    window->SearchResult = &searcher;
+    window->SearchMode = rmJunk;
+    window->SetSafetyLevel(0);
+    window->cbMazatDoKose->setChecked(true);
+    MessageBoxScript boxes;
+    boxes.expect("Opravdu si přejete smazat 3000 vybraných položek?", platform::IDYES)
+        .expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
+    const auto clickOn = [](QWidget* button) {
+        QWidget* top = button->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    };
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, &press, [&] {
+        if (InfoBox->isVisible() && InfoBox->Progress->value() > 0) {
+            press.stop();
+            clickOn(InfoBox->Button1);
+        }
+    });
+    bool deleted = false;
+    testsupport::whenModal<TCleanResult>([&](TCleanResult* modal) {
+        modal->pmVyberVsechny->trigger();
+        press.start(0);
+        clickOn(modal->Button3);
+        deleted = true;
+        modal->done(2);
+    });
+    window->exec();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(boxes.pending(), 0);
+    const int left = rows().Count();
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 3000);
+    int onDisk = 0;
+    for (int i = 0; i < 3000; ++i) {
+        onDisk += env.exists(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
+    }
+    EXPECT_EQ(onDisk, left);
+}
+
 TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
 {
     for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp"}) {

@@ -6,6 +6,7 @@
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
 #include "platform/WinTypes.h"
+#include "tests/support/HostileTree.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/TestEnv.h"
@@ -145,6 +146,29 @@ TEST_F(QuickCleanTest, CleansTheJunkOfTheSelectedDrivesAfterTheSummary)
     for (const char* kept : {"D:\\keep.log", "D:\\Work\\readme.txt", "D:\\Work\\report.doc"}) {
         EXPECT_TRUE(env.exists(kept)) << kept;
     }
+}
+
+// A folder of the searched tree replaced by a link while the summary is
+// open: the clean deletes the junk it found elsewhere and nothing the link
+// leads to, though that folder holds files of the very same names.
+TEST_F(QuickCleanTest, AFolderSwappedForALinkBeforeTheCleanIsNotFollowed)
+{
+    seedJunk();
+    for (const char* name : {"C:\\Outside\\b.bak", "C:\\Outside\\Deep\\c.old", "C:\\Outside\\mine.txt"}) {
+        env.writeFile(name, "precious");
+    }
+    const testsupport::OutsideWitness witness(env.hostPath("C:\\Outside"));
+    select({"D:"});
+    whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+        EXPECT_EQ(rows(summary), QList<SummaryRow>({{"Odpadky", "1,5 MB", "3"}}));
+        testsupport::swapFolderForLink(env.hostPath("D:\\Work"), env.hostPath("C:\\Outside"));
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu vyčistit?", platform::IDYES);
+        summary->BitBtn2->click();
+    });
+    MainForm->sbVycistit->click();
+    EXPECT_FALSE(env.exists("D:\\a.tmp"));
+    EXPECT_EQ(witness.snapshot(), witness.before());
 }
 
 TEST_F(QuickCleanTest, CancelledSummaryDeletesNothing)

@@ -1,0 +1,321 @@
+// The walks and deletions never leave the tree they were given: a bind mount,
+// a folder swapped for a link at any stage, a mount that does not answer and a
+// tree deeper than PATH_MAX. Each case checks that a witness folder outside
+// the tree is unchanged and that the junk inside the tree was deleted, so
+// doing nothing cannot pass.
+
+#include "core/Tools.h"
+#include "engine/TFileSearcher.h"
+#include "engine/TFireFox.h"
+#include "engine/TInternetExplorer.h"
+#include "platform/FolderTree.h"
+#include "platform/TimedCall.h"
+
+#include "tests/engine/EngineFixtures.h"
+#include "tests/support/HostileTree.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <functional>
+#include <mutex>
+
+namespace {
+
+using testsupport::OutsideWitness;
+
+// D:\Tree\ with junk at two levels and a file that is no junk, and an
+// outside folder full of junk-named files that nothing may touch.
+class TreeContainmentTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        platform::setOpenat2Enabled(GetParam());
+        drive = env.addDrive('D');
+        env.writeFile("D:\\Tree\\junk.tmp", "1");
+        env.writeFile("D:\\Tree\\keep.txt", "22");
+        env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+        env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+        // On a mapped drive, so that only the walks' own checks keep them out.
+        outside = host("C:\\Outside");
+        for (const char* name : {"/victim.tmp", "/junk2.tmp", "/deeper/junk3.tmp", "/deeper/index.dat"}) {
+            QDir().mkpath(QFileInfo(outside + name).absolutePath());
+            QFile file(outside + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("precious");
+        }
+        witness = std::make_unique<OutsideWitness>(outside);
+    }
+
+    void TearDown() override
+    {
+        platform::setRaceHook(nullptr);
+        platform::simulateHangingKeys(nullptr);
+        platform::setOpenat2Enabled(true);
+    }
+
+    void expectOutsideUnchanged() const { EXPECT_EQ(witness->snapshot(), witness->before()); }
+
+    QString host(const QString& windowsPath) const { return QDir::cleanPath(env.hostPath(windowsPath)); }
+
+    // The rows of a search for *.tmp from root.
+    QStringList search(TFileSearcher& searcher, const QString& root = "D:\\Tree\\")
+    {
+        searcher.Folders.Add(root);
+        searcher.AddMaskGroup("*.tmp", "", true);
+        searcher.Execute();
+        QStringList rows;
+        for (int i = 0; i < searcher.Results.Count(); ++i) {
+            rows << searcher.Results.Items(i)->GetFullName();
+        }
+        rows.sort();
+        return rows;
+    }
+
+    // Deletes every row the way the result window does; the names deleted.
+    static QStringList deleteRows(TFileSearcher& searcher)
+    {
+        QStringList deleted;
+        for (int i = 0; i < searcher.Results.Count(); ++i) {
+            const TFileInfoItem* row = searcher.Results.Items(i);
+            if (searcher.DeleteRow(*row) == drDeleted) {
+                deleted << row->GetFullName();
+            }
+        }
+        searcher.ReleaseFolders();
+        deleted.sort();
+        return deleted;
+    }
+
+    testsupport::TestEnv env;
+    QString drive;
+    QString outside;
+    std::unique_ptr<OutsideWitness> witness;
+};
+
+const QStringList kAllJunk = {"D:\\Tree\\junk.tmp", "D:\\Tree\\sub\\deeper\\junk3.tmp", "D:\\Tree\\sub\\junk2.tmp"};
+
+TEST_P(TreeContainmentTest, ABindMountInsideTheTreeIsNeitherSearchedNorCleaned)
+{
+    if (!testsupport::BindMount::canMount()) {
+        GTEST_SKIP() << "a bind mount needs root";
+    }
+    env.makeFolder("D:\\Tree\\bound\\");
+    const testsupport::BindMount mount(outside, host("D:\\Tree\\bound"));
+    ASSERT_TRUE(mount.isMounted());
+
+    EXPECT_EQ(GetFolderSize("D:\\Tree\\", true), 1 + 2 + 3 + 4);
+    EXPECT_FALSE(FolderList.contains("D:\\Tree\\bound\\"));
+    TFileSearcher searcher;
+    EXPECT_EQ(search(searcher), kAllJunk);
+    EXPECT_EQ(deleteRows(searcher), kAllJunk);
+    env.writeFile("D:\\Tree\\again.tmp", "5");
+    EXPECT_TRUE(DeleteFolderFiles("D:\\Tree\\*.tmp", true, true));
+    EXPECT_FALSE(env.exists("D:\\Tree\\again.tmp"));
+    EXPECT_TRUE(env.exists("D:\\Tree\\keep.txt"));
+    expectOutsideUnchanged();
+}
+
+// A folder of the tree replaced by a link to the outside folder at each
+// stage between the walk and the deletion.
+TEST_P(TreeContainmentTest, AFolderSwappedForALinkIsNeverFollowed)
+{
+    enum Stage { DuringWalk, BetweenWalkAndListing, BetweenSearchAndDeletion, DuringDeletion };
+    const struct
+    {
+        Stage stage;
+        const char* name;
+        QStringList found;   // the rows of the search
+        QStringList deleted; // the rows deleted
+    } cases[] = {
+        {DuringWalk, "during the walk", {"D:\\Tree\\junk.tmp"}, {"D:\\Tree\\junk.tmp"}},
+        {BetweenWalkAndListing, "between the walk and the listing", {"D:\\Tree\\junk.tmp"}, {"D:\\Tree\\junk.tmp"}},
+        {BetweenSearchAndDeletion, "between the search and the deletion", kAllJunk, {"D:\\Tree\\junk.tmp"}},
+        // The folder the deletion holds open is the one the search saw, now
+        // elsewhere: its chosen file goes, the link's target stays, and the
+        // rows reached through the link afterwards are not deleted.
+        {DuringDeletion, "during the deletion", kAllJunk, {"D:\\Tree\\junk.tmp", "D:\\Tree\\sub\\junk2.tmp"}},
+    };
+    const QString sub = host("D:\\Tree\\sub");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh tree for each case.
+        QDir(host("D:\\Tree")).removeRecursively();
+        env.writeFile("D:\\Tree\\junk.tmp", "1");
+        env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+        env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+
+        TFileSearcher searcher;
+        bool listing = false;
+        bool swapped = false;
+        searcher.SetOnStage([&](TFileSearcher*, quint8 stage, qint32) { listing = stage == 1; });
+        const auto swap = [&] {
+            if (!swapped) {
+                swapped = true;
+                testsupport::swapFolderForLink(sub, outside);
+            }
+        };
+        platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+            const bool walkListedTree = point == platform::RacePoint::FolderListed && hostPath == host("D:\\Tree");
+            const bool treeReopened =
+                point == platform::RacePoint::FolderResolved && hostPath == host("D:\\Tree") && listing;
+            const bool subResolved = point == platform::RacePoint::FolderResolved && hostPath == sub;
+            if ((c.stage == DuringWalk && walkListedTree) || (c.stage == BetweenWalkAndListing && treeReopened) ||
+                (c.stage == DuringDeletion && subResolved && !listing)) {
+                swap();
+            }
+        });
+        EXPECT_EQ(search(searcher), c.found);
+        listing = false;
+        if (c.stage == BetweenSearchAndDeletion) {
+            swap();
+        }
+        EXPECT_EQ(deleteRows(searcher), c.deleted);
+        platform::setRaceHook(nullptr);
+        EXPECT_TRUE(swapped);
+        EXPECT_FALSE(env.exists("D:\\Tree\\junk.tmp"));
+        expectOutsideUnchanged();
+        if (c.stage == DuringDeletion) {
+            EXPECT_FALSE(QFileInfo::exists(sub + ".moved/junk2.tmp"));
+        }
+    }
+
+    // The walks of the folder routines, with the swap during the walk.
+    QDir(host("D:\\Tree")).removeRecursively();
+    env.writeFile("D:\\Tree\\junk.tmp", "1");
+    env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (point == platform::RacePoint::FolderListed && hostPath == host("D:\\Tree")) {
+            testsupport::swapFolderForLink(sub, outside);
+        }
+    });
+    EXPECT_TRUE(DeleteFolderFiles("D:\\Tree\\*.tmp", true, true));
+    platform::setRaceHook(nullptr);
+    EXPECT_FALSE(env.exists("D:\\Tree\\junk.tmp"));
+    EXPECT_EQ(FolderList, QStringList({"D:\\Tree\\"}));
+    expectOutsideUnchanged();
+}
+
+// A mount inside the tree that does not answer (in the mount table, and hung
+// through the timed-call seam) is never asked anything; a search started on
+// it is told the drive is not ready instead of waiting.
+TEST_P(TreeContainmentTest, AMountThatDoesNotAnswerIsNeverTouched)
+{
+    env.writeFile("D:\\Tree\\net\\remote.tmp", "remote");
+    const QString net = host("D:\\Tree\\net");
+    QFile table(env.root() + "/mounts");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(("server:/export " + net + " nfs4 rw 0 0\n").toUtf8());
+    table.close();
+    env.setHostValue("Host", "MountTable", env.root() + "/mounts");
+    const OutsideWitness netWitness(net);
+    std::mutex mutex;
+    QStringList asked;
+    platform::simulateHangingKeys([&](const QString& key) {
+        std::lock_guard lock(mutex);
+        asked << key;
+        return key == net;
+    });
+
+    TFileSearcher searcher;
+    EXPECT_EQ(search(searcher), kAllJunk);
+    EXPECT_EQ(GetFolderSize("D:\\Tree\\", true), 1 + 2 + 3 + 4);
+    EXPECT_TRUE(DeleteFolderFiles("D:\\Tree\\*.tmp", true, false));
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(asked.contains(net));
+    }
+    EXPECT_EQ(netWitness.snapshot(), netWitness.before());
+
+    TFileSearcher onTheMount;
+    EXPECT_EQ(search(onTheMount, "D:\\Tree\\net\\"), QStringList());
+    EXPECT_FALSE(DeleteFolderFiles("D:\\Tree\\net\\*.*", true, false));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(asked.contains(net));
+    }
+    EXPECT_EQ(netWitness.snapshot(), netWitness.before());
+    expectOutsideUnchanged();
+}
+
+TEST_P(TreeContainmentTest, ATreeDeeperThanPathMaxIsWalkedToItsBottom)
+{
+    constexpr int kLevels = 300;
+    constexpr int kNameLength = 20; // 300 levels of 21 bytes: more than PATH_MAX (4096)
+    env.makeFolder("D:\\Deep\\");
+    ASSERT_TRUE(testsupport::makeDeepTree(host("D:\\Deep"), kLevels, kNameLength, "junk.tmp"));
+    EXPECT_EQ(GetFolderSize("D:\\Deep\\", true), kLevels);
+    EXPECT_EQ(FolderList.size(), kLevels + 1);
+    EXPECT_TRUE(DeleteFolderFiles("D:\\Deep\\*.tmp", true, false));
+    EXPECT_EQ(testsupport::countDeepFiles(host("D:\\Deep"), kNameLength, "junk.tmp"), 0);
+
+    // With too few handles for its depth the walk says so: no total, no success.
+    ASSERT_TRUE(testsupport::makeDeepTree(host("D:\\Deep"), kLevels, kNameLength, "junk.tmp"));
+    {
+        const testsupport::HandleLimit limit(128);
+        EXPECT_EQ(GetFolderSize("D:\\Deep\\", true), -1);
+        EXPECT_FALSE(DeleteFolderFiles("D:\\Deep\\*.tmp", true, false));
+    }
+    EXPECT_GT(testsupport::countDeepFiles(host("D:\\Deep"), kNameLength, "junk.tmp"), 0);
+    testsupport::removeDeepTree(host("D:\\Deep"), kNameLength, "junk.tmp");
+    expectOutsideUnchanged();
+}
+
+// Start-up cleaning: a Firefox cache folder that is a link, a history
+// subfolder swapped for a link, a URL-cache file reached through a link
+// inside the cache folder.
+TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
+{
+    using enginetest::localFirefox;
+    using enginetest::roamingFirefox;
+    env.writeFile(roamingFirefox() + "profiles.ini", "[Profile0]\nName=a\nPath=a.default\n");
+    enginetest::seedFirefoxProfile(env, "a.default\\", 10, 1);
+    QDir(host(roamingFirefox() + "a.default\\Cache")).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside, host(roamingFirefox() + "a.default\\Cache")));
+    TFireFox firefox;
+    firefox.Clean(true, true, true, true);
+    EXPECT_FALSE(env.exists(localFirefox() + "a.default\\Cache\\B\\three"));
+    EXPECT_FALSE(env.exists(roamingFirefox() + "a.default\\cookies.txt"));
+    expectOutsideUnchanged();
+
+    const QString history = "C:\\Users\\test\\History\\";
+    env.writeFile(history + "H1\\index.dat", "1");
+    env.writeFile(history + "H2\\index.dat", "2");
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (point == platform::RacePoint::FolderListed && hostPath == host(history)) {
+            testsupport::swapFolderForLink(host(history + "H2"), outside + "/deeper");
+        }
+    });
+    TInternetExplorer explorer;
+    explorer.CleanHistoryFolders();
+    platform::setRaceHook(nullptr);
+    EXPECT_FALSE(env.exists(history + "H1\\"));
+    expectOutsideUnchanged();
+
+    const QString cache = "C:\\Users\\test\\Temporary Internet Files\\";
+    env.writeFile(cache + "Content.IE5\\own.htm", "own");
+    ASSERT_TRUE(QFile::link(outside, host(cache + "linked")));
+    enginetest::seedUrlCache(
+        env, enginetest::cacheEntry("1", "http://example.com/own.htm", 3, cache + "Content.IE5\\own.htm") +
+                 enginetest::cacheEntry("2", "http://example.com/v.tmp", 8, cache + "linked\\victim.tmp") +
+                 enginetest::cacheEntry("3", "http://example.com/w.tmp", 8,
+                                        cache + "Content.IE5\\..\\..\\..\\..\\Outside\\victim.tmp"));
+    explorer.Clean(true, false, false);
+    EXPECT_TRUE(enginetest::cachedUrls().isEmpty());
+    EXPECT_FALSE(env.exists(cache + "Content.IE5\\own.htm"));
+    expectOutsideUnchanged();
+}
+
+INSTANTIATE_TEST_SUITE_P(Openat2AndWithout, TreeContainmentTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("openat2") : std::string("componentWise");
+                         });
+
+} // namespace
