@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DetailsPages.h"
 #include "ui/info/TChangeLabelName.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
@@ -194,7 +195,7 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
-    setFixedSize(353, 401);
+    setFixedSize(FontUnits(this).formSize(this, 353, 401));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TDetails::PageChanged);
     connect(BitBtn1, &QPushButton::clicked, this, &TDetails::BitBtn1Click);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
@@ -134,7 +135,7 @@ TAbout::TAbout(QWidget* AOwner) : QDialog(AOwner, Qt::Tool)
     layout->addWidget(Panel1);
     layout->addWidget(line);
     layout->addLayout(body, 1);
-    setFixedSize(305, 287);
+    setFixedSize(FontUnits(this).formSize(this, 305, 287));
 }
 
 void TAbout::showEvent(QShowEvent* event)

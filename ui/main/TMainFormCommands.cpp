@@ -44,7 +44,7 @@
 namespace {
 
 // The status-bar hints of the controls that have one, by name.
-QString ControlHint(const QString& name)
+const QHash<QString, QString>& ControlHintTable()
 {
     static const QHash<QString, QString> hints = {
         {QStringLiteral("RadioButton1"), QStringLiteral("Ukázat volné místo v bajtech")},
@@ -67,7 +67,12 @@ QString ControlHint(const QString& name)
         {QStringLiteral("tbIECleaner"), QStringLiteral("RuzuzariDerar Ozevare")},
         {QStringLiteral("tbDazovoRuzi"), QStringLiteral("DazovoRuzi")},
     };
-    return hints.value(name);
+    return hints;
+}
+
+QString ControlHint(const QString& name)
+{
+    return ControlHintTable().value(name);
 }
 
 QAction* NewItem(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
@@ -577,6 +582,11 @@ bool TMainForm::CheckNewVersion(QString& Version)
 
 // ---------------------------------------------------------------------------
 // Status-bar hints
+
+QStringList TMainForm::ControlHints()
+{
+    return ControlHintTable().values();
+}
 
 void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 {
