@@ -121,11 +121,26 @@ WindowGallery::WindowGallery()
 {
     m_env.addDrive('D', DriveFixed, QStringLiteral("DATA"));
     m_env.addDrive('E', DriveRemovable, QStringLiteral("USB DISK"));
+    // Sizes of a real machine: a system disk, four terabytes of data, an
+    // almost full stick.
+    const struct
+    {
+        const char* drive;
+        qint64 size;
+        qint64 free;
+    } space[] = {
+        {"Drive C", 500 * GB, 123 * GB + 456789},
+        {"Drive D", 4096 * GB, 1536 * GB + 987654321},
+        {"Drive E", 64 * GB, 2 * GB + 12345678},
+    };
+    for (const auto& s : space) {
+        m_env.setHostValue(QString::fromLatin1(s.drive), QStringLiteral("TotalBytes"), QString::number(s.size));
+        m_env.setHostValue(QString::fromLatin1(s.drive), QStringLiteral("FreeBytes"), QString::number(s.free));
+    }
     m_env.addDrive('F', DriveCdRom);
     QDir(m_env.hostPath(QStringLiteral("F:\\"))).removeRecursively();
     makeData();
     m_windows = std::make_unique<StartupWindows>();
-    setDriveSpace();
 }
 
 WindowGallery::~WindowGallery()
@@ -148,7 +163,7 @@ void WindowGallery::makeData()
                         QByteArray(200 + 50 * n, 'y'));
         ++n;
     }
-    m_env.writeFile(QStringLiteral("D:\\Data\\Velké\\obraz disku.iso"), QByteArray(900000, 'z'));
+    m_env.writeFile(QStringLiteral("D:\\Archiv\\obraz disku.iso"), QByteArray(900000, 'z'));
     // A disk image of five gigabytes that takes no room: a sparse file.
     m_env.writeFile(QStringLiteral("D:\\Archiv\\záloha.bin"));
     QFile image(m_env.hostPath(QStringLiteral("D:\\Archiv\\záloha.bin")));
@@ -175,29 +190,6 @@ void WindowGallery::makeData()
     }
 }
 
-void WindowGallery::setDriveSpace()
-{
-    TDiskList& list = *MainForm->DiskList;
-    list.SetRefreshOnRead(false);
-    const struct
-    {
-        char letter;
-        qint64 size;
-        qint64 free;
-    } space[] = {
-        {'C', 500 * GB, 123 * GB + 456789},
-        {'D', 4096 * GB, 1536 * GB + 987654321},
-        {'E', 64 * GB, 2 * GB},
-    };
-    for (const auto& s : space) {
-        const int index = list.IndexOfDrive(s.letter - 'A' + 1);
-        if (index >= 0) {
-            list.GetItem(index)->SizeCache = s.size;
-            list.GetItem(index)->FreeCache = s.free;
-        }
-    }
-}
-
 void WindowGallery::visitPages(const QString& name, QWidget* window, const Visit& visit)
 {
     settle(window);
@@ -207,6 +199,9 @@ void WindowGallery::visitPages(const QString& name, QWidget* window, const Visit
         return;
     }
     for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i)) {
+            continue;
+        }
         tabs->setCurrentIndex(i);
         QApplication::processEvents();
         visit(QStringLiteral("%1-%2").arg(name).arg(i + 1), window);
@@ -220,7 +215,7 @@ void WindowGallery::visitAll(const Visit& visit)
     MainForm->RadioButton1->setChecked(true);
     MainForm->CheckBox1->setChecked(true);
     settle(MainForm);
-    visit(QStringLiteral("main-window"), MainForm);
+    visit(QStringLiteral("main-window-bytes"), MainForm);
 
     visitPages(QStringLiteral("settings"), Config, visit);
     Config->hide();
@@ -398,6 +393,9 @@ void WindowGallery::visitAll(const Visit& visit)
         Config->rbDazovoRuziGrafickeRozhrani->setChecked(true);
     }
 
+    // The watcher on, at 10 %: the stick is low.
+    MainForm->DiskList->SetWatchLowValue(10);
+    MainForm->DiskList->SetWatchLow(true);
     MainForm->QuorvetMClick();
     QApplication::processEvents();
     if (DiskWatcher) {
@@ -409,6 +407,7 @@ void WindowGallery::visitAll(const Visit& visit)
             settle(&settings);
             visit(QStringLiteral("watcher-message"), &settings);
         }
+        MainForm->DiskList->SetWatchLow(false);
         delete DiskWatcher.data();
     }
     MainForm->hide();

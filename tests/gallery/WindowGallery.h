@@ -32,7 +32,6 @@ public:
 
 private:
     void makeData();
-    void setDriveSpace();
     void visitPages(const QString& name, QWidget* window, const Visit& visit);
 
     testsupport::TestEnv m_env;

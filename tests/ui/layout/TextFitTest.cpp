@@ -38,7 +38,7 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
     }
     QApplication::setFont(original);
     for (const char* name :
-         {"main-window", "settings-1", "about", "console", "cleaner-1", "result-junk", "result-big-files",
+         {"main-window-bytes", "settings-1", "about", "console", "cleaner-1", "result-junk", "result-big-files",
           "result-duplicates", "quick-clean-summary", "internet-cache", "drive-details-1", "folder-statistics",
           "folder-statistics-types", "folder-statistics-list", "watcher", "watcher-message"}) {
         EXPECT_TRUE(visited.contains(QString::fromLatin1(name))) << name << " was not opened";
