@@ -5,13 +5,59 @@
 #include "tests/gallery/WindowGallery.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The walk itself finds what is cut, and nothing that fits.
+TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
+{
+    const QString text = QStringLiteral("Defragmentovat všechny jednotky");
+    const int wide = QFontMetrics(QApplication::font()).horizontalAdvance(text) * 2;
+    for (const bool narrow : {true, false}) {
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        const int width = narrow ? 60 : wide;
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Okno"));
+        window.setFixedSize(wide + 200, 300);
+        auto* label = new QLabel(text, &window);
+        label->setGeometry(0, 0, width, 30);
+        auto* button = new QPushButton(text, &window);
+        button->setGeometry(0, 40, width + 30, 30);
+        auto* check = new QCheckBox(text, &window);
+        check->setGeometry(0, 80, width + 30, 30);
+        auto* list = new QTreeWidget(&window);
+        list->setGeometry(0, 120, wide + 100, 150);
+        list->setHeaderLabels({QStringLiteral("Skupina"), QStringLiteral("Velikost")});
+        list->addTopLevelItem(new QTreeWidgetItem({text, QStringLiteral("1 234 567 890")}));
+        list->setColumnWidth(0, width + 20);
+        window.show();
+        QApplication::processEvents();
+        const QList<CutText> cuts = FindCutTexts(&window);
+        if (narrow) {
+            QStringList where;
+            for (const CutText& cut : cuts) {
+                where << cut.where;
+            }
+            EXPECT_EQ(cuts.size(), 4) << DescribeCutTexts(cuts).toStdString();
+            EXPECT_TRUE(where.filter(QStringLiteral("(label)")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("QPushButton")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("QCheckBox")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("cell 0,0")).size() == 1);
+        } else {
+            EXPECT_TRUE(cuts.isEmpty()) << DescribeCutTexts(cuts).toStdString();
+        }
+    }
+}
 
 class TextFitTest : public ::testing::TestWithParam<int>
 {};
