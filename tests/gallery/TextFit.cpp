@@ -252,8 +252,17 @@ public:
             int available = 0;
         };
         std::vector<Worst> worst(std::max(columns, 0));
-        const int rows = std::min(model->rowCount(), 300);
+        // The rows in sight: a list shows the others by scrolling, and
+        // they are measured as they come into sight.
+        const int rows = model->rowCount();
         for (int row = 0; row < rows; ++row) {
+            const QRect shown = view->visualRect(model->index(row, 0));
+            if (shown.top() >= view->viewport()->height()) {
+                break;
+            }
+            if (shown.bottom() < 0) {
+                continue;
+            }
             for (int column = 0; column < columns; ++column) {
                 const QModelIndex index = model->index(row, column);
                 const QString text = index.data(Qt::DisplayRole).toString();

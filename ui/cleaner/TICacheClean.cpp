@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -157,7 +158,13 @@ void TICacheClean::buildWindow()
         std::max(CacheListView->columnWidth(ICacheListModel::ColumnDate),
                  cells.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
                      FontUnits::CellPadding));
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_textWidth = -1; });
+    // The files' column grows to the widest text shown so far: only the rows
+    // in sight are read, so a large cache costs no extra pass.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_textWidth = 0;
+        QMetaObject::invokeMethod(this, &TICacheClean::FormResize, Qt::QueuedConnection);
+    });
+    connect(CacheListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TICacheClean::FormResize);
     CacheListView->setContextMenuPolicy(Qt::CustomContextMenu);
     // The form's resize is seen through the list's: its width is known only
     // once the layout has placed it.
@@ -860,10 +867,16 @@ void TICacheClean::FormResize()
     const int others = CacheListView->columnWidth(ICacheListModel::ColumnKind) +
                        CacheListView->columnWidth(ICacheListModel::ColumnSize) +
                        CacheListView->columnWidth(ICacheListModel::ColumnDate);
-    // The files' column takes the rest of the width, or scrolls when its
-    // longest text needs more.
-    if (m_textWidth < 0) {
-        m_textWidth = FontUnits(CacheListView).widestCell(*m_model, ICacheListModel::ColumnFile);
+    // The files' column takes the rest of the width, or scrolls when a text
+    // in sight needs more.
+    const int rows = m_model->rowCount();
+    const int first = std::max(CacheListView->rowAt(0), 0);
+    int last = CacheListView->rowAt(CacheListView->viewport()->height() - 1);
+    last = last < 0 ? rows - 1 : last;
+    const QFontMetrics metrics(CacheListView->font());
+    for (int row = first; row <= last && row < rows; ++row) {
+        const QString text = m_model->index(row, ICacheListModel::ColumnFile).data().toString();
+        m_textWidth = std::max(m_textWidth, metrics.horizontalAdvance(text) + FontUnits::CellPadding);
     }
     CacheListView->setColumnWidth(ICacheListModel::ColumnFile,
                                   std::max({CacheListView->width() - others - 24, 40, m_textWidth}));
