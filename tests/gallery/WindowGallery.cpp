@@ -226,14 +226,15 @@ void WindowGallery::visitAll(const Visit& visit)
         visit(QStringLiteral("about"), &about);
     }
     {
-        InputBoxEx->setWindowTitle(QStringLiteral("Nová skupina"));
+        InputBoxEx->setWindowTitle(QStringLiteral("Nová položka"));
+        InputBoxEx->LabeledEditLabel->setText(QStringLiteral("Zadejte název nové položky"));
         settle(InputBoxEx);
         visit(QStringLiteral("input-box"), InputBoxEx);
         InputBoxEx->hide();
     }
     {
         TCommaLineEditor editor(MainForm);
-        editor.setWindowTitle(QStringLiteral("Editor seznamu"));
+        editor.CommaLine = QStringLiteral("*.tmp;*.bak;*.old;~*.*;*.$$$");
         settle(&editor);
         visit(QStringLiteral("list-editor"), &editor);
     }

@@ -49,6 +49,8 @@ TInputBoxEx::~TInputBoxEx()
 
 void TInputBoxEx::showEvent(QShowEvent* event)
 {
+    // The caller's caption and prompt fit: the box grows to them.
+    setFixedSize(FontUnits(this).formSize(this, 295, 89));
     QDialog::showEvent(event);
     FormShow();
 }
