@@ -42,6 +42,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -288,7 +289,18 @@ void WindowGallery::visitAll(const Visit& visit)
             Extension->hide();
         }
         {
+            // As the duplicate search shows it while reading a file.
+            InfoBox2->setWindowTitle(QStringLiteral("Quorvelle - [DiskCleaner / Dvojníci - CRC]"));
+            InfoBox2->Label1->setText(QStringLiteral("Zjišťuji kontrolní součty souborů"));
+            InfoBox2->Label2->setText(QStringLiteral("D:\\Fotky\\...\\IMG_4711.JPG"));
+            InfoBox2->Label3->setText(QStringLiteral("Celkový průběh:"));
+            InfoBox2->Progress1->setValue(60);
+            InfoBox2->Progress2->setValue(25);
             settle(InfoBox2);
+            // The speed timer's texts, once the box shows.
+            InfoBox2->Label7->setText(QStringLiteral("1\u00A0234\u00A0567\u00A0890"));
+            InfoBox2->Label8->setText(QStringLiteral("45\u00A0678"));
+            QApplication::processEvents();
             visit(QStringLiteral("checksum-progress"), InfoBox2);
             InfoBox2->hide();
         }
