@@ -60,30 +60,39 @@ QString pathOf(const QWidget* widget)
     return names.join(QLatin1Char('/'));
 }
 
-bool insideViewport(const QWidget* widget, const QWidget* window)
+// A scroll area's page shows the rest on scrolling, vertically always and
+// sideways unless its horizontal scroll bar is off.
+const QAbstractScrollArea* scrollingArea(const QWidget* viewport)
 {
-    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
-        const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
-        if (area && area->viewport() == w && !qobject_cast<const QAbstractItemView*>(area)) {
-            return true;
-        }
-    }
-    return false;
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget());
+    return area && area->viewport() == viewport && !qobject_cast<const QAbstractItemView*>(area) ? area : nullptr;
 }
 
 // The part of the widget its parents let show, in its own coordinates.
 QRect shownRect(const QWidget* widget, const QWidget* window)
 {
-    if (insideViewport(widget, window)) {
-        return widget->rect(); // a scrolled page shows the rest on scrolling
-    }
     QRect shown = widget->rect();
     QPoint offset;
     const QWidget* child = widget;
     for (const QWidget* parent = widget->parentWidget(); parent && !child->isWindow();
          parent = parent->parentWidget()) {
         offset += child->pos();
-        shown &= parent->rect().translated(-offset);
+        const QRect clip = parent->rect().translated(-offset);
+        if (const QAbstractScrollArea* area = scrollingArea(parent)) {
+            if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                break; // the page scrolls both ways: all of it can be seen
+            }
+            shown.setLeft(std::max(shown.left(), clip.left()));
+            shown.setRight(std::min(shown.right(), clip.right()));
+            offset += parent->pos();
+            child = area;
+            parent = area;
+            if (parent == window) {
+                break;
+            }
+            continue;
+        }
+        shown &= clip;
         if (parent == window) {
             break;
         }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QLocale>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -33,6 +34,12 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
 
     QApplication app(argc, argv);
+    // QUORVELLE_FONT_POINTS shows the windows at another font size.
+    if (const int points = qEnvironmentVariableIntValue("QUORVELLE_FONT_POINTS"); points > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(points);
+        QApplication::setFont(font);
+    }
     platform::setMessageBoxHandler([](const platform::MessageBoxRequest&) { return int(platform::IDCANCEL); });
     platform::setShellExecuteHandler([](const platform::ShellExecuteRequest&) { return false; });
     const QDir out(QString::fromLocal8Bit(argv[1]));

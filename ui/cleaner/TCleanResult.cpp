@@ -684,8 +684,13 @@ void TCleanResult::DisplayLegend()
 
 void TCleanResult::AddLegendItem(const QString& Name, TColor Color)
 {
+    // A long group name wraps onto more lines within the legend's width.
     auto* label = new QLabel(Name, m_legendBox);
-    label->adjustSize();
+    const int width = std::max(sbLegenda->parentWidget()->minimumWidth() - 2 * sbLegenda->frameWidth() -
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 20,
+                               40);
+    label->setWordWrap(true);
+    label->setFixedSize(width, label->heightForWidth(width));
     label->move(16, LegendTop);
     label->show();
     ++LegendCount;
