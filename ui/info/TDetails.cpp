@@ -161,12 +161,6 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setWindowTitle(QStringLiteral("Podrobnosti jednotky"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    // The window keeps its small size: its texts take the small dialog font
-    // it was laid out for, so that sizes in bytes fit beside their captions.
-    QFont small = font();
-    small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
-    setFont(small);
-
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     // The three captions share the narrow window's width.
     PageControl1->tabBar()->setUsesScrollButtons(false);

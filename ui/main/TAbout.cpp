@@ -46,7 +46,7 @@ TURLLabel* MakeLink(QWidget* parent, const QString& name, const QString& address
     label->MouseMoveColor = clBlue;
     label->MouseMoveStyle = TURLLabel::fsBold | TURLLabel::fsUnderline;
     label->setCursor(Qt::PointingHandCursor);
-    FitToWidth(label, 305 - 2 * 12);
+    FitToWidth(label, FontUnits(label).x(305) - 2 * 12);
     return label;
 }
 
