@@ -394,6 +394,14 @@ void TMainForm::buildMenus()
 
 void TMainForm::applyFixedSize()
 {
+    // The window is as wide as its menu bar needs, the bars and the unit box
+    // across it.
+    const int menus = menuBar()->sizeHint().width();
+    if (menus > m_formWidth) {
+        m_formWidth = menus;
+        ToolBar1->resize(m_formWidth, ToolBar1->height());
+        gbDividerSelector->resize(m_formWidth - 2 * gbDividerSelector->x(), gbDividerSelector->height());
+    }
     setFixedSize(m_formWidth, menuBar()->sizeHint().height() + m_clientHeight);
 }
 

@@ -145,11 +145,8 @@ void TMainForm::buildCommands()
     mmNastaveni->addAction(Konfigurovat);
 
     mmNapoveda = menuBar()->addMenu(QStringLiteral("Nápo&věda"));
-    // All five menus fit the narrow window: the menu bar's font and padding are
-    // those of the small dialog font the window was laid out for.
-    QFont menuFont = menuBar()->font();
-    menuFont.setPointSizeF(qMin(menuFont.pointSizeF(), 8.0));
-    menuBar()->setFont(menuFont);
+    // All five menus fit the window (it grows to them): the menu bar keeps
+    // the original's tight padding.
     menuBar()->setStyleSheet(
         QStringLiteral("QMenuBar { spacing: 0px; padding: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     mmNapoveda->setObjectName(QStringLiteral("mmNapoveda"));
