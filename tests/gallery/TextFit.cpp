@@ -373,6 +373,32 @@ public:
             window->width());
     }
 
+    // Controls placed by hand (no layout) must not cover one another's text.
+    void siblings(QWidget* parent)
+    {
+        if (parent->layout()) {
+            return;
+        }
+        QList<QWidget*> texts;
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool hasText =
+                (qobject_cast<QLabel*>(child) && !qobject_cast<QLabel*>(child)->text().isEmpty()) ||
+                (qobject_cast<QAbstractButton*>(child) && !qobject_cast<QAbstractButton*>(child)->text().isEmpty()) ||
+                qobject_cast<QGroupBox*>(child);
+            if (hasText && !child->isWindow() && child->isVisibleTo(m_window)) {
+                texts << child;
+            }
+        }
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            for (qsizetype j = i + 1; j < texts.size(); ++j) {
+                const QRect overlap = texts[i]->geometry() & texts[j]->geometry();
+                if (!overlap.isEmpty()) {
+                    add(texts[j], QStringLiteral("covers ") + pathOf(texts[i]), QString(), overlap.width(), 0);
+                }
+            }
+        }
+    }
+
     QList<CutText> walk()
     {
         title(m_window);
@@ -386,6 +412,7 @@ public:
             if (widget != m_window && (!widget->isVisibleTo(m_window) || widget->window() != m_window)) {
                 continue;
             }
+            siblings(widget);
             if (auto* l = qobject_cast<QLabel*>(widget)) {
                 label(l);
             } else if (auto* b = qobject_cast<QAbstractButton*>(widget)) {

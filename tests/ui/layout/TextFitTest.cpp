@@ -40,6 +40,9 @@ TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
         list->setHeaderLabels({QStringLiteral("Skupina"), QStringLiteral("Velikost")});
         list->addTopLevelItem(new QTreeWidgetItem({text, QStringLiteral("1 234 567 890")}));
         list->setColumnWidth(0, width + 20);
+        // A control placed over another's text.
+        auto* over = new QLabel(QStringLiteral("%"), &window);
+        over->setGeometry(narrow ? 10 : wide + 150, 0, 20, 20);
         window.show();
         QApplication::processEvents();
         const QList<CutText> cuts = FindCutTexts(&window);
@@ -48,7 +51,8 @@ TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
             for (const CutText& cut : cuts) {
                 where << cut.where;
             }
-            EXPECT_EQ(cuts.size(), 4) << DescribeCutTexts(cuts).toStdString();
+            EXPECT_EQ(cuts.size(), 5) << DescribeCutTexts(cuts).toStdString();
+            EXPECT_TRUE(where.filter(QStringLiteral("covers")).size() == 1);
             EXPECT_TRUE(where.filter(QStringLiteral("(label)")).size() == 1);
             EXPECT_TRUE(where.filter(QStringLiteral("QPushButton")).size() == 1);
             EXPECT_TRUE(where.filter(QStringLiteral("QCheckBox")).size() == 1);
