@@ -28,7 +28,6 @@
 #include "ui/main/TDosBox.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TInputBoxEx.h"
-#include "ui/main/TLegenda.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TWaitDialog.h"
 #include "ui/watcher/TDiskWatchMsgSettings.h"
@@ -238,11 +237,6 @@ void WindowGallery::visitAll(const Visit& visit)
         editor.CommaLine = QStringLiteral("*.tmp;*.bak;*.old;~*.*;*.$$$");
         settle(&editor);
         visit(QStringLiteral("list-editor"), &editor);
-    }
-    {
-        settle(Legenda);
-        visit(QStringLiteral("legend"), Legenda);
-        Legenda->hide();
     }
     {
         InfoBox->ShowInfo(MainForm, QStringLiteral("Quorvelle [DiskCleaner]"),
