@@ -10,6 +10,7 @@
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
 #include "ui/main/FontUnits.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
@@ -716,7 +717,15 @@ void TICacheClean::BitBtn4Click()
         TCacheRecord rec;
         return ReadOneRecord(recNo, rec) && DeleteCacheEntry(rec.Url);
     });
-    IECleaner->FindClose();
+    if (!IECleaner->FindClose()) {
+        // The cache could not save the deletions and holds every entry: the
+        // list and the store stay as they were.
+        hideInfo();
+        CacheListView->show();
+        CheckDisplayStatus();
+        ShowCacheNotSaved(this);
+        return;
+    }
 
     // The cache and the store's index change together: when the index cannot
     // follow, the store no longer says what the cache holds and is dropped.

@@ -459,6 +459,10 @@ private:
     void RunTrayTool(void (TMainForm::*Launcher)());
 
     std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
+    // The tray menus (pmQuorvelMenu, pmSysTrayDetailsMenu), top-level windows
+    // of their own.
+    std::unique_ptr<QMenu> m_quorvelMenu;
+    std::unique_ptr<QMenu> m_detailsMenu;
     int m_clientHeight = 284;
     int m_formWidth = 286;
     int m_statusBarHeight = 22;

@@ -284,6 +284,17 @@ TEST(Config, ValuesOutsideTheirRangeRead)
     }
 }
 
+TEST(Config, ATextLongerThanAnEditHoldsIsStoredWhole)
+{
+    testsupport::TestEnv env;
+    const QString params = QString(40000, 'p') + "/konec";
+    env.writeFile(kIni, ("[Scan Tool]\r\nExternal Params=" + params + "\r\n").toUtf8());
+    TConfig config;
+    testsupport::MessageBoxScript none;
+    config.BitBtn1Click();
+    EXPECT_EQ(OpenProgramIni("tamberly.ini")->ReadString("Scan Tool", "External Params", {}), params);
+}
+
 TEST(Config, UnknownDoubleClickValueIsStoredAsEmpty)
 {
     testsupport::TestEnv env;
