@@ -295,7 +295,7 @@ TEST(HostIni, AFileThatIsNoMapIsKeptAsBadAndEveryProblemIsSaidOnce)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"random bytes", QByteArray("\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x", 17)},
+        {"random bytes", QByteArray("\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x", 14)},
         {"empty", QByteArray()},
         {"text without a section of the map", "just some notes\r\nkey=value\r\n"},
     };
