@@ -9,6 +9,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "ui/main/QtTranslations.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
+    const std::unique_ptr<QTranslator> qtTexts = LoadQtCzechTranslation();
+    if (qtTexts) {
+        QApplication::installTranslator(qtTexts.get());
+    }
     platform::installShellDialogs();
     platform::installFileOpenDialog();
     platform::installFileSaveDialog();

@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -190,6 +191,20 @@ bool diskSpace(const QString& root, DiskSpace& space)
     space.freeBytesAvailable = static_cast<qint64>(st.f_bavail) * unit;
     space.totalBytes = static_cast<qint64>(st.f_blocks) * unit;
     space.totalFreeBytes = static_cast<qint64>(st.f_bfree) * unit;
+    // host.ini may give a drive another size (a demonstration, a picture).
+    const QChar letter = root.isEmpty() ? QChar() : root.at(0).toUpper();
+    bool ok = false;
+    if (const std::optional<QString> total = driveOverride(letter, QStringLiteral("TotalBytes"))) {
+        if (const qint64 value = total->toLongLong(&ok); ok && value >= 0) {
+            space.totalBytes = value;
+        }
+    }
+    if (const std::optional<QString> free = driveOverride(letter, QStringLiteral("FreeBytes"))) {
+        if (const qint64 value = free->toLongLong(&ok); ok && value >= 0) {
+            space.freeBytesAvailable = std::min(value, space.totalBytes);
+            space.totalFreeBytes = space.freeBytesAvailable;
+        }
+    }
     setLastError(ErrorSuccess);
     return true;
 }

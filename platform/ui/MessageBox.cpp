@@ -2,8 +2,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <mutex>
 #include <utility>
@@ -99,6 +102,16 @@ int showRealBox(const MessageBoxRequest& request)
     box.setDefaultButton(static_cast<QPushButton*>(buttons[index].first));
     box.setEscapeButton(escape);
 
+    // The frame shows the caption beside its icon and buttons: the box is
+    // at least as wide as that needs, so a short text does not cut it.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(title.horizontalAdvance(request.caption) + 4 * title.height() + 24, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     for (const auto& [button, id] : buttons) {

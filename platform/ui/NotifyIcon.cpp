@@ -123,9 +123,10 @@ void NotifyIconWindow::showBalloon(const NotifyIconData& data)
     ++m_balloonCount;
     if (m_tray && m_tray->isVisible() && QSystemTrayIcon::supportsMessages()) {
         if ((m_balloonIconFlags & 0x0F) == NIIF_USER) {
-            m_tray->showMessage(m_balloonTitle, m_balloonText, m_icon, m_balloonTimeoutMs);
+            m_tray->showMessage(m_balloonTitle, shownBalloonText(), m_icon, m_balloonTimeoutMs);
         } else {
-            m_tray->showMessage(m_balloonTitle, m_balloonText, messageIcon(m_balloonIconFlags), m_balloonTimeoutMs);
+            m_tray->showMessage(m_balloonTitle, shownBalloonText(), messageIcon(m_balloonIconFlags),
+                                m_balloonTimeoutMs);
         }
     }
     m_balloonTimer.start(m_balloonTimeoutMs);
@@ -196,6 +197,27 @@ void NotifyIconWindow::syncTray()
     if (!shown.isNull()) {
         m_tray->show();
     }
+}
+
+QString NotifyIconWindow::hostLineBreaks(const QString& text)
+{
+    // A pair of CR and LF in either order is one break; what is left of
+    // either character breaks the line on its own.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            const QChar partner = c == QLatin1Char('\r') ? QLatin1Char('\n') : QLatin1Char('\r');
+            if (i + 1 < text.size() && text[i + 1] == partner) {
+                ++i;
+            }
+            out += QLatin1Char('\n');
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace platform

@@ -100,6 +100,10 @@ public:
     int balloonCount() const { return m_balloonCount; }
     QString balloonTitle() const { return m_balloonTitle; }
     QString balloonText() const { return m_balloonText; }
+    // The balloon text as the desktop gets it: the shell's line breaks
+    // (CR LF, LF CR, a lone CR or LF) are the host's line feeds.
+    QString shownBalloonText() const { return hostLineBreaks(m_balloonText); }
+    static QString hostLineBreaks(const QString& text);
     unsigned balloonIconFlags() const { return m_balloonIconFlags; }
     int balloonTimeoutMs() const { return m_balloonTimeoutMs; }
     // True when the desktop has a notification area (else the icon is kept

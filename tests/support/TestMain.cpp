@@ -4,10 +4,10 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
+#include "tests/support/Sandbox.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -20,19 +20,9 @@ int main(int argc, char** argv)
     if (!sandbox.isValid()) {
         return 2;
     }
-    const QString home = sandbox.path() + "/home";
-    QDir().mkpath(home);
-    QDir().mkpath(sandbox.path() + "/runtime");
-    // Qt insists on a private runtime folder and warns on every test otherwise.
-    QFile::setPermissions(sandbox.path() + "/runtime",
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QDir().mkpath(sandbox.path() + "/prefix");
-    qputenv("HOME", home.toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home + "/.cache").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (sandbox.path() + "/runtime").toLocal8Bit());
-    qputenv("QUORVELLE_PREFIX", (sandbox.path() + "/prefix").toLocal8Bit());
+    if (!testsupport::EnterSandbox(sandbox.path())) {
+        return 2;
+    }
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
 
     QApplication app(argc, argv);

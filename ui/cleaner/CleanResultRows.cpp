@@ -62,9 +62,13 @@ QString FirstSelectedText(const TFileInfoItem* row)
 
 QString SelectedItemsText(const TFileInfo& list)
 {
-    return QStringLiteral("Vybraných položek: ") +
-           FormatFloat(QStringLiteral("0,"), static_cast<double>(list.CheckedCount())) + QStringLiteral(" / ") +
-           SizeToText(list.CheckedSize());
+    return SelectedItemsText(list.CheckedCount(), list.CheckedSize());
+}
+
+QString SelectedItemsText(qint64 count, qint64 size)
+{
+    return QStringLiteral("Vybraných položek: ") + FormatFloat(QStringLiteral("0,"), static_cast<double>(count)) +
+           QStringLiteral(" / ") + SizeToText(size);
 }
 
 QString TotalItemsText(const TFileInfo& list)

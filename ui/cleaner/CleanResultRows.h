@@ -43,6 +43,7 @@ QString ResultCellText(const TFileInfoItem& row, int column);
 // "Skupina: ...", empty without one), the selection and the whole list.
 QString FirstSelectedText(const TFileInfoItem* row);
 QString SelectedItemsText(const TFileInfo& list);
+QString SelectedItemsText(qint64 count, qint64 size);
 QString TotalItemsText(const TFileInfo& list);
 
 // The index of the first checked row, or -1.

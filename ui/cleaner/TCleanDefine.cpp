@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/cleaner/GroupEditing.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TColorBox.h"
 #include "ui/main/TInputBoxEx.h"
@@ -89,7 +90,7 @@ TCleanDefine::TCleanDefine(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(433, 374)));
+    setFixedSize(FontUnits(this).formSize(this, 433, 374));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TCleanDefine::Button1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
@@ -130,7 +131,7 @@ void TCleanDefine::buildGroupsPage()
     BitBtn5 = plainButton(QStringLiteral("..."), GroupBox2, "BitBtn5");
     for (QPushButton* button : {BitBtn4, BitBtn5}) {
         button->setToolTip(QStringLiteral("Sestavit..."));
-        button->setFixedWidth(28);
+        button->setFixedWidth(FontUnits(button).x(28));
     }
     Label6 = named(new QLabel(QStringLiteral("Barevné rozlišení:"), GroupBox2), "Label6");
     clbBarevneRozliseni = named(new TColorBox(GroupBox2), "clbBarevneRozliseni");

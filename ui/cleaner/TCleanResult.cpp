@@ -1,5 +1,6 @@
 #include "ui/cleaner/TCleanResult.h"
 
+#include "core/Format.h"
 #include "core/IniFiles.h"
 #include "engine/FileMask.h"
 #include "engine/TDiskCleaner.h"
@@ -17,6 +18,7 @@
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TLockSelector.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/MinimizeName.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/SaveFailure.h"
@@ -43,6 +45,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -184,9 +187,9 @@ void TCleanResult::buildWindow()
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(ListView1);
 
+    const FontUnits u(this);
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel2"));
-    panel->setFixedWidth(kPanelWidth);
     const auto button = [panel](QPushButton*& target, const char* name, const QString& caption) {
         target = new QPushButton(caption, panel);
         target->setObjectName(QString::fromLatin1(name));
@@ -237,7 +240,7 @@ void TCleanResult::buildWindow()
     Gauge1 = new QProgressBar(panel);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setTextVisible(false);
-    Gauge1->setFixedHeight(12);
+    Gauge1->setFixedHeight(u.y(12));
     Gauge1->setRange(0, 1);
     Gauge1->setValue(0);
 
@@ -280,7 +283,7 @@ void TCleanResult::buildWindow()
     sbLegenda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_legendBox = new QWidget;
     m_legendBox->setObjectName(QStringLiteral("LegendBox"));
-    m_legendBox->resize(kPanelWidth - 24, 4);
+    m_legendBox->resize(u.x(kPanelWidth) - 24, 4);
     sbLegenda->setWidget(m_legendBox);
 
     button(BitBtn2, "BitBtn2", QStringLiteral("Zavřít"));
@@ -308,7 +311,14 @@ void TCleanResult::buildWindow()
     panelLayout->addWidget(BitBtn2);
     panelLayout->addWidget(BitBtn8);
 
-    StatusBar1 = new StatusBarPanels({{150, Qt::AlignLeft}, {210, Qt::AlignLeft}, {50, Qt::AlignLeft}}, this);
+    // The panel is as wide as its widest control; the status panels hold a
+    // row count and a size of six digits each.
+    panel->setFixedWidth(std::max(u.x(kPanelWidth), panelLayout->sizeHint().width()));
+    const QString selectedSample = SelectedItemsText(888888, 888888LL * 1048576);
+    StatusBar1 = new StatusBarPanels({{u.x(150), Qt::AlignLeft},
+                                      {std::max(u.x(210), u.textWidth(selectedSample) + u.x(12)), Qt::AlignLeft},
+                                      {u.x(50), Qt::AlignLeft}},
+                                     this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
     auto* middle = new QHBoxLayout;
@@ -321,8 +331,8 @@ void TCleanResult::buildWindow()
     layout->addWidget(PanelTop);
     layout->addLayout(middle, 1);
     layout->addWidget(StatusBar1);
-    setMinimumSize(450, 540);
-    resize(728, 541);
+    setMinimumSize(u.x(450), std::max(u.y(540), layout->sizeHint().height()));
+    resize(std::max(u.x(728), layout->sizeHint().width()), std::max(u.y(541), layout->sizeHint().height()));
 
     connect(btnVybrat, &QPushButton::clicked, this, &TCleanResult::SelectAllClick);
     connect(sbVybratDropdown, &QToolButton::clicked, this, [this] { sbVybratDropdownClick(sbVybratDropdown); });
@@ -478,14 +488,7 @@ void TCleanResult::FormShow()
     pmSeradit->menuAction()->setEnabled(columnClicks);
 
     m_model->setSource(list(), SearchMode);
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        ListView1->setColumnWidth(column, kColumnWidths[column]);
-    }
-    if (SearchMode == rmTwins) {
-        // Eight hexadecimal digits always show whole, whatever the font.
-        const int crcWidth = ListView1->fontMetrics().horizontalAdvance(QStringLiteral("$DDDDDDDD")) + 12;
-        ListView1->setColumnWidth(rcCrc, std::max(kColumnWidths[rcCrc], crcWidth));
-    }
+    FitColumns();
     ListView1->setAnchorRow(-1);
     ListView1->setFocus();
     m_model->syncRowCount();
@@ -541,7 +544,42 @@ void TCleanResult::FormResize()
     if (SearchMode == rmTwins && m_model->columnCount() > rcCrc) {
         others += ListView1->columnWidth(rcCrc);
     }
-    ListView1->setColumnWidth(rcFolder, std::max(ListView1->width() - others - 24, 20));
+    ListView1->setColumnWidth(rcFolder, std::max({ListView1->width() - others - 24, 20, m_folderWidth}));
+}
+
+void TCleanResult::FitColumns()
+{
+    // Each column as wide as its caption and its widest text, and at least
+    // its width of the original layout: names and folders measured, sizes
+    // up to a hundred gigabytes, dates, and eight hexadecimal digits.
+    const FontUnits u(ListView1);
+    const QHeaderView* header = ListView1->horizontalHeader();
+    const int captionPadding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                               header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
+    const QFontMetrics captionMetrics(header->font());
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int width = std::max(u.x(kColumnWidths[column]),
+                             captionMetrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) +
+                                 captionPadding);
+        switch (column) {
+        case rcName:
+        case rcFolder:
+            width = std::max(width, u.widestCell(*m_model, column));
+            break;
+        case rcSize:
+            width = std::max(width, u.textWidth(FormatFloat(QStringLiteral("0,"), 88888888888.0)) + u.CellPadding);
+            break;
+        case rcDate:
+            width = std::max(width, u.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
+                                        u.CellPadding);
+            break;
+        default:
+            width = std::max(width, u.textWidth(QStringLiteral("$DDDDDDDD")) + u.CellPadding);
+            break;
+        }
+        ListView1->setColumnWidth(column, width);
+    }
+    m_folderWidth = ListView1->columnWidth(rcFolder);
 }
 
 void TCleanResult::ReadINIs()
@@ -649,8 +687,13 @@ void TCleanResult::DisplayLegend()
 
 void TCleanResult::AddLegendItem(const QString& Name, TColor Color)
 {
+    // A long group name wraps onto more lines within the legend's width.
     auto* label = new QLabel(Name, m_legendBox);
-    label->adjustSize();
+    const int width = std::max(sbLegenda->parentWidget()->minimumWidth() - 2 * sbLegenda->frameWidth() -
+                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 20,
+                               40);
+    label->setWordWrap(true);
+    label->setFixedSize(width, label->heightForWidth(width));
     label->move(16, LegendTop);
     label->show();
     ++LegendCount;

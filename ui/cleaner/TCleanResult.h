@@ -213,6 +213,8 @@ private:
 
     CleanResultModel* m_model = nullptr;
     QWidget* m_listHolder = nullptr;
+    int m_folderWidth = 0; // the widest folder text of the list
+    void FitColumns();
     QWidget* m_legendBox = nullptr;
     bool m_commandRunning = false;
 };

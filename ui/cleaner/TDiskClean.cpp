@@ -1,4 +1,5 @@
 #include "ui/cleaner/TDiskClean.h"
+#include "ui/main/FontUnits.h"
 
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
@@ -119,7 +120,7 @@ TDiskClean::TDiskClean(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     connectControls();
-    setFixedSize(sizeHint().expandedTo(QSize(698, 380)));
+    setFixedSize(sizeHint().expandedTo(FontUnits(this).size(698, 380)));
     FormCreate();
 }
 

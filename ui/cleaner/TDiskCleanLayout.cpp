@@ -2,6 +2,7 @@
 // handlers.
 
 #include "ui/cleaner/TDiskClean.h"
+#include "ui/main/FontUnits.h"
 
 #include "ui/cleaner/CleanerWidgets.h"
 
@@ -44,7 +45,7 @@ QToolButton* dropDownButton(QWidget* parent, const char* name)
 {
     auto* button = named(new QToolButton(parent), name);
     button->setArrowType(Qt::DownArrow);
-    button->setFixedWidth(16);
+    button->setFixedWidth(FontUnits(parent).x(16));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return button;
 }
@@ -59,7 +60,9 @@ QVBoxLayout* searchPage(QWidget* page, QWidget* options, QPushButton* search, QV
     slot->setContentsMargins(0, 0, 0, 0);
     auto* slotHolder = new QWidget(page);
     slotHolder->setLayout(slot);
-    slotHolder->setFixedWidth(kPathBoxWidth);
+    // The path box is as wide as the original's, or as its texts need.
+    slotHolder->setMinimumWidth(FontUnits(page).x(kPathBoxWidth));
+    slotHolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(slotHolder);
     auto* right = new QVBoxLayout;
     right->addWidget(options, 1);
@@ -77,7 +80,7 @@ QPushButton* searchButton(const QString& caption, QWidget* parent, const char* n
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
-    button->setMinimumWidth(170);
+    button->setMinimumWidth(FontUnits(button).x(170));
     return button;
 }
 
@@ -195,7 +198,7 @@ void TDiskClean::buildBigFilesPage()
     RadioButton3 = named(new QRadioButton(QStringLiteral("Najít soubory větší nebo rovny"), GroupBox5), "RadioButton3");
     RadioButton3->setChecked(true);
     edMaxFileSize = named(new QLineEdit(GroupBox5), "edMaxFileSize");
-    edMaxFileSize->setFixedWidth(70);
+    edMaxFileSize->setFixedWidth(FontUnits(this).x(70));
     cbDividerSelector = named(new QComboBox(GroupBox5), "cbDividerSelector");
     cbDividerSelector->addItems(
         {QStringLiteral("B"), QStringLiteral("kB"), QStringLiteral("MB"), QStringLiteral("GB")});
@@ -203,7 +206,7 @@ void TDiskClean::buildBigFilesPage()
     SpinEdit2 = named(new QSpinBox(GroupBox5), "SpinEdit2");
     SpinEdit2->setRange(1, 9999);
     SpinEdit2->setValue(1);
-    SpinEdit2->setFixedWidth(70);
+    SpinEdit2->setFixedWidth(FontUnits(this).x(70));
     Label3 = named(new QLabel(QStringLiteral("největších souborů"), GroupBox5), "Label3");
     RadioButton5 = named(new QRadioButton(QStringLiteral("Bez filtru - zobrazit všechny soubory seřazené dle "
                                                          "velikosti."),

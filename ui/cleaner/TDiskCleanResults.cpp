@@ -1,6 +1,7 @@
 #include "ui/cleaner/TDiskCleanResults.h"
 
 #include "platform/ui/MessageBox.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 
 #include <QApplication>
@@ -12,6 +13,12 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const QList<int> kColumnWidths = {170, 80, 60};
+
+} // namespace
 
 QPointer<TDiskCleanResults> DiskCleanResults;
 
@@ -71,9 +78,7 @@ TDiskCleanResults::TDiskCleanResults(QWidget* parent) : QDialog(parent)
     lvResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvResults->header()->setStretchLastSection(false);
     lvResults->header()->setSectionsMovable(false);
-    lvResults->setColumnWidth(0, 170);
-    lvResults->setColumnWidth(1, 80);
-    lvResults->setColumnWidth(2, 60);
+    FitColumns(lvResults, kColumnWidths);
     lvResults->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     lvResults->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
 
@@ -104,7 +109,7 @@ TDiskCleanResults::TDiskCleanResults(QWidget* parent) : QDialog(parent)
     layout->addWidget(Shape1);
     layout->addWidget(lvResults, 1);
     layout->addLayout(buttons);
-    setFixedSize(378, 288);
+    fitSize();
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(BitBtn2, &QPushButton::clicked, this, &TDiskCleanResults::BitBtn2Click);
@@ -125,7 +130,18 @@ QTreeWidgetItem* TDiskCleanResults::AddRow(const QString& Caption, const QString
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     lvResults->addTopLevelItem(item);
     lvResultsInsert(item);
+    fitSize();
     return item;
+}
+
+void TDiskCleanResults::fitSize()
+{
+    // The original 378 × 288, or as wide as the columns and their texts.
+    const FontUnits u(this);
+    const int listWidth = FitColumns(lvResults, kColumnWidths);
+    const QMargins margins = layout()->contentsMargins();
+    setFixedSize(std::max({u.x(378), listWidth + margins.left() + margins.right(), layout()->sizeHint().width()}),
+                 std::max(u.y(288), layout()->sizeHint().height()));
 }
 
 void TDiskCleanResults::lvResultsInsert(QTreeWidgetItem* Item)

@@ -37,6 +37,7 @@ public:
     QTreeWidgetItem* AddRow(const QString& Caption, const QString& Size, const QString& Count);
     // Every new row is marked as checked; the marks are not shown.
     void lvResultsInsert(QTreeWidgetItem* Item);
+    void fitSize();
     void BitBtn2Click();
 
 public slots:

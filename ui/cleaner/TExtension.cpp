@@ -3,6 +3,7 @@
 #include "core/IniFiles.h"
 #include "core/Tools.h"
 #include "ui/main/DialogButtons.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/TMainForm.h"
@@ -143,8 +144,7 @@ TExtension::TExtension(QWidget* parent) : TFormEvents<QDialog>(parent)
     layout->addStretch(1);
     layout->addLayout(buttons);
     // The dialog's own size; taller when the host's font needs it.
-    setFixedWidth(304);
-    setFixedHeight(std::max(232, layout->sizeHint().height()));
+    setFixedSize(FontUnits(this).formSize(this, 304, 232));
 
     connect(cbDeselectSelection, &QCheckBox::toggled, this, &TExtension::cbDeselectSelectionClick);
     connect(cbFileRule, &QCheckBox::toggled, this, &TExtension::cbFileRuleClick);

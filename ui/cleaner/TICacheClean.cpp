@@ -9,6 +9,7 @@
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
@@ -19,16 +20,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDate>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -107,7 +111,7 @@ TICacheClean::TICacheClean(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::W
     setWindowTitle(QStringLiteral("Quorvelle - [RuzuzariDerar Ozevare (1.0)]"));
     buildWindow();
     buildMenus();
-    resize(720, 470);
+    resize(FontUnits(this).formSize(this, 720, 470));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -136,16 +140,32 @@ void TICacheClean::buildWindow()
     CacheListView->setSortingEnabled(false);
     CacheListView->setShowGrid(false);
     CacheListView->setWordWrap(false);
-    CacheListView->setTextElideMode(Qt::ElideRight);
     CacheListView->verticalHeader()->hide();
     CacheListView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     CacheListView->verticalHeader()->setDefaultSectionSize(CacheListView->fontMetrics().height() + 4);
     CacheListView->horizontalHeader()->setSectionsClickable(false);
     CacheListView->horizontalHeader()->setHighlightSections(false);
     CacheListView->horizontalHeader()->setStretchLastSection(false);
-    CacheListView->setColumnWidth(ICacheListModel::ColumnKind, 70);
-    CacheListView->setColumnWidth(ICacheListModel::ColumnSize, 90);
-    CacheListView->setColumnWidth(ICacheListModel::ColumnDate, 80);
+    // Each column holds its caption and its widest text: a size of a
+    // gigabyte, a date; the kinds and the files are measured on the list.
+    const FontUnits cells(CacheListView);
+    FitColumns(CacheListView, {70, 0, 90, 80});
+    CacheListView->setColumnWidth(
+        ICacheListModel::ColumnSize,
+        std::max(CacheListView->columnWidth(ICacheListModel::ColumnSize),
+                 cells.textWidth(QStringLiteral("8\u00A0888\u00A0888\u00A0888")) + FontUnits::CellPadding));
+    CacheListView->setColumnWidth(
+        ICacheListModel::ColumnDate,
+        std::max(CacheListView->columnWidth(ICacheListModel::ColumnDate),
+                 cells.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
+                     FontUnits::CellPadding));
+    // The files' column grows to the widest text shown so far: only the rows
+    // in sight are read, so a large cache costs no extra pass.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_textWidth = 0;
+        QMetaObject::invokeMethod(this, &TICacheClean::FormResize, Qt::QueuedConnection);
+    });
+    connect(CacheListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TICacheClean::FormResize);
     CacheListView->setContextMenuPolicy(Qt::CustomContextMenu);
     // The form's resize is seen through the list's: its width is known only
     // once the layout has placed it.
@@ -216,7 +236,7 @@ void TICacheClean::buildWindow()
     panel->addStretch(1);
     auto* panelWidget = new QWidget(this);
     panelWidget->setLayout(panel);
-    panelWidget->setFixedWidth(170);
+    panelWidget->setFixedWidth(std::max(FontUnits(this).x(170), panel->sizeHint().width()));
 
     auto* body = new QHBoxLayout;
     body->addWidget(PageControl1, 1);
@@ -228,11 +248,17 @@ void TICacheClean::buildWindow()
     bottom->addWidget(BitBtn7);
     bottom->addWidget(BitBtn6);
 
-    StatusBar = new StatusBarPanels({{110, Qt::AlignHCenter},
-                                     {150, Qt::AlignHCenter},
-                                     {130, Qt::AlignHCenter},
-                                     {130, Qt::AlignHCenter},
-                                     {50, Qt::AlignLeft}},
+    // The panels hold their texts with counts of six digits.
+    const FontUnits u(this);
+    const auto panelWidth = [&u](int width, const QString& sample) {
+        return std::max(u.x(width), u.textWidth(sample) + u.x(14));
+    };
+    const QString count = QStringLiteral("888\u00A0888");
+    StatusBar = new StatusBarPanels({{panelWidth(110, QStringLiteral("Cache načtena")), Qt::AlignHCenter},
+                                     {panelWidth(150, QStringLiteral("Záznamů v cache: ") + count), Qt::AlignHCenter},
+                                     {panelWidth(130, QStringLiteral("Zobrazeno: ") + count), Qt::AlignHCenter},
+                                     {panelWidth(130, QStringLiteral("Vybraných: ") + count), Qt::AlignHCenter},
+                                     {u.x(50), Qt::AlignLeft}},
                                     this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
 
@@ -856,7 +882,19 @@ void TICacheClean::FormResize()
     const int others = CacheListView->columnWidth(ICacheListModel::ColumnKind) +
                        CacheListView->columnWidth(ICacheListModel::ColumnSize) +
                        CacheListView->columnWidth(ICacheListModel::ColumnDate);
-    CacheListView->setColumnWidth(ICacheListModel::ColumnFile, std::max(CacheListView->width() - others - 24, 40));
+    // The files' column takes the rest of the width, or scrolls when a text
+    // in sight needs more.
+    const int rows = m_model->rowCount();
+    const int first = std::max(CacheListView->rowAt(0), 0);
+    int last = CacheListView->rowAt(CacheListView->viewport()->height() - 1);
+    last = last < 0 ? rows - 1 : last;
+    const QFontMetrics metrics(CacheListView->font());
+    for (int row = first; row <= last && row < rows; ++row) {
+        const QString text = m_model->index(row, ICacheListModel::ColumnFile).data().toString();
+        m_textWidth = std::max(m_textWidth, metrics.horizontalAdvance(text) + FontUnits::CellPadding);
+    }
+    CacheListView->setColumnWidth(ICacheListModel::ColumnFile,
+                                  std::max({CacheListView->width() - others - 24, 40, m_textWidth}));
 }
 
 bool TICacheClean::eventFilter(QObject* watched, QEvent* event)

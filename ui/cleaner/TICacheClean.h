@@ -161,6 +161,7 @@ private:
     void selectItems(const QVector<int>& items);
 
     ICacheListModel* m_model = nullptr;
+    int m_textWidth = 0; // the widest text of the files' column shown so far
     // The kind of each item's record, beside VisibleRecords.
     QVector<quint8> m_visibleKinds;
     bool m_busy = false;

@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/main/FindFolderAnimation.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/TaskWindows.h"
 
 #include <QApplication>
@@ -56,32 +57,33 @@ TInfoBox2::TInfoBox2(QWidget* parent)
     InfoBox2 = this;
     setObjectName(QStringLiteral("InfoBox2"));
     setWindowTitle(QStringLiteral("InfoBox2"));
-    setFixedSize(413, 183);
+    const FontUnits u(this);
+    setFixedSize(u.size(413, 183));
 
-    Bevel1 = bevel(this, "Bevel1", QRect(5, 6, 299, 111));
-    Label1 = label(this, "Label1", QString(), QRect(7, 11, 295, 16), Qt::AlignHCenter | Qt::AlignVCenter);
-    Label2 = label(this, "Label2", QString(), QRect(10, 30, 289, 16));
-    Progress1 = bar(this, "Progress1", QRect(10, 49, 290, 18));
-    Label3 = label(this, "Label3", QString(), QRect(10, 73, 289, 16));
-    Progress2 = bar(this, "Progress2", QRect(10, 92, 290, 18));
+    Bevel1 = bevel(this, "Bevel1", u.rect(5, 6, 299, 111));
+    Label1 = label(this, "Label1", QString(), u.rect(7, 11, 295, 16), Qt::AlignHCenter | Qt::AlignVCenter);
+    Label2 = label(this, "Label2", QString(), u.rect(10, 30, 289, 16));
+    Progress1 = bar(this, "Progress1", u.rect(10, 49, 290, 18));
+    Label3 = label(this, "Label3", QString(), u.rect(10, 73, 289, 16));
+    Progress2 = bar(this, "Progress2", u.rect(10, 92, 290, 18));
 
-    Bevel2 = bevel(this, "Bevel2", QRect(5, 122, 299, 56));
-    Label4 = label(this, "Label4", QStringLiteral("Statistika:"), QRect(12, 125, 120, 16));
+    Bevel2 = bevel(this, "Bevel2", u.rect(5, 122, 299, 56));
+    Label4 = label(this, "Label4", QStringLiteral("Statistika:"), u.rect(12, 125, 120, 16));
     QFont bold = Label4->font();
     bold.setBold(true);
     Label4->setFont(bold);
-    Label5 = label(this, "Label5", QStringLiteral("Přečteno dat:"), QRect(12, 142, 100, 16));
-    Label7 = label(this, "Label7", QString(), QRect(112, 142, 120, 16), Qt::AlignRight | Qt::AlignVCenter);
-    Label9 = label(this, "Label9", QStringLiteral("(bajtů)"), QRect(238, 142, 62, 16));
-    Label6 = label(this, "Label6", QStringLiteral("Rychlost čtení:"), QRect(12, 159, 100, 16));
-    Label8 = label(this, "Label8", QString(), QRect(112, 159, 120, 16), Qt::AlignRight | Qt::AlignVCenter);
-    Label10 = label(this, "Label10", QStringLiteral("(kB/s)"), QRect(238, 159, 62, 16));
+    Label5 = label(this, "Label5", QStringLiteral("Přečteno dat:"), u.rect(12, 142, 100, 16));
+    Label7 = label(this, "Label7", QString(), u.rect(112, 142, 120, 16), Qt::AlignRight | Qt::AlignVCenter);
+    Label9 = label(this, "Label9", QStringLiteral("(bajtů)"), u.rect(238, 142, 62, 16));
+    Label6 = label(this, "Label6", QStringLiteral("Rychlost čtení:"), u.rect(12, 159, 100, 16));
+    Label8 = label(this, "Label8", QString(), u.rect(112, 159, 120, 16), Qt::AlignRight | Qt::AlignVCenter);
+    Label10 = label(this, "Label10", QStringLiteral("(kB/s)"), u.rect(238, 159, 62, 16));
 
     Animate1 = named(new FindFolderAnimation(this), "Animate1");
-    Animate1->setGeometry(326, 10, 65, 47);
+    Animate1->setGeometry(u.rect(326, 10, 65, 47));
 
     Button1 = named(new QPushButton(QStringLiteral("Přerušit"), this), "Button1");
-    Button1->setGeometry(312, 152, 93, 24);
+    Button1->setGeometry(u.rect(312, 152, 93, 24));
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TInfoBox2::Button1Click);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/main/DialogButtons.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 
 #include <QFrame>
@@ -102,8 +103,7 @@ TLockSelector::TLockSelector(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     // The width is the dialog's own; the height grows when the texts need
     // more lines than the dialog's font allows.
-    setFixedWidth(325);
-    setFixedHeight(std::max(324, layout->totalHeightForWidth(325)));
+    setFixedSize(FontUnits(this).formSize(this, 325, 324));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });

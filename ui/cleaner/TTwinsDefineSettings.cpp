@@ -5,6 +5,7 @@
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/cleaner/DiskCleanerIni.h"
 #include "ui/cleaner/GroupEditing.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : QDialog(AOwner)
     Label3 = named(new QLabel(QStringLiteral("Vyberte skupinu:"), GroupBox3), "Label3");
     cbMaskGroups = named(new QComboBox(GroupBox3), "cbMaskGroups");
     cbMaskGroups->setEditable(false);
-    cbMaskGroups->setMinimumWidth(200);
+    cbMaskGroups->setMinimumWidth(FontUnits(this).x(200));
     Label3->setBuddy(cbMaskGroups);
     BitBtn4 = named(new QPushButton(QStringLiteral("Přidat..."), GroupBox3), "BitBtn4");
     BitBtn5 = named(new QPushButton(QStringLiteral("Smazat"), GroupBox3), "BitBtn5");
@@ -51,7 +52,7 @@ TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : QDialog(AOwner)
     leExcludeMaskLabel->setBuddy(leExcludeMask);
     for (QPushButton* button : {btnCommaEditInclude, btnCommaEditExclude}) {
         button->setAutoDefault(false);
-        button->setFixedWidth(28);
+        button->setFixedWidth(FontUnits(button).x(28));
     }
 
     auto* properties = new QGridLayout(GroupBox4);
@@ -88,7 +89,7 @@ TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : QDialog(AOwner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox3);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+    setFixedSize(FontUnits(this).formSize(this, 420, 0));
 
     connect(cbMaskGroups, &QComboBox::activated, this, &TTwinsDefineSettings::cbMaskGroupsChange);
     connect(btnCommaEditInclude, &QPushButton::clicked, this, [this] { btnCommaEditIncludeClick(0); });

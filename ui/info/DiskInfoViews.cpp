@@ -111,7 +111,15 @@ std::vector<PieSlice> PieSlices(const std::vector<ViewRow>& Rows, std::optional<
     std::vector<PieSlice> slices;
     double other = 0;
     bool merged = false;
+    std::vector<const ViewRow*> sorted;
+    sorted.reserve(Rows.size());
     for (const ViewRow& row : Rows) {
+        sorted.push_back(&row);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ViewRow* a, const ViewRow* b) { return a->Value > b->Value; });
+    for (const ViewRow* entry : sorted) {
+        const ViewRow& row = *entry;
         if (Threshold && row.Value < *Threshold) {
             other += row.Value;
             merged = true;

@@ -78,9 +78,9 @@ struct PieSlice
     bool Other = false; // the merged slice "Ostatní"
 };
 
-// The slices the pie shows: the rows in their order, less those whose value
-// is below the threshold, which are summed into one last slice "Ostatní"
-// (only when some row was merged).
+// The slices the pie shows: the rows by value, largest first (equal values
+// keep their order), less those whose value is below the threshold, which
+// are summed into one last slice "Ostatní" (only when some row was merged).
 std::vector<PieSlice> PieSlices(const std::vector<ViewRow>& Rows, std::optional<double> Threshold);
 
 // The number in a list text: its digits and the locale's decimal separator,

@@ -1,6 +1,7 @@
 #include "ui/info/TChangeLabelName.h"
 
 #include "ui/main/DialogButtons.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ TChangeLabelName::TChangeLabelName(QWidget* AOwner) : QDialog(AOwner)
     layout->addWidget(leJmenovka);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    setFixedSize(295, 89);
+    setFixedSize(FontUnits(this).formSize(this, 295, 89));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(BitBtn2, &QPushButton::clicked, this, &TChangeLabelName::reject);

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DetailsPages.h"
 #include "ui/info/TChangeLabelName.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
@@ -160,12 +161,6 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setWindowTitle(QStringLiteral("Podrobnosti jednotky"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    // The window keeps its small size: its texts take the small dialog font
-    // it was laid out for, so that sizes in bytes fit beside their captions.
-    QFont small = font();
-    small.setPointSizeF(qMin(small.pointSizeF(), 8.0));
-    setFont(small);
-
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
     // The three captions share the narrow window's width.
     PageControl1->tabBar()->setUsesScrollButtons(false);
@@ -194,7 +189,7 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
-    setFixedSize(353, 401);
+    setFixedSize(FontUnits(this).formSize(this, 353, 401));
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TDetails::PageChanged);
     connect(BitBtn1, &QPushButton::clicked, this, &TDetails::BitBtn1Click);

@@ -5,6 +5,8 @@
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DiskInfoListModel.h"
+#include "ui/info/PieLabels.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/MultiRowTabBar.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
@@ -115,8 +117,9 @@ TDiskInfo::~TDiskInfo()
 
 void TDiskInfo::buildWindow()
 {
-    resize(733, 480);
-    setMinimumSize(740, 380);
+    const FontUnits u(this);
+    resize(u.size(733, 480));
+    setMinimumSize(u.size(740, 380));
 
     Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
@@ -150,7 +153,7 @@ void TDiskInfo::buildWindow()
     leftLayout->addLayout(leftButtons);
 
     auto* right = Named(new QWidget(Splitter1), "plRight");
-    right->setMinimumWidth(280);
+    right->setMinimumWidth(u.x(280));
     tcVyberZobrazeni = Named(new QTabWidget(right), "tcVyberZobrazeni");
     for (int tab = 0; tab < 5; ++tab) {
         tcVyberZobrazeni->addTab(new QWidget(tcVyberZobrazeni), ViewOfTab(tab).TabCaption);
@@ -172,9 +175,13 @@ void TDiskInfo::buildWindow()
     // The legend lists a slice per line beside the pie: a row across the top
     // would cut the captions of a pie with many slices to nothing.
     chart->legend()->setAlignment(Qt::AlignRight);
+    // The window's own font: the legend's values are read, not guessed.
     m_chartFont = font();
-    m_chartFont.setPointSizeF(qMin(m_chartFont.pointSizeF(), 8.0));
     chart->legend()->setFont(m_chartFont);
+    // Labels go outside the pie where they have room; the others are named
+    // by the legend alone.
+    connect(chart, &QChart::plotAreaChanged, this,
+            [this](const QRectF& area) { ShowPieLabelsThatFit(ChartSeries, area); });
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
     QLinearGradient gradient(0, 0, 1, 0);
@@ -207,8 +214,9 @@ void TDiskInfo::buildWindow()
     lvDazovoRuzi->setExpandsOnDoubleClick(false);
     lvDazovoRuzi->header()->setStretchLastSection(false);
     lvDazovoRuzi->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lvDazovoRuzi->setColumnWidth(0, 250);
-    lvDazovoRuzi->setColumnWidth(1, 100);
+    // The columns hold their captions and their widest texts.
+    FitColumns(lvDazovoRuzi, {250, 100});
+    connect(ListModel, &QAbstractItemModel::modelReset, this, [this] { FitColumns(lvDazovoRuzi, {250, 100}); });
     auto* listLayout = new QVBoxLayout(tsh2Podrobne);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(lvDazovoRuzi);
@@ -725,16 +733,15 @@ void TDiskInfo::ShowPie(const std::vector<ViewRow>& Rows)
     for (const PieSlice& slice : slices) {
         const QString value = FormatFloat(format, slice.Value);
         auto* pieSlice = new QPieSlice(value, slice.Value);
-        pieSlice->setLabelVisible(slice.Value > 0);
         pieSlice->setLabelFont(m_chartFont);
         pieSlice->setLabelArmLengthFactor(0.08);
         pieSlice->setProperty("caption", slice.Label);
-        if (slice.Other) {
-            pieSlice->setColor(QColor(160, 160, 160));
-        }
+        pieSlice->setColor(slice.Other ? QColor(160, 160, 160) : PieSliceColor(int(pieSlices.size())));
+        pieSlice->setBorderColor(Qt::white);
         pieSlices.append(pieSlice);
     }
     ChartSeries->append(pieSlices);
+    ShowPieLabelsThatFit(ChartSeries, Chart->chart()->plotArea());
     // The legend lists each slice's caption with its value.
     const QList<QLegendMarker*> markers = Chart->chart()->legend()->markers(ChartSeries);
     for (qsizetype i = 0; i < markers.size() && i < pieSlices.size(); ++i) {

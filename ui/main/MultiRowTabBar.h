@@ -27,6 +27,7 @@ public:
     // The rectangle of a tab in the current layout.
     QRect TabRect(int index) const;
     int TabAt(const QPoint& position) const;
+    QTabWidget* Pages() const { return m_pages; }
 
     // The widest tab by one row; the height follows the width.
     QSize sizeHint() const override;

@@ -11,6 +11,9 @@ StatusBarPanels::StatusBarPanels(const QList<Panel>& panels, QWidget* parent) : 
         label->setAlignment(panels[i].alignment | Qt::AlignVCenter);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
+        // The bar, not its panels, takes the mouse: a move over any panel is
+        // a move over the bar.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         const bool last = i == panels.size() - 1;
         if (last) {
             label->setMinimumWidth(panels[i].width);

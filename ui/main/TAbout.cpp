@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
@@ -45,7 +46,7 @@ TURLLabel* MakeLink(QWidget* parent, const QString& name, const QString& address
     label->MouseMoveColor = clBlue;
     label->MouseMoveStyle = TURLLabel::fsBold | TURLLabel::fsUnderline;
     label->setCursor(Qt::PointingHandCursor);
-    FitToWidth(label, 305 - 2 * 12);
+    FitToWidth(label, FontUnits(label).x(305) - 2 * 12);
     return label;
 }
 
@@ -139,7 +140,7 @@ TAbout::TAbout(QWidget* AOwner) : QDialog(AOwner, Qt::Tool)
     layout->addWidget(Panel1);
     layout->addWidget(line);
     layout->addLayout(body, 1);
-    setFixedSize(305, 287);
+    setFixedSize(FontUnits(this).formSize(this, 305, 287));
 }
 
 void TAbout::showEvent(QShowEvent* event)

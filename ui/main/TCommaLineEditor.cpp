@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "ui/main/DialogButtons.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TInputBoxEx.h"
 
@@ -66,7 +67,7 @@ TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : QDialog(AOwner)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(GroupBox1, 1);
     layout->addLayout(buttons);
-    setFixedSize(356, 219);
+    setFixedSize(FontUnits(this).formSize(this, 356, 219));
 
     connect(BitBtn3, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn4Click);

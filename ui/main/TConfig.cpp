@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/ConfigSettings.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/MultiRowTabBar.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/StartupRegistration.h"
@@ -73,7 +74,7 @@ QPushButton* browseButton(QWidget* parent, const char* name, const QString& hint
     auto* button = named(new QPushButton(QStringLiteral("..."), parent), name);
     button->setToolTip(hint);
     button->setAutoDefault(false);
-    button->setFixedWidth(26);
+    button->setFixedWidth(FontUnits(button).x(26));
     return button;
 }
 
@@ -115,7 +116,7 @@ TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
     setObjectName(QStringLiteral("Config"));
     setWindowTitle(QStringLiteral("Quorvelle - [Možnosti]"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(397, 482);
+    resize(FontUnits(this).size(397, 482));
 
     OpenDialog1.filter = QStringLiteral("Spustitelná aplikace (*.exe)|*.exe");
     OpenDialog1.pathMustExist = true;
@@ -469,6 +470,7 @@ void TConfig::buildPageCleaner()
 
     GroupBoxExport = groupBox(page, "GroupBoxExport", QStringLiteral("Export výsledků do souboru"));
     cbCSVSeparator = named(new QComboBox(GroupBoxExport), "cbCSVSeparator");
+    cbCSVSeparator->setMinimumWidth(FontUnits(this).x(48));
     Label1 = label(GroupBoxExport, "Label1", QStringLiteral("Oddělovač v souboru CSV:"), cbCSVSeparator);
     auto* exportRow = new QHBoxLayout(GroupBoxExport);
     exportRow->addWidget(Label1);

@@ -1,5 +1,7 @@
 #include "ui/main/TDosBox.h"
 
+#include "ui/main/FontUnits.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -8,8 +10,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 class TDosBox::ListLines : public TDosMemoLines
 {
@@ -50,7 +55,12 @@ TDosBox::TDosBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("DosBox"));
     setWindowTitle(QStringLiteral("Výpis systému DOS"));
-    resize(427, 269);
+    // As wide as the 54-character separators the check tools print.
+    const FontUnits u(this);
+    const int separator = u.textWidth(QString(54, QLatin1Char('='))) + FontUnits::CellPadding +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                          2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 8;
+    resize(std::max(u.x(427), separator), u.y(269));
 
     outputListBox = new QListWidget(this);
     outputListBox->setObjectName(QStringLiteral("outputListBox"));
@@ -67,7 +77,7 @@ TDosBox::TDosBox(QWidget* parent)
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(41);
+    Panel1->setFixedHeight(std::max(u.y(41), u.metrics().height() + 24));
     btnCancel = new QPushButton(QStringLiteral("Přerušit"), Panel1);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnClose = new QPushButton(QStringLiteral("Zavřít"), Panel1);

@@ -3,6 +3,7 @@
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/FindFolderAnimation.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TaskWindows.h"
 
@@ -23,7 +24,8 @@ TInfoBox::TInfoBox(QWidget* parent)
     InfoBox = this;
     setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("InfoBox"));
-    setFixedSize(404, 90);
+    const FontUnits u(this);
+    setFixedSize(u.size(404, 90));
     // Modal to the whole program while it shows: the other windows are
     // disabled anyway, and a box shown over a modal window (the result
     // window deleting) must still take the click on "Přerušit", which a
@@ -34,21 +36,21 @@ TInfoBox::TInfoBox(QWidget* parent)
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::Box);
     Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(5, 6, 299, 78);
+    Bevel1->setGeometry(u.rect(5, 6, 299, 78));
 
     Animate = new FindFolderAnimation(this);
     Animate->setObjectName(QStringLiteral("Animate"));
-    Animate->setGeometry(324, 8, 65, 47);
+    Animate->setGeometry(u.rect(324, 8, 65, 47));
 
     Button1 = new QPushButton(QStringLiteral("Přerušit"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(308, 60, 93, 24);
+    Button1->setGeometry(u.rect(308, 60, 93, 24));
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TInfoBox::Button1Click);
 
     Progress = new QProgressBar(this);
     Progress->setObjectName(QStringLiteral("Progress"));
-    Progress->setGeometry(9, 62, 290, 18);
+    Progress->setGeometry(u.rect(9, 62, 290, 18));
     Progress->setTextVisible(false);
     Progress->setRange(0, 100);
     Progress->setValue(0);
@@ -56,11 +58,11 @@ TInfoBox::TInfoBox(QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setGeometry(6, 14, 295, 16);
+    Label1->setGeometry(u.rect(6, 14, 295, 16));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label2->setGeometry(6, 34, 295, 16);
+    Label2->setGeometry(u.rect(6, 34, 295, 16));
 }
 
 TInfoBox::~TInfoBox()

@@ -1,6 +1,7 @@
 #include "ui/main/TInputBoxEx.h"
 
 #include "ui/main/DialogButtons.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ TInputBoxEx::TInputBoxEx(QWidget* AOwner) : QDialog(AOwner)
     layout->addWidget(LabeledEdit);
     layout->addStretch(1);
     layout->addLayout(buttons);
-    setFixedSize(295, 89);
+    setFixedSize(FontUnits(this).formSize(this, 295, 89));
 
     connect(LabeledEdit, &QLineEdit::textChanged, this, &TInputBoxEx::LabeledEditChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TInputBoxEx::BitBtn1Click);
@@ -48,6 +49,8 @@ TInputBoxEx::~TInputBoxEx()
 
 void TInputBoxEx::showEvent(QShowEvent* event)
 {
+    // The caller's caption and prompt fit: the box grows to them.
+    setFixedSize(FontUnits(this).formSize(this, 295, 89));
     QDialog::showEvent(event);
     FormShow();
 }

@@ -1,5 +1,7 @@
 #include "ui/main/TLegenda.h"
 
+#include "ui/main/FontUnits.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -15,7 +17,7 @@ TLegenda::TLegenda(QWidget* AOwner) : QDialog(AOwner, Qt::Tool | Qt::WindowStays
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sbLegenda);
-    resize(163, 171);
+    resize(FontUnits(this).formSize(this, 163, 171));
 }
 
 TLegenda::~TLegenda()

@@ -11,6 +11,7 @@
 #include "ui/main/AppIcon.h"
 #include "ui/main/DriveListDelegate.h"
 #include "ui/main/DriveListRows.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/FormPlacement.h"
 #include "ui/main/MainPanelSettings.h"
 #include "ui/main/SaveFailure.h"
@@ -31,11 +32,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <set>
 
 QPointer<TMainForm> MainForm;
@@ -133,18 +136,55 @@ void TMainForm::buildWindow()
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
 
+    // The layout of the original form, in units of this font. The list's
+    // free-space column is as wide as a free space of terabytes in bytes, and
+    // the hint panel as wide as the longest hint: the list, the buttons beside
+    // it and the window grow with them when the font needs it.
+    const FontUnits u(this);
+    m_statusBarHeight = std::max(u.y(kStatusBarHeight), u.metrics().height() + 8);
+    m_speedBarDelta = u.y(kSpeedBarDelta);
+    const int cellPadding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    const int freeColumn = std::max(u.x(90), u.textWidth(QStringLiteral("8 888 888 888 888")) + cellPadding);
+    const int percentColumn = std::max(u.x(40), u.textWidth(QStringLiteral("100 %")) + cellPadding);
+    const int letterColumn = u.x(20 + 6);
+    const int listWidth = std::max(u.x(162), letterColumn + freeColumn + percentColumn + 4);
+    const int listLeft = u.x(8);
+    const int buttonsLeft = listLeft + listWidth + u.x(6);
+    const int buttonWidth = std::max(u.x(104), u.widest({QStringLiteral("Defragmentovat"),
+                                                         QStringLiteral("Podrobnosti"), QStringLiteral("Analyzovat")}) +
+                                                   u.x(14));
+    const int dropWidth = u.x(16);
+    const int buttonHeight = std::max(u.y(22), u.metrics().height() + 8);
+    const int buttonStep = buttonHeight + u.y(1);
+    const int listTop = u.y(50);
+    const int listHeight = std::max(u.y(160), 7 * buttonStep - u.y(1));
+
+    const QList<StatusBarPanels::Panel> panels = {
+        {std::max(u.x(35), u.textWidth(QStringLiteral("DW")) + u.x(12)), Qt::AlignHCenter},
+        {std::max(u.x(180), u.widest(ControlHints()) + u.x(12)), Qt::AlignLeft},
+        {std::max(u.x(50), u.textWidth(QStringLiteral("88:88:88")) + u.x(12)), Qt::AlignHCenter},
+    };
+    int panelsWidth = 0;
+    for (const StatusBarPanels::Panel& panel : panels) {
+        panelsWidth += panel.width + u.x(4);
+    }
+    m_formWidth = std::max({u.x(kFormWidth), buttonsLeft + buttonWidth + u.x(6), panelsWidth});
+    const int groupTop = listTop + listHeight + u.y(4);
+    const int groupHeight = std::max(u.y(44), u.metrics().height() * 2 + u.y(18));
+    m_clientHeight = groupTop + groupHeight + u.y(4) + m_statusBarHeight;
+
     ToolBar1 = new QToolBar(client);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, kFormWidth, 27);
+    ToolBar1->setGeometry(0, 0, m_formWidth, u.y(27));
     ToolBar1->setMovable(false);
 
     Label1 = new QLabel(QStringLiteral("Disky a jejich volné místo:"), client);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 32, 180, 16);
+    Label1->setGeometry(listLeft, u.y(32), std::max(u.x(180), u.textWidth(Label1->text()) + 4), listTop - u.y(32));
 
     ListView = new QTreeWidget(client);
     ListView->setObjectName(QStringLiteral("ListView"));
-    ListView->setGeometry(8, 50, 162, 160);
+    ListView->setGeometry(listLeft, listTop, listWidth, listHeight);
     ListView->setColumnCount(3);
     ListView->setHeaderHidden(true);
     ListView->setRootIsDecorated(false);
@@ -155,11 +195,13 @@ void TMainForm::buildWindow()
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListView->header()->setStretchLastSection(false);
-    ListView->setColumnWidth(0, 20 + 6);
-    ListView->setColumnWidth(1, 90);
-    ListView->setColumnWidth(2, 40);
+    ListView->setColumnWidth(0, letterColumn);
+    ListView->setColumnWidth(1, freeColumn);
+    ListView->setColumnWidth(2, percentColumn);
     ListView->setMouseTracking(true);
     ListView->setItemDelegate(new DriveListDelegate(ListView));
+    // A text beside an empty percent cell is drawn across both columns.
+    ListView->setProperty("textSpansEmptyCells", true);
     connect(ListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
                 std::set<int> on;
@@ -178,33 +220,42 @@ void TMainForm::buildWindow()
                 }
             });
 
-    const auto speedButton = [client](QToolButton*& button, const char* name, const QString& caption, int x, int y,
-                                      int width) {
+    const auto speedButton = [&](QToolButton*& button, const char* name, const QString& caption, int row) {
         button = new QToolButton(client);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(caption);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setGeometry(x, y, width, 22);
+        button->setGeometry(buttonsLeft, listTop + row * buttonStep, buttonWidth, buttonHeight);
     };
-    speedButton(sbKontrolovat, "sbKontrolovat", QStringLiteral("Kontrolovat"), 176, 50, 88);
-    speedButton(sbKontrolovat_Drobdown, "sbKontrolovat_Drobdown", QStringLiteral("▾"), 264, 50, 16);
-    speedButton(sbDefragmentovat, "sbDefragmentovat", QStringLiteral("Defragmentovat"), 176, 73, 104);
-    speedButton(sbProchazet, "sbProchazet", QStringLiteral("Procházet"), 176, 96, 104);
-    speedButton(sbPodrobnosti, "sbPodrobnosti", QStringLiteral("Podrobnosti"), 176, 119, 104);
-    speedButton(sbVycistit, "sbVycistit", QStringLiteral("Vyčistit"), 176, 142, 104);
-    speedButton(sbAnalyzovat, "sbAnalyzovat", QStringLiteral("Analyzovat"), 176, 165, 104);
-    speedButton(sbObnovit, "sbObnovit", QStringLiteral("Obnovit"), 176, 188, 104);
+    speedButton(sbKontrolovat, "sbKontrolovat", QStringLiteral("Kontrolovat"), 0);
+    sbKontrolovat->setFixedWidth(buttonWidth - dropWidth);
+    speedButton(sbKontrolovat_Drobdown, "sbKontrolovat_Drobdown", QStringLiteral("▾"), 0);
+    sbKontrolovat_Drobdown->setGeometry(buttonsLeft + buttonWidth - dropWidth, listTop, dropWidth, buttonHeight);
+    speedButton(sbDefragmentovat, "sbDefragmentovat", QStringLiteral("Defragmentovat"), 1);
+    speedButton(sbProchazet, "sbProchazet", QStringLiteral("Procházet"), 2);
+    speedButton(sbPodrobnosti, "sbPodrobnosti", QStringLiteral("Podrobnosti"), 3);
+    speedButton(sbVycistit, "sbVycistit", QStringLiteral("Vyčistit"), 4);
+    speedButton(sbAnalyzovat, "sbAnalyzovat", QStringLiteral("Analyzovat"), 5);
+    speedButton(sbObnovit, "sbObnovit", QStringLiteral("Obnovit"), 6);
     sbObnovit->setToolTip(QStringLiteral("Obnovit informace"));
     connect(sbObnovit, &QToolButton::clicked, this, &TMainForm::ToolbarButton975Click);
     MakeFlatButtons(false);
 
     gbDividerSelector = new QGroupBox(QStringLiteral("Volné místo zobrazit v"), client);
     gbDividerSelector->setObjectName(QStringLiteral("gbDividerSelector"));
-    gbDividerSelector->setGeometry(8, 214, 272, 44);
-    const auto unitButton = [this](QRadioButton*& button, const char* name, const QString& caption, int x, int width) {
+    gbDividerSelector->setGeometry(listLeft, groupTop, m_formWidth - 2 * listLeft, groupHeight);
+    // The unit buttons share the box's width in the original proportions,
+    // each at least as wide as its caption.
+    const int rowTop = groupHeight - std::max(u.y(20), u.metrics().height() + 4) - u.y(6);
+    const int rowHeight = std::max(u.y(20), u.metrics().height() + 4);
+    const int indicator = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                          style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 4;
+    const double spread = std::max(1.0, (gbDividerSelector->width() - u.x(8)) / double(u.x(264)));
+    const auto unitButton = [&](QRadioButton*& button, const char* name, const QString& caption, int x, int width) {
         button = new QRadioButton(caption, gbDividerSelector);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(x, 18, width, 20);
+        button->setGeometry(int(u.x(x) * spread), rowTop,
+                            std::max(int(u.x(width) * spread), u.textWidth(caption) + indicator), rowHeight);
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) {
                 RadioButton1Click();
@@ -221,12 +272,13 @@ void TMainForm::buildWindow()
     }
     CheckBox1 = new QCheckBox(QStringLiteral("%"), gbDividerSelector);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(220, 18, 44, 20);
+    CheckBox1->setGeometry(int(u.x(220) * spread), rowTop,
+                           std::max(int(u.x(44) * spread), u.textWidth(CheckBox1->text()) + indicator), rowHeight);
     connect(CheckBox1, &QCheckBox::toggled, this, &TMainForm::CheckBox1Click);
 
-    StatusBar1 = new StatusBarPanels({{35, Qt::AlignHCenter}, {180, Qt::AlignLeft}, {50, Qt::AlignHCenter}}, this);
+    StatusBar1 = new StatusBarPanels(panels, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(kStatusBarHeight);
+    StatusBar1->setFixedHeight(m_statusBarHeight);
     setStatusBar(StatusBar1);
 
     trObnovaInformaci = new QTimer(this);
@@ -343,7 +395,15 @@ void TMainForm::buildMenus()
 
 void TMainForm::applyFixedSize()
 {
-    setFixedSize(kFormWidth, menuBar()->sizeHint().height() + m_clientHeight);
+    // The window is as wide as its menu bar needs, the bars and the unit box
+    // across it.
+    const int menus = menuBar()->sizeHint().width();
+    if (menus > m_formWidth) {
+        m_formWidth = menus;
+        ToolBar1->resize(m_formWidth, ToolBar1->height());
+        gbDividerSelector->resize(m_formWidth - 2 * gbDividerSelector->x(), gbDividerSelector->height());
+    }
+    setFixedSize(m_formWidth, menuBar()->sizeHint().height() + m_clientHeight);
 }
 
 // ---------------------------------------------------------------------------
@@ -702,7 +762,7 @@ void TMainForm::MakeFlatButtons(bool Flat)
 
 void TMainForm::HideSpeedBar(bool Hide)
 {
-    const int delta = Hide ? -kSpeedBarDelta : kSpeedBarDelta;
+    const int delta = Hide ? -m_speedBarDelta : m_speedBarDelta;
     ToolBar1->setVisible(!Hide);
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, ListView, sbKontrolovat, sbKontrolovat_Drobdown,
                                                             sbDefragmentovat, sbProchazet, sbVycistit, sbAnalyzovat,
@@ -770,10 +830,10 @@ void TMainForm::mmStavovyRadekClick()
 {
     if (!mmStavovyRadek->isChecked()) {
         StatusBar1->show();
-        m_clientHeight += kStatusBarHeight;
+        m_clientHeight += m_statusBarHeight;
     } else {
         StatusBar1->hide();
-        m_clientHeight -= kStatusBarHeight;
+        m_clientHeight -= m_statusBarHeight;
     }
     applyFixedSize();
     toggle(mmStavovyRadek);

@@ -149,6 +149,8 @@ public:
     // The form's client height as the layout counts it (tool bar, list and
     // status bar, without the menu).
     int ClientHeight() const { return m_clientHeight; }
+    int StatusBarHeight() const { return m_statusBarHeight; }
+    int SpeedBarHeight() const { return m_speedBarDelta; }
 
     // Handlers.
     void RadioButton1Click();
@@ -333,6 +335,8 @@ public:
 
     // Panel 1 of the status bar: the hint of the control under the mouse.
     void MouseOverHint(QObject* Sender, const QPoint& Pos);
+    // Every hint a control can show there.
+    static QStringList ControlHints();
 
     // Tray.
     QString TrayFreeSpaceSummary();
@@ -460,6 +464,9 @@ private:
     std::unique_ptr<QMenu> m_quorvelMenu;
     std::unique_ptr<QMenu> m_detailsMenu;
     int m_clientHeight = 284;
+    int m_formWidth = 286;
+    int m_statusBarHeight = 22;
+    int m_speedBarDelta = 30;
     bool m_applicationWindowShown = true;
     bool m_taskbarUpdatePending = false;
 };

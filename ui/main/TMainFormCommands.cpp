@@ -44,7 +44,7 @@
 namespace {
 
 // The status-bar hints of the controls that have one, by name.
-QString ControlHint(const QString& name)
+const QHash<QString, QString>& ControlHintTable()
 {
     static const QHash<QString, QString> hints = {
         {QStringLiteral("RadioButton1"), QStringLiteral("Ukázat volné místo v bajtech")},
@@ -67,7 +67,12 @@ QString ControlHint(const QString& name)
         {QStringLiteral("tbIECleaner"), QStringLiteral("RuzuzariDerar Ozevare")},
         {QStringLiteral("tbDazovoRuzi"), QStringLiteral("DazovoRuzi")},
     };
-    return hints.value(name);
+    return hints;
+}
+
+QString ControlHint(const QString& name)
+{
+    return ControlHintTable().value(name);
 }
 
 QAction* NewItem(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
@@ -140,11 +145,8 @@ void TMainForm::buildCommands()
     mmNastaveni->addAction(Konfigurovat);
 
     mmNapoveda = menuBar()->addMenu(QStringLiteral("Nápo&věda"));
-    // All five menus fit the narrow window: the menu bar's font and padding are
-    // those of the small dialog font the window was laid out for.
-    QFont menuFont = menuBar()->font();
-    menuFont.setPointSizeF(qMin(menuFont.pointSizeF(), 8.0));
-    menuBar()->setFont(menuFont);
+    // All five menus fit the window (it grows to them): the menu bar keeps
+    // the original's tight padding.
     menuBar()->setStyleSheet(
         QStringLiteral("QMenuBar { spacing: 0px; padding: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     mmNapoveda->setObjectName(QStringLiteral("mmNapoveda"));
@@ -581,6 +583,11 @@ bool TMainForm::CheckNewVersion(QString& Version)
 
 // ---------------------------------------------------------------------------
 // Status-bar hints
+
+QStringList TMainForm::ControlHints()
+{
+    return ControlHintTable().values();
+}
 
 void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 {

@@ -1,6 +1,7 @@
 #include "ui/main/TWaitDialog.h"
 
 #include "platform/Process.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QPointer<TWaitDialog> WaitDialog;
 
@@ -32,7 +35,13 @@ TWaitDialog::TWaitDialog(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::Too
     WaitDialog = this;
     setObjectName(QStringLiteral("WaitDialog"));
     setWindowTitle(QStringLiteral("Quorvelle - čeká se na konec"));
-    resize(311, 170);
+    // The title needs room beside the frame's buttons.
+    const FontUnits u(this);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    resize(std::max(u.x(311), QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                                  4 * QFontMetrics(titleFont).height() + 24),
+           u.y(170));
 
     GroupBox1 = new QGroupBox(QStringLiteral("Nastavení čekání"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -3,6 +3,7 @@
 #include "core/DiskList.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
+#include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TCommaLineEditor.h"
 #include "ui/main/TMainForm.h"
@@ -90,7 +91,9 @@ QFrame* shape(QWidget* parent, const char* name, const QColor& background, const
 }
 
 // The drive lines: red and bold while the drive is low, else in the window
-// text colour; the background filled and the text at the top left.
+// text colour; the background filled and the text at the top left. A
+// selected line keeps its text readable: the highlight colours, and for a
+// low drive the red turned into the background under the highlight's text.
 class DriveLineDelegate : public QStyledItemDelegate
 {
 public:
@@ -103,11 +106,20 @@ public:
         const bool low = m_isLow(index.row());
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        const QColor red = ColorFromTColor(kLowColor);
+        if (selected) {
+            painter->fillRect(option.rect, low ? QBrush(red) : option.palette.brush(QPalette::Highlight));
+        } else {
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
+        }
         QFont font = option.font;
         font.setBold(low);
         painter->setFont(font);
-        painter->setPen(low ? ColorFromTColor(kLowColor) : option.palette.color(QPalette::WindowText));
+        if (selected) {
+            painter->setPen(low ? QColor(Qt::white) : option.palette.color(QPalette::HighlightedText));
+        } else {
+            painter->setPen(low ? red : option.palette.color(QPalette::WindowText));
+        }
         painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                           index.data(Qt::DisplayRole).toString());
         painter->restore();
@@ -169,7 +181,7 @@ void TDiskWatcher::buildWindow()
             return list && row >= 0 && row < list->Count() && list->IsSpaceLow(row);
         },
         clbDiskList));
-    clbDiskList->setMinimumWidth(150);
+    clbDiskList->setMinimumWidth(FontUnits(this).x(150));
     Label1->setBuddy(clbDiskList);
     auto* drives = new QVBoxLayout(GroupBox1);
     drives->addWidget(Label1);
@@ -207,7 +219,7 @@ void TDiskWatcher::buildWindow()
     lbSelectedRezervaMB = named(new QLabel(Shape1), "lbSelectedRezervaMB");
     for (QLabel* value : {lbSelectedKapacita, lbSelectedVolneMisto, lbSelectedHlidaneMisto, lbSelectedRezervaMB}) {
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setMinimumWidth(110);
+        value->setMinimumWidth(FontUnits(this).x(110));
     }
     auto* panel = new QGridLayout(Shape1);
     panel->setContentsMargins(8, 6, 8, 6);
@@ -247,7 +259,7 @@ void TDiskWatcher::buildWindow()
     tbInterval->setPageStep(5);
     tbInterval->setTickPosition(QSlider::TicksBelow);
     lbInterval = named(new QLabel(GroupBox3), "lbInterval");
-    lbInterval->setMinimumWidth(70);
+    lbInterval->setMinimumWidth(FontUnits(this).x(70));
     Label2->setBuddy(tbInterval);
     auto* interval = new QHBoxLayout(GroupBox3);
     interval->addWidget(Label2);
@@ -272,7 +284,7 @@ void TDiskWatcher::buildWindow()
     edAdresat = named(new QLineEdit(GroupBox4), "edAdresat");
     edAdresatLabel->setBuddy(edAdresat);
     btnAdresatEditor = named(new QPushButton(QStringLiteral("..."), GroupBox4), "btnAdresatEditor");
-    btnAdresatEditor->setFixedWidth(26);
+    btnAdresatEditor->setFixedWidth(FontUnits(this).x(26));
     btnSendTestMsg = named(new QPushButton(QStringLiteral("Odeslat testovací zprávu"), GroupBox4), "btnSendTestMsg");
     btnMoreMsgOptions =
         named(new QPushButton(QStringLiteral("Další možnosti odesílání zpráv..."), GroupBox4), "btnMoreMsgOptions");

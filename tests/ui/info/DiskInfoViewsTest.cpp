@@ -76,7 +76,11 @@ TEST(DiskInfoViewsTest, OtherSliceTakesWhatIsBelowTheNextToLastSlice)
     EXPECT_EQ(*threshold, 17.0);
     const std::vector<PieSlice> slices = PieSlices(rows, threshold);
     ASSERT_EQ(slices.size(), 10u);
-    EXPECT_EQ(slices.front().Label, "17");
+    EXPECT_EQ(slices.front().Label, "25") << "largest first";
+    for (std::size_t i = 1; i + 1 < slices.size(); ++i) {
+        EXPECT_GE(slices[i - 1].Value, slices[i].Value);
+    }
+    EXPECT_EQ(slices[8].Label, "17");
     EXPECT_EQ(slices.back().Label, "Ostatní");
     EXPECT_TRUE(slices.back().Other);
     EXPECT_EQ(slices.back().Value, 136.0); // 1 + ... + 16

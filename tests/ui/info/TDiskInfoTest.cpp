@@ -5,6 +5,8 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
 #include "ui/info/DiskInfoListModel.h"
+#include "ui/info/DiskInfoViews.h"
+#include "ui/info/PieLabels.h"
 #include "ui/info/TDetails.h"
 #include "ui/main/MultiRowTabBar.h"
 #include "ui/main/StartupWindows.h"
@@ -12,15 +14,21 @@
 #include "ui/main/TMainForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -203,9 +211,88 @@ TEST_F(TDiskInfoTest, ThePieMergesTheSmallestSubfoldersIntoOneSlice)
     EXPECT_EQ(window->ListModel->Rows().size(), 25u);
     const QStringList pie = slices(window);
     ASSERT_EQ(pie.size(), 10);
-    EXPECT_EQ(pie.first(), QString("F17"));
+    EXPECT_EQ(pie.first(), QString("F25")) << "largest first";
+    EXPECT_EQ(pie[8], QString("F17"));
     EXPECT_EQ(pie.last(), QString("Ostatní"));
     EXPECT_EQ(window->ChartSeries->slices().last()->value(), 1360.0);
+}
+
+// Twenty near-equal subfolders, and a tree of many small file types: every
+// slice has its own colour, the slices go largest first, no two labels
+// overlap or leave the chart, and the legend names every slice with its value
+// in the window's own font.
+TEST_F(TDiskInfoTest, PiesOfManySimilarOrSmallPartsCanBeRead)
+{
+    for (int i = 1; i <= 20; ++i) {
+        file(QStringLiteral("T:\\Even\\Složka %1\\obsah.bin").arg(i, 2, 10, QLatin1Char('0')), 40000 + 300 * i);
+    }
+    const char* types[] = {"txt", "doc", "xls", "pdf", "jpg", "png", "gif", "zip", "rar", "exe", "dll", "ini",
+                           "log", "htm", "css", "js",  "xml", "csv", "mp3", "wav", "avi", "bmp", "ico", "ttf"};
+    int n = 0;
+    for (const char* type : types) {
+        file(QStringLiteral("T:\\Even\\Drobnosti\\s%1.%2").arg(n).arg(QLatin1String(type)), 100 + 40 * n);
+        ++n;
+    }
+    file("T:\\Even\\Drobnosti\\velky.iso", 2000000);
+    Config->seDazovoRuziPieParts->setValue(20);
+    MainForm->LaunchDazovoRuzi("T:\\Even");
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    window->resize(900, 560);
+    window->cbDividerSelector->setCurrentIndex(0);
+    waitIdle(window);
+
+    for (const int tab : {int(tabFolderSize), int(tabTypeSize), int(tabTypeCount)}) {
+        SCOPED_TRACE(tab);
+        clickTab(window, tab);
+        waitIdle(window);
+        QApplication::processEvents();
+        const QChart* chart = window->Chart->chart();
+        const QList<QPieSlice*> pie = window->ChartSeries->slices();
+        ASSERT_GE(pie.size(), 15);
+        QSet<QRgb> colours;
+        for (qsizetype i = 0; i < pie.size(); ++i) {
+            if (i > 0 && pie[i]->property("caption").toString() != "Ostatní") {
+                EXPECT_GE(pie[i - 1]->value(), pie[i]->value()) << "slice " << i;
+            }
+            colours.insert(pie[i]->color().rgb());
+        }
+        EXPECT_EQ(colours.size(), pie.size()) << "each slice its own colour";
+
+        // The labels shown, where the chart draws them.
+        const QRectF area = chart->plotArea();
+        const qreal radius = std::min(area.width(), area.height()) * window->ChartSeries->pieSize() / 2;
+        const double total = window->ChartSeries->sum();
+        double start = 0;
+        QList<QRectF> labels;
+        int shown = 0;
+        for (const QPieSlice* slice : pie) {
+            const double span = slice->value() / total * 360.0;
+            if (slice->isLabelVisible()) {
+                ++shown;
+                const QFontMetricsF metrics(slice->labelFont());
+                const QRectF rect =
+                    PieLabelRect(area.center(), radius, radius * slice->labelArmLengthFactor(), start + span / 2,
+                                 QSizeF(metrics.horizontalAdvance(slice->label()), metrics.height()));
+                EXPECT_TRUE(area.contains(rect)) << slice->label().toStdString() << " leaves the chart";
+                for (const QRectF& other : labels) {
+                    EXPECT_FALSE(other.intersects(rect)) << slice->label().toStdString() << " overlaps";
+                }
+                labels << rect;
+            }
+            start += span;
+        }
+        EXPECT_GE(shown, 3) << "the large slices keep their labels";
+        EXPECT_LT(shown, pie.size()) << "the small ones are named by the legend alone";
+
+        const QList<QLegendMarker*> markers = chart->legend()->markers(window->ChartSeries);
+        ASSERT_EQ(markers.size(), pie.size());
+        for (qsizetype i = 0; i < markers.size(); ++i) {
+            EXPECT_EQ(markers[i]->label(), pie[i]->property("caption").toString() + " (" + pie[i]->label() + ")");
+            EXPECT_TRUE(markers[i]->isVisible());
+        }
+        EXPECT_GE(chart->legend()->font().pointSizeF(), window->font().pointSizeF());
+    }
 }
 
 TEST_F(TDiskInfoTest, TabsCannotChangeWhileAScanRuns)

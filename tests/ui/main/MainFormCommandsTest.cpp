@@ -66,10 +66,12 @@ protected:
         return out;
     }
 
+    // The mouse moves over the window as the window system reports it: the
+    // control under the pointer gets the move, or passes it to its parents.
     static void mouseMove(QWidget* widget, QPoint pos = QPoint(2, 2))
     {
-        QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
+        QWidget* window = widget->window();
+        QTest::mouseMove(window->windowHandle(), widget->mapTo(window, pos));
     }
 
     QString hint() const { return MainForm->StatusBar1->panelText(1); }
@@ -305,10 +307,12 @@ TEST_F(MainFormCommandsTest, StatusBarShowsTheHintOfTheControlUnderTheMouse)
 {
     start();
     MainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(MainForm));
     struct Case
     {
         QWidget* control;
         QString hint;
+        QPoint pos = QPoint(2, 2);
     };
     const Case cases[] = {
         {MainForm->RadioButton1, "Ukázat volné místo v bajtech"},
@@ -320,13 +324,15 @@ TEST_F(MainFormCommandsTest, StatusBarShowsTheHintOfTheControlUnderTheMouse)
         {MainForm->tbIECleaner, "RuzuzariDerar Ozevare"},
         {MainForm->tbSettings, "Možnosti"},
         {MainForm->Label1, ""},
-        {MainForm->StatusBar1, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
-        {MainForm, ""},
+        {MainForm->StatusBar1->panelLabel(0), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
+        {MainForm->StatusBar1->panelLabel(2), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
+        // The form itself, left of the list.
+        {MainForm->centralWidget(), "", QPoint(2, MainForm->ListView->y() + 5)},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.control->objectName().toStdString());
         MainForm->StatusBar1->setPanelText(1, "stale");
-        mouseMove(t.control);
+        mouseMove(t.control, t.pos);
         EXPECT_EQ(hint(), t.hint);
     }
 

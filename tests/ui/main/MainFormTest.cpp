@@ -228,9 +228,14 @@ TEST_F(MainFormTest, RestoresItsSettingsAtCreation)
     EXPECT_FALSE(MainForm->mmPanelNastroju->isChecked());
     EXPECT_FALSE(MainForm->StatusBar1->isVisibleTo(MainForm));
     EXPECT_FALSE(MainForm->mmStavovyRadek->isChecked());
-    EXPECT_EQ(MainForm->ClientHeight(), fullClient - 30 - 22);
-    EXPECT_EQ(MainForm->height(), fullHeight - 30 - 22);
-    EXPECT_EQ(MainForm->ListView->y(), listTop - 30);
+    // The tool bar's 30 pixels and the status bar's 22, in the font's units.
+    const int toolBar = MainForm->SpeedBarHeight();
+    const int statusBar = MainForm->StatusBarHeight();
+    EXPECT_GE(toolBar, 30);
+    EXPECT_GE(statusBar, 22);
+    EXPECT_EQ(MainForm->ClientHeight(), fullClient - toolBar - statusBar);
+    EXPECT_EQ(MainForm->height(), fullHeight - toolBar - statusBar);
+    EXPECT_EQ(MainForm->ListView->y(), listTop - toolBar);
     EXPECT_EQ(column(2), QStringList({"", ""}));
     EXPECT_TRUE(MainForm->mmFlatButtons->isChecked());
     EXPECT_TRUE(MainForm->sbObnovit->autoRaise());

@@ -71,6 +71,9 @@ TEST_F(LowSpaceWarningTest, AllThreeWaysRunInTheirOrder)
     EXPECT_EQ(balloonIcon().balloonTitle(), "Quorvelle - [DiskWatcher]");
     EXPECT_EQ(balloonIcon().balloonText(), "UPOZORNĚNÍ: Některé jednotky mají málo volného místa.\n\r\n\r"
                                            "Klepnutím na tuto bublinu se dozvíte více.");
+    EXPECT_EQ(balloonIcon().shownBalloonText(), "UPOZORNĚNÍ: Některé jednotky mají málo volného místa.\n\n"
+                                                "Klepnutím na tuto bublinu se dozvíte více.")
+        << "the desktop gets a blank line, not a leading blank";
     EXPECT_EQ(balloonIcon().balloonIconFlags(), 2u);
     EXPECT_EQ(balloonIcon().tip(), "DiskWatcher: Některé jednotky mají málo volného místa!");
 

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,6 +260,26 @@ TEST_F(TDiskWatcherTest, ThePanelShowsTheWatchedSpaceAndTheReserve)
     watcher.clbDiskList->setCurrentRow(1);
     EXPECT_EQ(watcher.SelectedFree(), -1);
     EXPECT_EQ(colorOf(watcher.lbHlidaneMisto), kRed);
+
+    // Its line, selected, stays readable: white on red, never red on the
+    // selection's blue.
+    const QImage drawn = watcher.clbDiskList->viewport()->grab().toImage();
+    const QRect line = watcher.clbDiskList->visualItemRect(watcher.clbDiskList->item(1));
+    const QColor highlight = watcher.clbDiskList->palette().color(QPalette::Highlight);
+    int red = 0;
+    int white = 0;
+    int onHighlight = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+        for (int x = line.left(); x <= line.right(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            red += c == QColor(255, 0, 0) ? 1 : 0;
+            white += c == QColor(255, 255, 255) ? 1 : 0;
+            onHighlight += c == highlight ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, line.width() * line.height() / 2) << "the red is the background";
+    EXPECT_GT(white, 10) << "the text is white";
+    EXPECT_EQ(onHighlight, 0);
 }
 
 TEST_F(TDiskWatcherTest, TheSelectedDriveIsFoundAgainAfterARefresh)

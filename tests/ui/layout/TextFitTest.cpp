@@ -1,0 +1,106 @@
+// Every text of every window fits the space that shows it, at the host's
+// default font and at a larger one.
+
+#include "tests/gallery/TextFit.h"
+#include "tests/gallery/WindowGallery.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The walk itself finds what is cut, and nothing that fits.
+TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
+{
+    const QString text = QStringLiteral("Defragmentovat všechny jednotky");
+    const int wide = QFontMetrics(QApplication::font()).horizontalAdvance(text) * 2;
+    for (const bool narrow : {true, false}) {
+        SCOPED_TRACE(narrow ? "narrow" : "wide");
+        const int width = narrow ? 60 : wide;
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Okno"));
+        window.setFixedSize(wide + 200, 300);
+        auto* label = new QLabel(text, &window);
+        label->setGeometry(0, 0, width, 30);
+        auto* button = new QPushButton(text, &window);
+        button->setGeometry(0, 40, width + 30, 30);
+        auto* check = new QCheckBox(text, &window);
+        check->setGeometry(0, 80, width + 30, 30);
+        auto* list = new QTreeWidget(&window);
+        list->setGeometry(0, 120, wide + 100, 150);
+        list->setHeaderLabels({QStringLiteral("Skupina"), QStringLiteral("Velikost")});
+        list->addTopLevelItem(new QTreeWidgetItem({text, QStringLiteral("1 234 567 890")}));
+        list->setColumnWidth(0, width + 20);
+        // A control placed over another's text.
+        auto* over = new QLabel(QStringLiteral("%"), &window);
+        over->setGeometry(narrow ? 10 : wide + 150, 0, 20, 20);
+        window.show();
+        QApplication::processEvents();
+        const QList<CutText> cuts = FindCutTexts(&window);
+        if (narrow) {
+            QStringList where;
+            for (const CutText& cut : cuts) {
+                where << cut.where;
+            }
+            EXPECT_EQ(cuts.size(), 5) << DescribeCutTexts(cuts).toStdString();
+            EXPECT_TRUE(where.filter(QStringLiteral("covers")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("(label)")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("QPushButton")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("QCheckBox")).size() == 1);
+            EXPECT_TRUE(where.filter(QStringLiteral("cell 0,0")).size() == 1);
+        } else {
+            EXPECT_TRUE(cuts.isEmpty()) << DescribeCutTexts(cuts).toStdString();
+        }
+    }
+}
+
+class TextFitTest : public ::testing::TestWithParam<int>
+{};
+
+TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
+{
+    const QFont original = QApplication::font();
+    if (GetParam() > 0) {
+        QFont larger = original;
+        larger.setPointSize(GetParam());
+        QApplication::setFont(larger);
+    }
+    QStringList visited;
+    QStringList failures;
+    {
+        WindowGallery gallery;
+        gallery.visitAll([&](const QString& name, QWidget* window) {
+            visited << name;
+            const QList<CutText> cuts = FindCutTexts(window);
+            if (!cuts.isEmpty()) {
+                failures << name + QStringLiteral(":\n") + DescribeCutTexts(cuts);
+            }
+        });
+    }
+    QApplication::setFont(original);
+    for (const char* name :
+         {"main-window-bytes", "settings-1", "about", "console", "cleaner-1", "result-junk", "result-big-files",
+          "result-duplicates", "quick-clean-summary", "internet-cache", "drive-details-1", "folder-statistics",
+          "folder-statistics-types", "folder-statistics-list", "watcher", "watcher-message"}) {
+        EXPECT_TRUE(visited.contains(QString::fromLatin1(name))) << name << " was not opened";
+    }
+    EXPECT_TRUE(failures.isEmpty()) << "font " << QApplication::font().family().toStdString() << ", "
+                                    << (GetParam() > 0 ? GetParam() : original.pointSize()) << " pt\n"
+                                    << failures.join(QStringLiteral("\n")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(0, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param > 0 ? "Points" + std::to_string(info.param) : std::string("HostDefault");
+                         });
+
+} // namespace
