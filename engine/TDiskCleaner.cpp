@@ -5,8 +5,21 @@
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
 #include "platform/FileStatus.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
+
+#include <QHash>
+
+namespace {
+
+struct ListedFile
+{
+    QString folder;
+    platform::FindData data;
+};
+
+} // namespace
 
 void TDiskCleaner::ListAllFiles(const TSortedStrings& folders, TSortedStrings& dest)
 {
@@ -54,7 +67,17 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
     FileList.Clear();
     GroupTotals.AddGroup(SpecialGroupNames[size_t(groupId)], groupId);
     ExpandFolders(roots, SearchFolders);
-    ListAllFiles(SearchFolders, FileList);
+    // Each row is built from its folder and its name as listed, with the
+    // listing's size and date: a full path is never split again, nor its
+    // file looked up a second time.
+    QHash<QString, ListedFile> listed;
+    for (const QString& folder : SearchFolders) {
+        for (platform::FindData& data : ListFileEntries(folder)) {
+            const QString fileName = folder + data.name;
+            FileList.Add(fileName);
+            listed.insert(fileName, ListedFile{folder, std::move(data)});
+        }
+    }
     for (const QString& file : FileList) {
         if (ownedOnly) {
             platform::FileStatus status;
@@ -62,7 +85,12 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
                 continue;
             }
         }
-        AddGroupFile(file, kind, groupId, true, 0);
+        const ListedFile& entry = listed[file];
+        TFileInfoItem* row = Results.AddFoundFile(entry.folder, entry.data.name, entry.data.size,
+                                                  ListingFileDate(entry.data.lastWriteMSecs), kind, clWindow,
+                                                  SpecialGroupColors[size_t(groupId)], groupId);
+        noteFolderIdentity(row);
+        countInGroup(groupId, row->Size);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "engine/TextCollation.h"
+#include "platform/Files.h"
 
 #include <QHash>
 
@@ -57,9 +58,16 @@ QString TFileInfoItem::GetFullName() const
 
 void TFileInfoItem::ReadSizeAndDate()
 {
-    const QString fullName = GetFullName();
-    Size = GetFileSize64(fullName);
-    Date = GetFileDateTime(fullName);
+    // Exactly the row's file: a name is never read as a pattern, nor matched
+    // in another letter case.
+    platform::FindData data;
+    if (!platform::findExact(GetFullName(), data)) {
+        Size = 0;
+        Date = -1.0;
+        return;
+    }
+    Size = data.size;
+    Date = ListingFileDate(data.lastWriteMSecs);
 }
 
 void TFileInfoItem::SetChecked(bool value)
@@ -143,7 +151,12 @@ TFileInfoItem* TFileInfo::NewItem()
 TFileInfoItem* TFileInfo::AddFile(const QString& fileName, quint8 kind, TColor bkColor, TColor color, qint16 group,
                                   bool calcSize)
 {
-    const qsizetype split = std::max(fileName.lastIndexOf(QLatin1Char('\\')), fileName.lastIndexOf(QLatin1Char(':')));
+    // The name follows the last "\\"; a ":" is only ever a drive's ("C:name"),
+    // since a name holding one is spelled with an escape.
+    qsizetype split = fileName.lastIndexOf(QLatin1Char('\\'));
+    if (split < 0 && fileName.size() >= 2 && fileName[1] == QLatin1Char(':')) {
+        split = 1;
+    }
     QString folder = withTrailingBackslash(fileName.left(split + 1));
     if (folder == m_lastFolder) {
         folder = m_lastFolder;

@@ -14,6 +14,15 @@
 #include <memory>
 #include <vector>
 
+// A 128-bit digest of a file's whole content, read in the same pass as its
+// CRC-32: equal contents are told apart from chance CRC collisions by it.
+struct TContentHash
+{
+    quint64 Low = 0;
+    quint64 High = 0;
+    auto operator<=>(const TContentHash&) const = default;
+};
+
 // One row. A virtual row (kinds 0-2) holds a description in Folder and a
 // braced caption such as "{Internet Explorer}" in FileName.
 class TFileInfoItem
@@ -22,8 +31,13 @@ public:
     QString Folder;   // ends in "\" for files
     QString FileName; // without folder
     qint64 Size = 0;
-    TDateTime Date = 0; // -1.0 when unknown, 0 for virtual rows
-    quint32 Crc = 0;    // filled by the duplicate search only
+    TDateTime Date = 0;       // -1.0 when unknown, 0 for virtual rows
+    quint32 Crc = 0;          // filled by the duplicate search only
+    TContentHash ContentHash; // likewise, beside Crc
+    // The identity of the file a search found (host device and inode; 0 and 0
+    // when unknown): hard links of one file share it.
+    quint64 FileDev = 0;
+    quint64 FileIno = 0;
     TColor BkColor = 0;
     TColor Color = 0;
     // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
@@ -37,7 +51,8 @@ public:
 
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
-    // Size and date of the file of GetFullName.
+    // Size and date of exactly the file of GetFullName (0 and -1.0 when there
+    // is none).
     void ReadSizeAndDate();
     void SetSize(qint64 value) { Size = value; }
 
@@ -100,8 +115,9 @@ public:
 
     // Appends an empty row whose check changes update this list's totals.
     TFileInfoItem* NewItem();
-    // A row from a full path, split after the last "\" or ":"; with calcSize
-    // the size and date are read and the size is added to TotalSize.
+    // A row from a full path, split after the last "\" (or the drive's ":"
+    // of "C:name"); with calcSize the size and date of exactly that file are
+    // read and the size is added to TotalSize.
     TFileInfoItem* AddFile(const QString& fileName, quint8 kind, TColor bkColor, TColor color, qint16 group,
                            bool calcSize);
     // The same with size and date already known (from a listing); the size

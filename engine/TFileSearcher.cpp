@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr quint32 kFileAttributes =
-    platform::faReadOnly | platform::faHidden | platform::faSysFile | platform::faVolumeID | platform::faArchive;
-
 bool isDotEntry(const QString& name)
 {
     return name == QLatin1String(".") || name == QLatin1String("..");
@@ -161,6 +158,15 @@ void TFileSearcher::Execute()
         return;
     }
     stage(0, -1);
+    m_foundFiles.clear();
+    if (DistinctFiles) {
+        for (int i = 0; i < Results.Count(); ++i) {
+            const TFileInfoItem* row = Results.Items(i);
+            if (row->FileDev != 0 || row->FileIno != 0) {
+                m_foundFiles.emplace(row->FileDev, row->FileIno);
+            }
+        }
+    }
     SearchFolders.Clear();
     ExcludeList.Clear();
     ExpandFolders(Folders, SearchFolders);
@@ -224,7 +230,7 @@ void TFileSearcher::noteFolderIdentity(TFileInfoItem* row) const
     }
 }
 
-void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
+std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& folder)
 {
     // The folder the walk saw, reopened from its mount without links: one
     // replaced by a link since is not listed.
@@ -233,6 +239,12 @@ void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& ma
     if (open.isOpen()) {
         open.listFiles(files);
     }
+    return files;
+}
+
+void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
+{
+    const std::vector<platform::FindData> files = ListFileEntries(folder);
     if (files.empty()) {
         return;
     }
@@ -401,19 +413,28 @@ void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
 
 void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group)
 {
+    if (group < -1) {
+        return;
+    }
+    if (DistinctFiles && (entry.isSymLink || !m_foundFiles.emplace(entry.device, entry.inode).second)) {
+        return;
+    }
     const TDateTime date = ListingFileDate(entry.lastWriteMSecs);
+    TFileInfoItem* row = nullptr;
     if (group >= 0) {
         TMaskItem* include = IncludeGroups.GetItem(group);
-        noteFolderIdentity(Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, include->Color,
-                                                qint16(group)));
+        row =
+            Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, include->Color, qint16(group));
         include->FoundSize += entry.size;
         include->FoundCount += 1;
-    } else if (group == -1) {
-        noteFolderIdentity(
-            Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, clWindowText, -1));
+    } else {
+        row = Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, clWindowText, -1);
         EmptyCount += 1;
         EmptySize += entry.size;
     }
+    row->FileDev = entry.device;
+    row->FileIno = entry.inode;
+    noteFolderIdentity(row);
 }
 
 TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)

@@ -24,6 +24,9 @@
 #include <QString>
 
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace platform {
 struct FindData;
@@ -62,6 +65,10 @@ public:
     bool Stopped = false;
     TFileInfo Results;
     bool FindEmptyFiles = false; // zero-length mode
+    // One row per file: a file (host device and inode) that another group or
+    // root already gave a row, under any name (hard links), gets none, and
+    // symbolic links get none. Rows already in Results count as found.
+    bool DistinctFiles = false;
     qint64 EmptyCount = 0;
     qint64 EmptySize = 0;
     TSearchProgressEvent OnProgress;
@@ -116,6 +123,10 @@ public:
     void AddFoundFile(const QString& fileName, qint32 group);
 
 protected:
+    // The files (no folders) of one folder with their listing data, in the
+    // order the system returns them; a folder a walk of this searcher saw is
+    // listed only while it is still that folder.
+    std::vector<platform::FindData> ListFileEntries(const QString& folder);
     void stage(quint8 stage, qint32 count);
     void progress(quint8 kind, qint32 position, const QString& path);
     // True for a search root that names a folder by an absolute path.
@@ -134,4 +145,5 @@ private:
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;
     std::unique_ptr<platform::FolderResolver> m_resolver;
+    std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
 };

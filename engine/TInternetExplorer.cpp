@@ -88,12 +88,11 @@ void TInternetExplorer::FindNext(TCacheRecord& rec)
     rec.Date = 0;
 }
 
-void TInternetExplorer::FindClose()
+bool TInternetExplorer::FindClose()
 {
-    if (FindHandle > 0) {
-        platform::findCloseUrlCache(FindHandle);
-    }
+    const bool closed = FindHandle <= 0 || platform::findCloseUrlCache(FindHandle);
     FindHandle = 0;
+    return closed;
 }
 
 void TInternetExplorer::SplitUrl(const QString& url, quint8& kind, QString& address, QString& user)
@@ -123,7 +122,7 @@ void TInternetExplorer::SplitUrl(const QString& url, quint8& kind, QString& addr
 }
 
 template <typename Visit>
-void TInternetExplorer::walk(Visit visit)
+bool TInternetExplorer::walk(Visit visit)
 {
     TCacheRecord rec;
     FindFirst(rec);
@@ -141,7 +140,7 @@ void TInternetExplorer::walk(Visit visit)
             }
         }
     }
-    FindClose();
+    return FindClose();
 }
 
 void TInternetExplorer::GetSizes(qint64& cache, qint64& cookies, qint64& history)
@@ -175,9 +174,9 @@ qint64 TInternetExplorer::GetTotalSize()
     return cache + cookies + history;
 }
 
-void TInternetExplorer::Clean(bool cache, bool cookies, bool history)
+bool TInternetExplorer::Clean(bool cache, bool cookies, bool history)
 {
-    walk([&](const TCacheRecord& rec) {
+    return walk([&](const TCacheRecord& rec) {
         if ((rec.Kind == ceFile && cache) || (rec.Kind == ceCookie && cookies) || (rec.Kind == ceHistory && history)) {
             platform::deleteUrlCacheEntry(rec.Url);
         }

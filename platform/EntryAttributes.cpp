@@ -1,5 +1,6 @@
 #include "platform/EntryAttributes.h"
 
+#include "platform/NameMapping.h"
 #include "platform/TextCodec.h"
 #include "platform/WinTypes.h"
 
@@ -37,6 +38,7 @@ void fillFindData(FindData& data, const QString& name, const struct stat& st, qu
     data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<qint64>(st.st_size);
     data.lastWriteMSecs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     data.device = static_cast<quint64>(st.st_dev);
+    data.inode = static_cast<quint64>(st.st_ino);
     data.isSymLink = S_ISLNK(st.st_mode);
 }
 
@@ -54,17 +56,13 @@ bool isDotName(const char* name)
 
 std::optional<QString> windowsNameOf(const char* hostName)
 {
-    const QByteArray bytes = QByteArray::fromRawData(hostName, static_cast<qsizetype>(qstrlen(hostName)));
-    // Names the Windows view cannot hold: not UTF-8, or holding a "\".
-    if (bytes.contains('\\') || !isValidUtf8(bytes)) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(bytes);
+    return windowsNameFromHost(QByteArrayView(hostName, static_cast<qsizetype>(qstrlen(hostName))));
 }
 
 QByteArray hostNameOf(const QString& windowsName)
 {
-    return QFile::encodeName(windowsName);
+    // A text that spells no host name names nothing: the empty name fails every lookup.
+    return hostNameFromWindows(windowsName).value_or(QByteArray());
 }
 
 } // namespace platform

@@ -30,8 +30,9 @@ bool targetIsFolder(int dirFd, const char* name);
 
 bool isDotName(const char* name);
 
-// The Windows name of a host name as listed; nothing for a name the Windows
-// view cannot hold. Its host spelling back is hostNameOf.
+// The Windows spelling of a host name as listed (NameMapping.h); every host
+// name has one. Its host spelling back is hostNameOf: empty for a text that
+// spells no host name.
 std::optional<QString> windowsNameOf(const char* hostName);
 QByteArray hostNameOf(const QString& windowsName);
 

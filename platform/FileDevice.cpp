@@ -2,21 +2,19 @@
 
 #include "platform/Paths.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 namespace platform {
 
 std::optional<quint64> fileDevice(const QString& windowsPath)
 {
-    const QString host = toHostPath(windowsPath);
+    const QByteArray host = toHostBytes(windowsPath);
     if (host.isEmpty()) {
         return std::nullopt;
     }
     struct stat info
     {};
-    if (::stat(QFile::encodeName(host).constData(), &info) != 0) {
+    if (::stat(host.constData(), &info) != 0) {
         return std::nullopt;
     }
     return static_cast<quint64>(info.st_dev);

@@ -3,8 +3,6 @@
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +12,13 @@ namespace platform {
 bool fileStatus(const QString& windowsPath, FileStatus& status)
 {
     status = FileStatus{};
-    const QString host = toHostPath(windowsPath);
+    const QByteArray host = toHostBytes(windowsPath);
     if (host.isEmpty()) {
         setLastError(ErrorPathNotFound);
         return false;
     }
     struct stat st;
-    if (::lstat(QFile::encodeName(host).constData(), &st) != 0) {
+    if (::lstat(host.constData(), &st) != 0) {
         setLastError(errno == ENOTDIR ? ErrorPathNotFound : ErrorFileNotFound);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/EntryAttributes.h"
 #include "platform/Host.h"
 #include "platform/HostError.h"
+#include "platform/NameMapping.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/Wildcard.h"
@@ -41,9 +42,11 @@ bool succeed()
     return true;
 }
 
-QByteArray encode(const QString& hostPath)
+// The folder that holds a host path ("/a/b" -> "/a", "/a" -> "/").
+QByteArray parentOf(const QByteArray& hostPath)
 {
-    return QFile::encodeName(hostPath);
+    const qsizetype slash = hostPath.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : hostPath.left(slash);
 }
 
 // An entry is skipped when it has one of these attributes that the filter lacks.
@@ -115,9 +118,9 @@ QString joinAbsolute(QChar drive, const QString& below, bool trailing)
 }
 
 // The host path of a Windows path, through the current folder when relative.
-QString hostPathOf(const QString& path)
+QByteArray hostPathOf(const QString& path)
 {
-    return toHostPath(expandFileName(path));
+    return toHostBytes(expandFileName(path));
 }
 
 bool isDriveRoot(const QString& fullPath)
@@ -149,11 +152,10 @@ bool lookUp(const QString& path, Entry& entry)
     if (entry.full.size() > 3) {
         entry.full = excludeTrailingBackslash(entry.full);
     }
-    const QString host = toHostPath(entry.full);
-    if (host.isEmpty()) {
+    entry.name = toHostBytes(entry.full);
+    if (entry.name.isEmpty()) {
         return fail(ErrorPathNotFound);
     }
-    entry.name = encode(host);
     if (::lstat(entry.name.constData(), &entry.st) != 0) {
         return failErrno();
     }
@@ -168,7 +170,7 @@ struct FindHandle::State
     DIR* dir = nullptr;
     WildcardMask mask;
     quint32 filter = 0;
-    QString hostFolder;
+    QByteArray hostFolder;
     int pendingDots = 0; // "." and ".." still to report
     bool single = false; // a name without wildcards, found directly
 
@@ -191,8 +193,8 @@ struct FindHandle::State
             }
             struct stat st
             {};
-            const QString host = dot ? hostFolder : QDir::cleanPath(hostFolder + QStringLiteral("/.."));
-            if (::stat(encode(host).constData(), &st) != 0) {
+            const QByteArray host = dot ? hostFolder : parentOf(hostFolder);
+            if (::stat(host.constData(), &st) != 0) {
                 continue;
             }
             fillFindData(data, name, st, faDirectory);
@@ -211,12 +213,7 @@ struct FindHandle::State
             if ((hidden && !(filter & faHidden)) || (entry->d_type == DT_DIR && !(filter & faDirectory))) {
                 continue;
             }
-            const QByteArray bytes = QByteArray::fromRawData(raw, static_cast<qsizetype>(qstrlen(raw)));
-            // Names the Windows view cannot hold: not UTF-8, or holding a "\".
-            if (bytes.contains('\\') || !isValidUtf8(bytes)) {
-                continue;
-            }
-            const QString name = QString::fromUtf8(bytes);
+            const QString name = windowsNameFromHost(QByteArrayView(raw, static_cast<qsizetype>(qstrlen(raw))));
             if (!mask.matches(name)) {
                 continue;
             }
@@ -252,7 +249,7 @@ bool FindHandle::findFirst(const QString& pathAndMask, quint32 attributeFilter, 
     const qsizetype split = full.lastIndexOf(QLatin1Char('\\'));
     const QString folder = full.left(split + 1);
     const QString maskText = full.mid(split + 1);
-    const QString hostFolder = toHostPath(folder);
+    const QByteArray hostFolder = toHostBytes(folder);
     if (folder.isEmpty() || hostFolder.isEmpty()) {
         return fail(ErrorPathNotFound);
     }
@@ -264,11 +261,13 @@ bool FindHandle::findFirst(const QString& pathAndMask, quint32 attributeFilter, 
     state->filter = attributeFilter;
     state->hostFolder = hostFolder;
 
-    // A plain name is looked up directly: one stat instead of a listing.
-    const bool plain = !maskText.contains(QLatin1Char('*')) && !maskText.contains(QLatin1Char('?')) &&
-                       !maskText.endsWith(QLatin1Char('.'));
-    if (plain) {
-        const QByteArray hostName = encode(hostFolder + QLatin1Char('/') + maskText);
+    // A plain name is looked up directly: one stat instead of a listing. A
+    // mask holding "*" or "?" is never a name: a host name holding them is
+    // spelled with escapes.
+    const std::optional<QByteArray> plainName =
+        maskText.endsWith(QLatin1Char('.')) ? std::nullopt : hostNameFromWindows(maskText);
+    if (plainName) {
+        const QByteArray hostName = hostFolder.endsWith('/') ? hostFolder + *plainName : hostFolder + '/' + *plainName;
         struct stat st
         {};
         if (::lstat(hostName.constData(), &st) == 0) {
@@ -285,7 +284,7 @@ bool FindHandle::findFirst(const QString& pathAndMask, quint32 attributeFilter, 
         // Not there under this spelling: list the folder for another case.
     }
 
-    state->dir = ::opendir(encode(hostFolder).constData());
+    state->dir = ::opendir(hostFolder.constData());
     if (!state->dir) {
         return failErrno(ErrorPathNotFound);
     }
@@ -306,6 +305,18 @@ bool FindHandle::findNext(FindData& data)
     if (m_state->single || !m_state->next(data)) {
         return fail(ErrorNoMoreItems);
     }
+    return succeed();
+}
+
+bool findExact(const QString& path, FindData& data)
+{
+    Entry entry;
+    if (!lookUp(path, entry)) {
+        return false;
+    }
+    const QString name = isDriveRoot(entry.full) ? entry.full : extractFileName(entry.full);
+    const bool hidden = !isDriveRoot(entry.full) && name.startsWith(QLatin1Char('.'));
+    fillFindData(data, name, entry.st, attributesOf(entry.st, hidden, entry.linkToFolder));
     return succeed();
 }
 
@@ -350,10 +361,10 @@ bool fileExists(const QString& path)
 
 bool directoryExists(const QString& path)
 {
-    const QString host = hostPathOf(path);
+    const QByteArray host = hostPathOf(path);
     struct stat st
     {};
-    return !host.isEmpty() && ::stat(encode(host).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !host.isEmpty() && ::stat(host.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool deleteFile(const QString& path)
@@ -394,14 +405,14 @@ bool removeDirectory(const QString& path)
 bool createDirectory(const QString& path)
 {
     const QString full = expandFileName(path);
-    const QString host = toHostPath(full);
+    const QByteArray host = toHostBytes(full);
     if (host.isEmpty()) {
         return fail(ErrorPathNotFound);
     }
     if (isDriveRoot(full)) {
         return fail(ErrorAlreadyExists);
     }
-    if (::mkdir(encode(host).constData(), 0777) != 0) {
+    if (::mkdir(host.constData(), 0777) != 0) {
         return failErrno(ErrorPathNotFound);
     }
     return succeed();
@@ -413,7 +424,7 @@ bool forceDirectories(const QString& path)
         return fail(ErrorInvalidParameter);
     }
     const QString full = excludeTrailingBackslash(expandFileName(path));
-    if (toHostPath(full).isEmpty()) {
+    if (toHostBytes(full).isEmpty()) {
         return fail(ErrorPathNotFound);
     }
     if (directoryExists(full)) {
@@ -430,13 +441,11 @@ bool forceDirectories(const QString& path)
 
 bool moveFile(const QString& from, const QString& to)
 {
-    const QString hostFrom = hostPathOf(from);
-    const QString hostTo = hostPathOf(to);
-    if (hostFrom.isEmpty() || hostTo.isEmpty()) {
+    const QByteArray source = hostPathOf(from);
+    const QByteArray target = hostPathOf(to);
+    if (source.isEmpty() || target.isEmpty()) {
         return fail(ErrorPathNotFound);
     }
-    const QByteArray source = encode(hostFrom);
-    const QByteArray target = encode(hostTo);
     struct stat st
     {};
     if (::lstat(source.constData(), &st) != 0) {
@@ -463,10 +472,12 @@ bool moveFile(const QString& from, const QString& to)
         return failErrno(ErrorPathNotFound);
     }
     // Another device: a file is copied with its time and then deleted; a folder is refused.
-    if (!S_ISREG(st.st_mode)) {
+    // The copy goes through the host's text paths, which a name that is not
+    // valid UTF-8 has not.
+    if (!S_ISREG(st.st_mode) || !isValidUtf8(source) || !isValidUtf8(target)) {
         return fail(ErrorNotSameDevice);
     }
-    if (!QFile::copy(hostFrom, hostTo)) {
+    if (!QFile::copy(QFile::decodeName(source), QFile::decodeName(target))) {
         return fail(ErrorAccessDenied);
     }
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
@@ -531,7 +542,7 @@ bool setCurrentDirectory(const QString& path)
         return fail(ErrorPathNotFound);
     }
     if (!directoryExists(full)) {
-        return fail(toHostPath(full).isEmpty() ? ErrorPathNotFound : ErrorFileNotFound);
+        return fail(toHostBytes(full).isEmpty() ? ErrorPathNotFound : ErrorFileNotFound);
     }
     CurrentFolder& folder = currentFolder();
     std::lock_guard lock(folder.mutex);

@@ -25,6 +25,7 @@ struct FindData
     qint64 size = 0;
     qint64 lastWriteMSecs = 0; // last write, milliseconds since 1970-01-01 UTC
     quint64 device = 0;        // host device of the entry (to keep walks on one device)
+    quint64 inode = 0;         // with device, the identity of the file: hard links share it
     bool isSymLink = false;
 };
 
@@ -32,8 +33,8 @@ struct FindData
 // the path is a folder followed by a mask ("C:\a\*.*"); an entry is returned
 // when its name matches the mask (Wildcard.h) and it has no attribute among
 // hidden, system, volume and directory that the filter lacks. "." and ".."
-// are listed (as folders) except at a drive's root. Names that cannot be
-// written in the Windows view are skipped.
+// are listed (as folders) except at a drive's root. Every host name is
+// listed, in its Windows spelling (NameMapping.h).
 class FindHandle
 {
 public:
@@ -53,6 +54,11 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The entry of exactly this path, as a listing describes it, from one lstat:
+// no pattern and no other letter case. False (lastError() set) when there is
+// no such entry.
+bool findExact(const QString& path, FindData& data);
 
 // Attributes of a file or folder; InvalidFileAttributes when it does not exist.
 quint32 fileAttributes(const QString& path);

@@ -237,7 +237,7 @@ bool fileEntry(int dirFd, const char* raw, const Identity& folder, FindData& dat
 struct FolderResolver::Anchor
 {
     int fd = -1;
-    QString hostPath;
+    QByteArray hostPath;
     Identity identity;
     ~Anchor() { closeFd(fd); }
 };
@@ -432,13 +432,12 @@ FolderResolver::~FolderResolver() = default;
 // The mount a host path lies on, opened through the drive time-out: the
 // deepest mount point above the path or the drive's root, whichever is
 // deeper.
-std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QString& hostPath, quint32& error)
+std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QByteArray& hostPath, quint32& error)
 {
-    QString anchorPath;
+    QByteArray anchorPath;
     for (const DriveMapping& drive : mappedDrives()) {
-        const QString root = QDir::cleanPath(drive.hostRoot);
-        const bool holds =
-            root == QLatin1String("/") || hostPath == root || hostPath.startsWith(root + QLatin1Char('/'));
+        const QByteArray root = QFile::encodeName(QDir::cleanPath(drive.hostRoot));
+        const bool holds = root == "/" || hostPath == root || hostPath.startsWith(root + '/');
         if (holds && root.size() > anchorPath.size()) {
             anchorPath = root;
         }
@@ -447,9 +446,8 @@ std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QString&
         error = ErrorPathNotFound;
         return nullptr;
     }
-    for (const QByteArray& point : *m_mountPoints) {
-        const QString mount = QFile::decodeName(point);
-        const bool holds = hostPath == mount || hostPath.startsWith(mount + QLatin1Char('/'));
+    for (const QByteArray& mount : *m_mountPoints) {
+        const bool holds = hostPath == mount || hostPath.startsWith(mount + '/');
         if (holds && mount.size() > anchorPath.size()) {
             anchorPath = mount;
         }
@@ -469,8 +467,8 @@ std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QString&
         Identity identity;
     };
     auto result = std::make_shared<Result>();
-    const QByteArray path = QFile::encodeName(anchorPath);
-    const bool finished = runWithTimeout(anchorPath, driveQueryTimeoutMs(), [result, path] {
+    const QByteArray path = anchorPath;
+    const bool finished = runWithTimeout(QFile::decodeName(anchorPath), driveQueryTimeoutMs(), [result, path] {
         const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const int openError = errno;
         Identity identity;
@@ -506,15 +504,14 @@ std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QString&
 
 OpenFolder FolderResolver::open(const QString& windowsFolder, const FolderIdentity& expected, bool linksAbove)
 {
-    const QString host = toHostPath(windowsFolder);
-    if (host.isEmpty()) {
+    QByteArray clean = toHostBytes(windowsFolder);
+    if (clean.isEmpty()) {
         setLastError(ErrorPathNotFound);
         return {};
     }
-    QString clean = QDir::cleanPath(host);
     quint32 error = ErrorSuccess;
     std::shared_ptr<Anchor> anchor;
-    QString relative;
+    QByteArray relative;
     int fd = -1;
     for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
         if (attempt == 1) {
@@ -523,13 +520,14 @@ OpenFolder FolderResolver::open(const QString& windowsFolder, const FolderIdenti
             if (errno != ELOOP || !(linksAbove || expected.known())) {
                 break;
             }
-            const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-            char* real = slash > 0 ? ::realpath(QFile::encodeName(clean.left(slash)).constData(), nullptr) : nullptr;
+            const qsizetype slash = clean.lastIndexOf('/');
+            char* real = slash > 0 ? ::realpath(clean.left(slash).constData(), nullptr) : nullptr;
             if (!real) {
                 break;
             }
-            clean = QDir::cleanPath(QFile::decodeName(real) + clean.mid(slash));
+            const QByteArray parent(real);
             ::free(real);
+            clean = (parent == "/" ? QByteArray() : parent) + clean.mid(slash);
         }
         anchor = anchorFor(clean, error);
         if (!anchor) {
@@ -537,10 +535,10 @@ OpenFolder FolderResolver::open(const QString& windowsFolder, const FolderIdenti
             return {};
         }
         relative = clean.mid(anchor->hostPath.size());
-        while (relative.startsWith(QLatin1Char('/'))) {
+        while (relative.startsWith('/')) {
             relative.remove(0, 1);
         }
-        fd = openBeneath(anchor->fd, QFile::encodeName(relative), anchor->identity.mountId);
+        fd = openBeneath(anchor->fd, relative, anchor->identity.mountId);
     }
     if (fd < 0) {
         const quint32 code = errorFromErrno(errno, ErrorPathNotFound);
@@ -555,7 +553,7 @@ OpenFolder FolderResolver::open(const QString& windowsFolder, const FolderIdenti
         return {};
     }
     folder.m_path = includeTrailingBackslash(windowsFolder);
-    folder.m_hostPath = QFile::encodeName(clean);
+    folder.m_hostPath = clean;
     const qsizetype slash = folder.m_hostPath.lastIndexOf('/');
     folder.m_hostName = relative.isEmpty() ? QByteArray() : folder.m_hostPath.mid(slash + 1);
     folder.m_identity = identity.id;
@@ -721,9 +719,9 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
 
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
 {
-    const QString folderHost = QDir::cleanPath(toHostPath(windowsFolder));
-    const QString fileHost = QDir::cleanPath(toHostPath(windowsFile));
-    if (folderHost.isEmpty() || !fileHost.startsWith(folderHost + QLatin1Char('/'))) {
+    const QByteArray folderHost = toHostBytes(windowsFolder);
+    const QByteArray fileHost = toHostBytes(windowsFile);
+    if (folderHost.isEmpty() || !fileHost.startsWith(folderHost == "/" ? folderHost : folderHost + '/')) {
         return fail(ErrorAccessDenied);
     }
     FolderResolver resolver;
@@ -731,7 +729,7 @@ bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
     if (!folder.isOpen()) {
         return false;
     }
-    const QByteArray below = QFile::encodeName(fileHost.mid(folderHost.size() + 1));
+    const QByteArray below = fileHost.mid(folderHost == "/" ? 1 : folderHost.size() + 1);
     const qsizetype slash = below.lastIndexOf('/');
     const int dirFd = slash < 0 ? ::fcntl(folder.m_fd, F_DUPFD_CLOEXEC, 0)
                                 : openBeneath(folder.m_fd, below.left(slash), folder.m_mountId);

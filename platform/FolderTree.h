@@ -115,8 +115,8 @@ public:
 
 private:
     struct Anchor;
-    std::shared_ptr<Anchor> anchorFor(const QString& hostPath, quint32& error);
-    QHash<QString, std::shared_ptr<Anchor>> m_anchors;
+    std::shared_ptr<Anchor> anchorFor(const QByteArray& hostPath, quint32& error);
+    QHash<QByteArray, std::shared_ptr<Anchor>> m_anchors;
     std::shared_ptr<const std::vector<QByteArray>> m_mountPoints; // of the mount table, sorted
 };
 

@@ -3,6 +3,8 @@
 #include "platform/Drives.h"
 #include "platform/Host.h"
 #include "platform/MountTable.h"
+#include "platform/NameMapping.h"
+#include "platform/TextCodec.h"
 #include "platform/TimedCall.h"
 
 #include <QDir>
@@ -255,23 +257,8 @@ std::optional<QString> driveRoot(QChar letter)
     return root;
 }
 
-QString toHostPath(const QString& windowsPath)
+QByteArray toHostBytes(const QString& windowsPath)
 {
-    if (isPlainWindowsPath(windowsPath)) {
-        const std::optional<QString> root = driveRoot(windowsPath[0]);
-        if (!root) {
-            return {};
-        }
-        QString tail = QStringView(windowsPath).mid(3).toString();
-        if (tail.endsWith(QLatin1Char('\\'))) {
-            tail.chop(1);
-        }
-        if (tail.isEmpty()) {
-            return *root;
-        }
-        tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return *root == QLatin1String("/") ? QLatin1Char('/') + tail : *root + QLatin1Char('/') + tail;
-    }
     int drive = -1;
     QStringList parts;
     if (!splitWindowsPath(windowsPath, drive, parts)) {
@@ -281,45 +268,91 @@ QString toHostPath(const QString& windowsPath)
     if (!root) {
         return {};
     }
-    if (parts.isEmpty()) {
-        return *root;
+    QByteArray path = QFile::encodeName(*root);
+    for (const QString& part : parts) {
+        const std::optional<QByteArray> name = hostNameFromWindows(part);
+        if (!name) {
+            return {};
+        }
+        if (!path.endsWith('/')) {
+            path += '/';
+        }
+        path += *name;
     }
-    const QString tail = parts.join(QLatin1Char('/'));
-    return *root == QLatin1String("/") ? QLatin1Char('/') + tail : *root + QLatin1Char('/') + tail;
+    return path;
+}
+
+QString toHostPath(const QString& windowsPath)
+{
+    const QByteArray bytes = toHostBytes(windowsPath);
+    if (!isValidUtf8(bytes)) {
+        return {};
+    }
+    return QFile::decodeName(bytes);
+}
+
+QString hostBytesToWindowsPath(const QByteArray& hostPath)
+{
+    if (!hostPath.startsWith('/')) {
+        return {};
+    }
+    // The components below "/", cleaned as QDir::cleanPath does.
+    QList<QByteArray> parts;
+    for (const QByteArray& part : hostPath.split('/')) {
+        if (part.isEmpty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (!parts.isEmpty()) {
+                parts.removeLast();
+            }
+            continue;
+        }
+        parts.append(part);
+    }
+    DriveMap& map = driveMap();
+    std::unique_lock lock(map.mutex);
+    refreshLocked(map);
+    scanIfDueLocked(map);
+    int best = -1;
+    qsizetype bestDepth = -1;
+    for (int i = 0; i < 26; ++i) {
+        const QString& root = map.roots[static_cast<size_t>(i)];
+        if (root.isEmpty()) {
+            continue;
+        }
+        const QList<QByteArray> rootParts = QFile::encodeName(root).split('/');
+        // rootParts[0] is the empty text before the leading "/"; "/" itself has none after it.
+        const qsizetype depth = root == QLatin1String("/") ? 0 : rootParts.size() - 1;
+        if (depth <= bestDepth || depth > parts.size()) {
+            continue;
+        }
+        bool within = true;
+        for (qsizetype k = 0; k < depth && within; ++k) {
+            within = rootParts[k + 1] == parts[k];
+        }
+        if (within) {
+            best = i;
+            bestDepth = depth;
+        }
+    }
+    lock.unlock();
+    if (best < 0) {
+        return {};
+    }
+    QString path = QString(letterAt(best)) + QLatin1String(":\\");
+    for (qsizetype k = bestDepth; k < parts.size(); ++k) {
+        if (k > bestDepth) {
+            path += QLatin1Char('\\');
+        }
+        path += windowsNameFromHost(parts[k]);
+    }
+    return path;
 }
 
 QString toWindowsPath(const QString& hostPath)
 {
-    if (!hostPath.startsWith(QLatin1Char('/')) || hostPath.contains(QLatin1Char('\\'))) {
-        return {};
-    }
-    const QString path = QDir::cleanPath(hostPath);
-    DriveMap& map = driveMap();
-    std::lock_guard lock(map.mutex);
-    refreshLocked(map);
-    scanIfDueLocked(map);
-    int best = -1;
-    for (int i = 0; i < 26; ++i) {
-        const QString& root = map.roots[static_cast<size_t>(i)];
-        if (root.isEmpty() || (best >= 0 && root.size() <= map.roots[static_cast<size_t>(best)].size())) {
-            continue;
-        }
-        if (root == QLatin1String("/") || path == root || path.startsWith(root + QLatin1Char('/'))) {
-            best = i;
-        }
-    }
-    if (best < 0) {
-        return {};
-    }
-    const QString& root = map.roots[static_cast<size_t>(best)];
-    QString tail = path.mid(root == QLatin1String("/") ? 1 : root.size() + 1);
-    tail.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return QString(letterAt(best)) + QLatin1String(":\\") + tail;
-}
-
-bool isUnrepresentableName(const QString& hostName)
-{
-    return hostName.contains(QLatin1Char('\\'));
+    return hostBytesToWindowsPath(QFile::encodeName(hostPath));
 }
 
 QString extractFilePath(const QString& windowsPath)

@@ -302,10 +302,10 @@ bool moveInto(const QByteArray& trash, int dirFd, const QByteArray& source, cons
     return failWith(ErrorAlreadyExists);
 }
 
-bool isDriveRoot(const QString& hostPath)
+bool isDriveRoot(const QByteArray& hostPath)
 {
     for (const DriveMapping& drive : mappedDrives()) {
-        if (QDir::cleanPath(drive.hostRoot) == hostPath) {
+        if (encoded(QDir::cleanPath(drive.hostRoot)) == hostPath) {
             return true;
         }
     }
@@ -491,15 +491,13 @@ bool moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFold
 
 bool moveToTrash(const QString& windowsPath)
 {
-    const QString host = toHostPath(windowsPath);
-    if (host.isEmpty()) {
+    const QByteArray source = toHostBytes(windowsPath);
+    if (source.isEmpty()) {
         return failWith(ErrorPathNotFound);
     }
-    const QString clean = QDir::cleanPath(host);
-    if (clean == QLatin1String("/") || isDriveRoot(clean)) {
+    if (source == "/" || isDriveRoot(source)) {
         return failWith(ErrorAccessDenied);
     }
-    const QByteArray source = encoded(clean);
     const QByteArray parent = parentOf(source);
     Fd dir(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) {

@@ -5,19 +5,28 @@
 #include "platform/WinTypes.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-quint32 openError(const QString& hostPath)
+quint32 openError(int error, const QByteArray& hostPath)
 {
-    const QFileInfo info(hostPath);
-    if (!info.exists()) {
-        return QFileInfo(info.path()).isDir() ? ErrorFileNotFound : ErrorPathNotFound;
+    if (error == ENOENT) {
+        struct stat parent
+        {};
+        const qsizetype slash = hostPath.lastIndexOf('/');
+        const QByteArray folder = slash <= 0 ? QByteArray("/") : hostPath.left(slash);
+        return ::stat(folder.constData(), &parent) == 0 && S_ISDIR(parent.st_mode) ? ErrorFileNotFound
+                                                                                   : ErrorPathNotFound;
     }
-    return ErrorAccessDenied;
+    return error == ENOTDIR ? ErrorPathNotFound : ErrorAccessDenied;
 }
 
 } // namespace
@@ -29,31 +38,46 @@ UntypedFile::~UntypedFile() = default;
 bool UntypedFile::open(const QString& windowsPath, Mode mode)
 {
     close();
-    const QString host = toHostPath(expandFileName(windowsPath));
+    // Opened by the host path's bytes: every host name, also one that is not
+    // valid UTF-8, opens exactly the file it names.
+    const QByteArray host = toHostBytes(expandFileName(windowsPath));
     if (host.isEmpty()) {
         setLastError(ErrorPathNotFound);
         return false;
     }
-    if (QFileInfo(host).isDir()) {
-        setLastError(ErrorAccessDenied);
-        return false;
-    }
-    QIODevice::OpenMode flags;
+    int flags = O_CLOEXEC;
+    QIODevice::OpenMode openMode;
     switch (mode) {
     case Mode::Read:
-        flags = QIODevice::ReadOnly;
+        flags |= O_RDONLY;
+        openMode = QIODevice::ReadOnly;
         break;
     case Mode::ReadWrite:
         // Opens an existing file only, as a reset of an untyped file does.
-        flags = QIODevice::ReadWrite | QIODevice::ExistingOnly;
+        flags |= O_RDWR;
+        openMode = QIODevice::ReadWrite;
         break;
     case Mode::Create:
-        flags = QIODevice::ReadWrite | QIODevice::Truncate;
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        openMode = QIODevice::ReadWrite;
         break;
     }
-    auto file = std::make_unique<QFile>(host);
-    if (!file->open(flags)) {
-        setLastError(openError(host));
+    const int fd = ::open(host.constData(), flags, 0666);
+    if (fd < 0) {
+        setLastError(openError(errno, host));
+        return false;
+    }
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        setLastError(ErrorAccessDenied);
+        return false;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setLastError(ErrorAccessDenied);
         return false;
     }
     m_file = std::move(file);

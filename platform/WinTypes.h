@@ -51,6 +51,7 @@ enum ErrorCode : quint32 {
     ErrorDirectory = 267, // a folder was expected
     ErrorNoMoreItems = 259,
     ErrorNotSameDevice = 17,
+    ErrorWriteFault = 29, // a file could not be saved
     ErrorGenFailure = 31,
 };
 

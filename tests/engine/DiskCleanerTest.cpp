@@ -2,13 +2,16 @@
 
 #include "engine/TDiskCleaner.h"
 
+#include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "tests/engine/EngineFixtures.h"
+#include "tests/support/JunkNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,3 +179,68 @@ TEST(DiskCleaner, AStoppedSearchStillAddsTheBrowserAndRecycleBinRows)
 }
 
 } // namespace
+
+namespace {
+
+// Each junk file as one row of its true size, found by its exact host path.
+void expectOneRowPerFile(const TDiskCleaner& cleaner, const std::vector<testsupport::JunkFile>& files)
+{
+    QHash<QByteArray, const TFileInfoItem*> byHostPath;
+    for (int i = 0; i < cleaner.Results.Count(); ++i) {
+        const TFileInfoItem* row = cleaner.Results.Items(i);
+        const QByteArray host = platform::toHostBytes(row->GetFullName());
+        EXPECT_FALSE(byHostPath.contains(host)) << row->GetFullName().toStdString();
+        byHostPath.insert(host, row);
+    }
+    qint64 total = 0;
+    for (const testsupport::JunkFile& file : files) {
+        SCOPED_TRACE(file.hostPath.toHex().toStdString());
+        const TFileInfoItem* row = byHostPath.value(file.hostPath);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Size, file.size);
+        EXPECT_GT(row->Date, 0.0);
+        total += file.size;
+    }
+    EXPECT_EQ(cleaner.Results.Count(), int(files.size()));
+    EXPECT_EQ(cleaner.Results.TotalSize(), total);
+}
+
+} // namespace
+
+// Names holding ":", "*", "?", "\", a newline or bytes that are not UTF-8,
+// in a searched folder and in the temporary folder, where a link "x:" leads
+// out of the tree beside the file "x:victim.dat".
+TEST(DiskCleaner, EveryHostNameIsOneRowOfItsOwnFileAndSize)
+{
+    testsupport::TestEnv env;
+    env.makeFolder("C:\\Junk");
+    env.writeFile("C:\\Outside\\victim.dat", "outside");
+    std::vector<testsupport::JunkFile> files = testsupport::makeJunkNames(platform::toHostBytes("C:\\Junk"));
+    const QByteArray temp = platform::toHostBytes("C:\\Temp");
+    for (testsupport::JunkFile& file : testsupport::makeJunkNames(temp)) {
+        files.push_back(std::move(file));
+    }
+    ASSERT_EQ(::symlink(env.hostPath("C:\\Outside").toLocal8Bit().constData(), (temp + "/x:").constData()), 0);
+
+    TDiskCleaner cleaner;
+    cleaner.AddMaskGroup("*.tmp;*.dat", "", true);
+    cleaner.Folders.Add("C:\\Junk\\");
+    cleaner.SetInclude(ciTemp);
+    cleaner.Execute();
+    expectOneRowPerFile(cleaner, files);
+    EXPECT_EQ(totals(cleaner),
+              QStringList({QStringLiteral("0|%1|%2")
+                               .arg(files.size() / 2)
+                               .arg(cleaner.Results.TotalSize() - cleaner.GetIncludeGroup(0)->FoundSize)}));
+
+    while (cleaner.Results.Count() > 0) {
+        const QByteArray host = platform::toHostBytes(cleaner.Results.Items(0)->GetFullName());
+        ASSERT_EQ(cleaner.DeleteItem(0), drDeleted) << host.toHex().toStdString();
+        EXPECT_FALSE(testsupport::hostEntryExists(host));
+    }
+    for (const testsupport::JunkFile& file : files) {
+        EXPECT_FALSE(testsupport::hostEntryExists(file.hostPath)) << file.hostPath.toHex().toStdString();
+    }
+    EXPECT_EQ(env.readFile("C:\\Outside\\victim.dat"), "outside");
+    EXPECT_TRUE(testsupport::hostEntryExists(temp + "/x:"));
+}

@@ -142,7 +142,8 @@ TEST(Autostart, EntryStartsTheRunningProgramWithItsSwitches)
 TEST(Autostart, ProgramPathWithBlanksAndEscapesSurvivesTheFile)
 {
     testsupport::TestEnv env;
-    const QString windows = "C:\\Program Files\\Q $`\"uo\\100%\\quorvelle";
+    // The host folder's name holds a '"', which the Windows view spells U+F022.
+    const QString windows = "C:\\Program Files\\Q $`" + QString(QChar(0xF022)) + "uo\\100%\\quorvelle";
     env.writeFile(windows, "#!/bin/sh\n");
     const QString host = env.hostPath(windows);
     ASSERT_TRUE(writeAutostartEntry("Quorvelle", windows, {"/i"}));

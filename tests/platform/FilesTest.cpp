@@ -63,7 +63,11 @@ protected:
 
 TEST_F(FilesTest, AttributeFilterSkipsWhatItLacks)
 {
-    const QStringList files = {"a.txt", "link_to_file", "Příliš žluťoučký.txt", "readonly.txt", "self", "日本.txt"};
+    // A host name holding "\\" is listed with it spelled U+F05C.
+    const QStringList files = {"a.txt",        "back" + QString(QChar(0xF05C)) + "slash",
+                               "link_to_file", "Příliš žluťoučký.txt",
+                               "readonly.txt", "self",
+                               "日本.txt"};
     struct Case
     {
         const char* what;

@@ -76,7 +76,7 @@ TEST_F(PathsTest, HostToWindowsTakesTheLongestRoot)
         {d + "/Š", "D:\\Š"},
         {env.root() + "/elsewhere", ""},
         {"relative/x", ""},
-        {c + "/back\\slash", ""},
+        {c + "/back\\slash", QString("C:\\back") + QChar(0xF05C) + "slash"},
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.host.toStdString());
@@ -124,8 +124,6 @@ TEST(PathHelpers, SplitAndTrailingBackslash)
     EXPECT_EQ(includeTrailingBackslash(""), "\\");
     EXPECT_EQ(excludeTrailingBackslash("C:\\a\\"), "C:\\a");
     EXPECT_EQ(excludeTrailingBackslash("C:\\"), "C:");
-    EXPECT_TRUE(isUnrepresentableName("a\\b"));
-    EXPECT_FALSE(isUnrepresentableName("a b.txt"));
 }
 
 } // namespace

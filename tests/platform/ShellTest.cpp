@@ -63,11 +63,13 @@ TEST(ShellTest, ProgramsOnPathsGetEachPathAsOneHostArgument)
 {
     testsupport::TestEnv env;
     testsupport::ArgumentRecorder explorer(env, "explorer");
-    env.makeFolder("C:\\Dir with \"quotes\" and blanks");
+    // The host folder's name holds '"', which the Windows view spells U+F022.
+    const QString quote(QChar(0xF022));
+    const QString folder = "C:\\Dir with " + quote + "quotes" + quote + " and blanks";
+    env.makeFolder(folder);
     const QString c = env.root() + "/drives/C";
 
-    const ProcessHandle handle =
-        startProgramOnPaths("explorer", {"C:", "C:\\Dir with \"quotes\" and blanks\\", "\\\\server\\share"});
+    const ProcessHandle handle = startProgramOnPaths("explorer", {"C:", folder + "\\", "\\\\server\\share"});
     ASSERT_GT(handle, 0);
     EXPECT_EQ(waitForProcess(handle, 5000), WaitResult::Finished);
     closeProcessHandle(handle);

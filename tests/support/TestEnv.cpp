@@ -11,6 +11,9 @@
 
 #include <functional>
 
+#include <ftw.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 namespace {
@@ -27,6 +30,16 @@ void writeText(const QString& hostPath, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         ADD_FAILURE() << "cannot write " << hostPath.toStdString();
     }
+}
+
+int removeEntry(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_DP) {
+        ::rmdir(path);
+    } else {
+        ::unlink(path);
+    }
+    return 0;
 }
 
 } // namespace
@@ -131,6 +144,9 @@ TestEnv::~TestEnv()
             }
         };
         unlock(m_dir.path());
+        // Removed by the bytes of each name: a name that is not UTF-8 has no
+        // text path through which QTemporaryDir could remove it.
+        ::nftw(QFile::encodeName(m_dir.path()).constData(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
     }
     platform::Host::reload();
 }

@@ -125,10 +125,9 @@ bool TMaskSelectionRule::Matches(const TFileInfoItem& row) const
         return false;
     }
     if (FileRule) {
-        // The file-name part: the name after its last "\" or ":".
-        const qsizetype split =
-            std::max(row.FileName.lastIndexOf(QLatin1Char('\\')), row.FileName.lastIndexOf(QLatin1Char(':')));
-        if (!MatchesMask(row.FileName.mid(split + 1), FileMask)) {
+        // The row's name as listed: a name never holds "\\" or ":" (they are
+        // spelled with escapes), so it is never cut.
+        if (!MatchesMask(row.FileName, FileMask)) {
             return false;
         }
     }
@@ -172,8 +171,7 @@ bool CleanCategoryRow(quint8 kind)
     switch (kind) {
     case ikInternetExplorer: {
         TInternetExplorer explorer;
-        explorer.Clean(true, true, false);
-        return true;
+        return explorer.Clean(true, true, false);
     }
     case ikFireFox: {
         TFireFox firefox;

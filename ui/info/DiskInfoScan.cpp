@@ -99,19 +99,28 @@ bool DiskInfoScan::GetDirInfo(const QString& Path, qint64& Size, qint32& FileCou
 }
 
 bool DiskInfoScan::GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount,
-                                TExtInfo* Exts, bool Recursive, double Stamp)
+                                TExtInfo* Exts, bool Recursive, double Stamp, QStringList* Subfolders)
 {
     platform::WalkCallbacks callbacks;
     // A folder whose name starts with "." is neither counted nor measured.
     callbacks.enter = [&](const platform::OpenFolder& folder, int depth) {
-        PumpAfterEntry();
+        // The start folder is an entry of the walk that listed it, if any.
         if (depth == 0) {
             return true;
         }
-        if (platform::extractFileName(folder.path().chopped(1)).startsWith(QLatin1Char('.'))) {
+        PumpAfterEntry();
+        // The messages may have stopped this walk or begun a newer one.
+        if (StopStamp != Stamp) {
+            return false;
+        }
+        const QString path = folder.path().chopped(1);
+        if (platform::extractFileName(path).startsWith(QLatin1Char('.'))) {
             return false;
         }
         ++FolderCount;
+        if (Subfolders && depth == 1) {
+            Subfolders->append(path);
+        }
         return Recursive;
     };
     callbacks.file = [&](const platform::OpenFolder&, const platform::FindData& data) {
@@ -140,35 +149,60 @@ bool DiskInfoScan::ScanFolder(const QString& Path, quint64 Run)
 {
     DirInfo->Clear();
     ExtInfo->Clear();
-    QStringList lines{Path};
     // Only a full path is scanned: an empty or relative one would be resolved
     // against whatever the current folder happens to be.
-    if (!IsFullFolderPath(Path) || !platform::directoryExists(Path) || !GetSubDirs(Path, lines, false)) {
+    if (!IsFullFolderPath(Path) || !platform::directoryExists(Path)) {
         return false;
     }
+    // One walk of the tree: the folder's own entries first, then each direct
+    // subfolder's tree in the order the items show them. Every entry counts
+    // for the folder and for the direct subfolder it lies in, so each item
+    // gets the totals of a walk of its own, and the extensions are counted
+    // once for the whole tree.
+    const double stamp = NewStamp(10.0);
+    StopStamp = stamp;
+    qint64 ownSize = 0;
+    qint32 ownFiles = 0;
+    qint32 ownFolders = 0;
+    QStringList lines{Path};
+    const bool listed = GetDirInfoEx(Path, ownSize, ownFiles, ownFolders, ExtInfo.get(), false, stamp, &lines);
+    if (StopStamp != stamp || !listed) {
+        // The subfolders are not all known: nothing is measured.
+        if (!Superseded(Run)) {
+            ExtInfo->Clear();
+        }
+        return false;
+    }
+    const TextCollation collation;
+    std::stable_sort(lines.begin() + 1, lines.end(),
+                     [&](const QString& a, const QString& b) { return collation.compare(a, b) < 0; });
     ScanProgressText(QStringLiteral("Procházím adresáře a zjišťuji informace..."));
     ScanProgressMax(static_cast<int>(lines.size()));
-    bool failed = false;
-    for (int i = 0; i < lines.size() && StopStamp > 0.0; ++i) {
+    TDirInfoItem* root = DirInfo->Add(Path, ownFiles, ownSize, ownFolders);
+    for (int i = 1; i < lines.size(); ++i) {
         ScanProgressPosition(i);
         ProcessMessages();
-        // A stop requested while the messages ran must not be overwritten by
-        // the next walk's stamp.
-        if (!(StopStamp > 0.0) || Superseded(Run)) {
-            failed = true;
-            break;
+        // A stop requested while the messages ran ends the scan here.
+        if (Superseded(Run) || StopStamp != stamp) {
+            return false;
         }
         qint64 size = 0;
         qint32 files = 0;
         qint32 folders = 0;
-        failed = !GetDirInfo(lines[i], size, files, folders, i == 0 ? ExtInfo.get() : nullptr, true);
+        const bool whole = GetDirInfoEx(lines[i], size, files, folders, ExtInfo.get(), true, stamp);
         if (Superseded(Run)) {
             // A newer run cleared and refilled the lists in the meantime.
             return false;
         }
         DirInfo->Add(lines[i], files, size, folders);
+        root->Size += size;
+        root->FileCount += files;
+        root->FolderCount += folders;
+        if (StopStamp != stamp || !whole) {
+            return false;
+        }
     }
-    return !failed;
+    return true;
 }
 
 bool IsFullFolderPath(const QString& Path)

@@ -10,9 +10,11 @@
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
+#include "tests/support/JunkNames.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/ShellExecuteScript.h"
@@ -42,6 +44,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+
+#include <unistd.h>
 
 using testsupport::MessageBoxScript;
 
@@ -308,6 +313,61 @@ TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
     expectStatusMatchesHighlight();
     EXPECT_EQ(rows().TotalSize(), 2000 + 0 + 5 + 50 + 7);
     platform::setFileAttributes("D:\\B\\locked.tmp", 0);
+}
+
+// A junk search over names holding ":", "*", "?", "\\", a newline, bytes
+// that are not UTF-8 and the private-use characters that spell them, beside
+// a link "x:" that leads out of the tree: the user clicks each row in turn
+// and presses Del, and exactly that row's file goes, directly or to the
+// recycle bin.
+TEST_F(CleanResultTest, DeletingEachRowDeletesExactlyItsFile)
+{
+    env.makeFolder("D:\\Junk");
+    env.writeFile("D:\\Outside\\victim.dat", "outside");
+    const QByteArray junk = platform::toHostBytes("D:\\Junk");
+    const std::vector<testsupport::JunkFile> files = testsupport::makeJunkNames(junk);
+    ASSERT_EQ(::symlink(env.hostPath("D:\\Outside").toLocal8Bit().constData(), (junk + "/x:").constData()), 0);
+    searcher.AddMaskGroup("*.tmp;*.dat", "", true);
+    searcher.Folders.Add("D:\\Junk\\");
+    searcher.Execute();
+    ASSERT_EQ(rows().Count(), int(files.size()));
+
+    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    open();
+    std::set<QByteArray> left;
+    for (const testsupport::JunkFile& file : files) {
+        left.insert(file.hostPath);
+    }
+    for (int round = 0; rows().Count() > 0; ++round) {
+        const TFileInfoItem* row = rows().Items(0);
+        const QByteArray host = platform::toHostBytes(row->GetFullName());
+        SCOPED_TRACE(host.toHex().toStdString());
+        // The list shows the name as the row holds it.
+        EXPECT_EQ(view()->model()->index(0, rcName).data().toString(), row->FileName);
+        window->cbMazatDoKose->setChecked(round % 2 == 1);
+        // The window is active again once the last question has gone.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        click(0);
+        ASSERT_EQ(highlighted(), QStringList({row->FileName}));
+        {
+            MessageBoxScript boxes;
+            boxes.expect("Opravdu si přejete smazat 1 vybraných položek?", platform::IDYES);
+            QTest::keyClick(view(), Qt::Key_Delete);
+            ASSERT_EQ(boxes.pending(), 0);
+        }
+        ASSERT_EQ(left.erase(host), 1u) << "a row of no fixture file";
+        for (const testsupport::JunkFile& file : files) {
+            EXPECT_EQ(testsupport::hostEntryExists(file.hostPath), left.count(file.hostPath) == 1)
+                << file.hostPath.toHex().toStdString();
+        }
+        ASSERT_EQ(rows().Count(), int(left.size()));
+    }
+    EXPECT_EQ(env.readFile("D:\\Outside\\victim.dat"), "outside");
+    EXPECT_TRUE(testsupport::hostEntryExists(junk + "/x:"));
+    platform::TrashInfo trash;
+    platform::queryTrash(trash);
+    EXPECT_EQ(trash.count, qint64(files.size() / 2));
 }
 
 TEST_F(CleanResultTest, DeleteGoesToTheRecycleBinWhenAsked)

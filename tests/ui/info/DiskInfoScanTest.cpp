@@ -1,6 +1,8 @@
 #include "ui/info/DiskInfoScan.h"
 
+#include "platform/Paths.h"
 #include "platform/WinTypes.h"
+#include "tests/support/JunkNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -129,6 +131,26 @@ TEST_F(DiskInfoScanTest, ScanMeasuresTheFolderAndEachSubfolderWithoutLeavingTheT
     EXPECT_GT(scan.StopStamp, 0.0);
 }
 
+TEST_F(DiskInfoScanTest, TheScanReadsTheTreeOnce)
+{
+    makeFixture();
+    file("T:\\Data\\Sub1\\Deep\\More\\g.txt", 4);
+    HookedScan scan;
+    int entries = 0;
+    scan.afterEntry = [&](HookedScan&) { ++entries; };
+    qint64 size = 0;
+    qint32 files = 0;
+    qint32 folders = 0;
+    ASSERT_TRUE(scan.GetDirInfo("T:\\Data", size, files, folders, nullptr, true));
+    const int oneWalk = entries;
+    entries = 0;
+    ASSERT_TRUE(scan.ScanFolder("T:\\Data", scan.BeginRun()));
+    EXPECT_EQ(entries, oneWalk);
+    EXPECT_EQ(scan.DirInfo->Items(0)->Size, size);
+    EXPECT_EQ(scan.DirInfo->Items(0)->FileCount, files);
+    EXPECT_EQ(scan.DirInfo->Items(0)->FolderCount, folders);
+}
+
 TEST_F(DiskInfoScanTest, SubfolderPathsHaveOneBackslashAfterARootOrAFolder)
 {
     file("T:\\Data\\Sub\\f.bin", 1);
@@ -208,13 +230,14 @@ TEST_F(DiskInfoScanTest, AStopWhileTheThirdSubfolderIsMeasuredKeepsWhatWasMeasur
         }
     };
     EXPECT_FALSE(scan.ScanFolder("T:\\Data", scan.BeginRun()));
-    // The root and the first three subfolders, the third partly counted.
+    // The root and the first three subfolders, the third partly counted; the
+    // root holds what was measured up to the stop.
     ASSERT_EQ(scan.DirInfo->Count(), 4);
-    EXPECT_EQ(scan.DirInfo->Items(0)->FileCount, 20);
     EXPECT_EQ(scan.DirInfo->Items(1)->FileCount, 5);
     EXPECT_EQ(scan.DirInfo->Items(2)->FileCount, 5);
     EXPECT_EQ(scan.DirInfo->Items(3)->Path, "T:\\Data\\C");
     EXPECT_LT(scan.DirInfo->Items(3)->FileCount, 5);
+    EXPECT_EQ(scan.DirInfo->Items(0)->FileCount, 10 + scan.DirInfo->Items(3)->FileCount);
     EXPECT_EQ(scan.StopStamp, -2.0);
 }
 
@@ -296,6 +319,43 @@ TEST_F(DiskInfoScanTest, ARunSupersededByANewerOneLeavesItsListsAlone)
     EXPECT_EQ(scan.DirInfo->Items(1)->Path, "T:\\Other\\Only");
     ASSERT_EQ(scan.ExtInfo->Count(), 1);
     EXPECT_EQ(scan.ExtInfo->Items(0)->Size, 7);
+}
+
+// Names holding ":", "*", "?", "\", a newline, bytes that are not UTF-8 and
+// the private-use characters that spell them, in a folder whose own name is
+// such a name: the totals are those find(1) gives.
+TEST_F(DiskInfoScanTest, EveryHostNameIsMeasuredAsFindCountsIt)
+{
+    env.makeFolder("T:\\Junk");
+    const QByteArray host = platform::toHostBytes("T:\\Junk");
+    const std::vector<testsupport::JunkFile> files = testsupport::makeJunkNames(host);
+    const testsupport::FindTotals find = testsupport::findTotals(host);
+    ASSERT_EQ(find.files, qint32(files.size()));
+
+    DiskInfoScan scan;
+    ASSERT_TRUE(scan.ScanFolder("T:\\Junk", scan.BeginRun()));
+    ASSERT_EQ(scan.DirInfo->Count(), 2);
+    const TDirInfoItem& root = *scan.DirInfo->Items(0);
+    EXPECT_EQ(root.Size, find.size);
+    EXPECT_EQ(root.FileCount, find.files);
+    EXPECT_EQ(root.FolderCount, find.folders);
+    qint64 extensionBytes = 0;
+    qint64 extensionFiles = 0;
+    for (int i = 0; i < scan.ExtInfo->Count(); ++i) {
+        extensionBytes += scan.ExtInfo->Items(i)->Size;
+        extensionFiles += scan.ExtInfo->Items(i)->Count;
+    }
+    EXPECT_EQ(extensionBytes, find.size);
+    EXPECT_EQ(extensionFiles, find.files);
+
+    // The odd subfolder has its item under its Windows spelling, which leads back to it.
+    const TDirInfoItem& odd = *scan.DirInfo->Items(1);
+    const testsupport::FindTotals inOdd = testsupport::findTotals(host + "/dir\xff:*");
+    EXPECT_EQ(odd.Path, "T:\\Junk\\dir" + QString(QChar(0xF0FF)) + QChar(0xF03A) + QChar(0xF02A));
+    EXPECT_EQ(platform::toHostBytes(odd.Path), host + "/dir\xff:*");
+    EXPECT_EQ(odd.Size, inOdd.size);
+    EXPECT_EQ(odd.FileCount, inOdd.files);
+    EXPECT_EQ(odd.FolderCount, inOdd.folders);
 }
 
 } // namespace
