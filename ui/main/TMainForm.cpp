@@ -19,6 +19,7 @@
 #include "ui/watcher/TDiskWatcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -36,6 +38,7 @@
 #include <QTreeWidget>
 
 #include <set>
+#include <utility>
 
 QPointer<TMainForm> MainForm;
 platform::ProcessHandle ScanProcessHandle = 0;
@@ -93,6 +96,9 @@ TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
+    // A single border with a minimize button and no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Quorvelle"));
     setWindowIcon(QuorvelleIcon());
     buildWindow();
@@ -498,8 +504,8 @@ void TMainForm::MakeVisibles()
 void TMainForm::ShowApplicationWindow(bool Show)
 {
     m_applicationWindowShown = Show;
-    // Re-creating the native window inside a show or state change is unsafe:
-    // apply the change once the current event is done.
+    // Applied once the current show or state change is done, when the
+    // desktop has mapped the window.
     if (!m_taskbarUpdatePending) {
         m_taskbarUpdatePending = true;
         QMetaObject::invokeMethod(this, &TMainForm::applyTaskbarButton, Qt::QueuedConnection);
@@ -514,6 +520,19 @@ void TMainForm::applyTaskbarButton()
 
 void TMainForm::ApplicationMinimize()
 {
+    // The whole program goes: the other windows it shows (the wait dialog
+    // among them) are minimized with the main window and come back with it.
+    {
+        const QScopedValueRollback<bool> quiet(FormEventsSuspended, true);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
+                type != Qt::Desktop) {
+                m_minimizedWindows.append(window);
+                window->hide();
+            }
+        }
+    }
     if (!isVisible()) {
         Minimized = true;
         MakeVisibles();
@@ -522,6 +541,17 @@ void TMainForm::ApplicationMinimize()
     showMinimized();
     if (!Minimized) {
         aeApplicationEventsMinimize();
+    }
+}
+
+void TMainForm::RestoreMinimizedWindows()
+{
+    const QList<QPointer<QWidget>> windows = std::exchange(m_minimizedWindows, {});
+    const QScopedValueRollback<bool> quiet(FormEventsSuspended, true);
+    for (const QPointer<QWidget>& window : windows) {
+        if (window) {
+            window->show();
+        }
     }
 }
 
@@ -536,6 +566,7 @@ void TMainForm::aeApplicationEventsRestore()
     Minimized = false;
     MakeVisibles();
     show();
+    RestoreMinimizedWindows();
 }
 
 void TMainForm::FormShow()

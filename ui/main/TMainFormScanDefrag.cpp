@@ -283,6 +283,12 @@ void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int 
             ApplicationMinimize();
         }
         const bool ended = WaitForToolProcess(Handle, PollMs, [this] { return StopWaiting; });
+        // A wait dialog put away with the program ("Na pozadí") ends here and
+        // does not come back with the main window; its hide ran quietly.
+        const bool dialogPutAway = WaitDialog && m_minimizedWindows.removeAll(WaitDialog.data()) > 0;
+        if (dialogPutAway) {
+            setEnabled(true);
+        }
         if (Minimized) {
             RestoreMainForm();
         }
