@@ -9,6 +9,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "ui/main/KeyNames.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/hh.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
     }
     settings.reset();
 
+    // After every other translator, so that it is asked first.
+    InstallCzechKeyNames();
     const bool showMainForm = !switchM;
     int exitCode = 0;
     {

@@ -287,7 +287,8 @@ void TMainForm::buildMenus()
     mmSelRemovables = item(mmVyber, "mmSelRemovables", QStringLiteral("Vybrat všechny výměnné"));
     mmSelRemovables->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    mmNastaveni = menuBar()->addMenu(QStringLiteral("&Nastavení"));
+    // "Nástroje" has N.
+    mmNastaveni = menuBar()->addMenu(QStringLiteral("Na&stavení"));
     mmNastaveni->setObjectName(QStringLiteral("mmNastaveni"));
     mmAlwaysOnTop = checkItem(mmNastaveni, "mmAlwaysOnTop", QStringLiteral("Vždy navrchu"), false);
     mmAutoRefresh = checkItem(mmNastaveni, "mmAutoRefresh", QStringLiteral("Automatická obnova informací"), false);
