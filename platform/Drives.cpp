@@ -102,9 +102,8 @@ std::optional<struct statvfs> timedStatVfs(const QString& hostRoot)
     const bool finished = runWithTimeout(hostRoot, driveQueryTimeoutMs(), [result, path] {
         struct stat st
         {};
-        result->rc = ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode)
-                         ? ::statvfs(path.constData(), &result->st)
-                         : -1;
+        result->rc =
+            ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? ::statvfs(path.constData(), &result->st) : -1;
     });
     if (!finished || result->rc != 0) {
         return std::nullopt;
