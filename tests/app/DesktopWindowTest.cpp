@@ -145,6 +145,29 @@ TEST_F(DesktopWindowTest, MinimizingToTheTrayAndBackKeepsThePlace)
     EXPECT_EQ(ini->ReadInteger("Screen", "Yposit", -1), 150);
 }
 
+// The frame's place on the screen: the inside less the frame's extents.
+TEST_F(DesktopWindowTest, AChildWindowOpensThirtyPixelsFromItsOwnersFrame)
+{
+    QProcess& program = launchProgram();
+    const QString window = x.waitForWindow("^Quorvelle$");
+    ASSERT_FALSE(window.isEmpty());
+    const auto frameTopLeft = [&](const QString& id) {
+        const QRegularExpressionMatch m =
+            QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(property(id, "_NET_FRAME_EXTENTS"));
+        return m.hasMatch() ? position(id) - QPoint(m.captured(1).toInt(), m.captured(3).toInt()) : QPoint(-1, -1);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameTopLeft(window) != QPoint(-1, -1); }, 10000));
+    const QPoint owner = frameTopLeft(window);
+
+    x.keys(window, {"F8"});
+    const QString cleaner = x.waitForWindow("DiskCleaner");
+    ASSERT_FALSE(cleaner.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frameTopLeft(cleaner) == owner + QPoint(30, 30); }, 5000))
+        << "the cleaner's frame is at " << frameTopLeft(cleaner).x() << "," << frameTopLeft(cleaner).y()
+        << ", its owner's at " << owner.x() << "," << owner.y();
+    program.kill();
+}
+
 // The program with a defragmentation running that it waits for; the tool
 // runs until release() or for a minute.
 class DesktopWaitTest : public DesktopWindowTest

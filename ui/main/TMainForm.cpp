@@ -36,7 +36,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -88,6 +90,32 @@ void bindToggle(QAction* action, TMainForm* form, void (TMainForm::*handler)())
 void toggle(QAction* action)
 {
     action->setChecked(!action->isChecked());
+}
+
+// Puts the window's frame (title bar and border included) at Target. A
+// window that exists on the desktop but is not framed yet (placed while it is
+// being shown) is put there by the desktop as if Target were the place of its
+// inside: it is placed again once its frame is known.
+void PlaceFrameAt(QWidget* form, QPoint target)
+{
+    form->move(target);
+    if (!form->testAttribute(Qt::WA_WState_Created) || form->frameGeometry() != form->geometry()) {
+        return;
+    }
+    auto* check = new QTimer(form);
+    check->setInterval(20);
+    auto tries = std::make_shared<int>(50);
+    QObject::connect(check, &QTimer::timeout, form, [form, check, target, tries] {
+        QWindow* window = form->windowHandle();
+        const bool framed = window && form->isVisible() && !window->frameMargins().isNull();
+        if (framed && window->framePosition() != target) {
+            window->setFramePosition(target);
+        }
+        if (framed || --*tries <= 0) {
+            check->deleteLater();
+        }
+    });
+    check->start();
 }
 
 } // namespace
@@ -457,7 +485,7 @@ void TMainForm::SetFormPosit(QWidget* Parent, QWidget* Form)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     const QSize formSize = Form->frameGeometry().size();
-    Form->move(ChildFormPosition(Parent->pos(), formSize, screenSize));
+    PlaceFrameAt(Form, ChildFormPosition(Parent->pos(), formSize, screenSize));
 }
 
 void TMainForm::RestoreMainForm()
