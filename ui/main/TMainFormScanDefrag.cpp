@@ -349,6 +349,11 @@ bool TMainForm::ScanDiskAutoFix(bool AutoFix)
 void TMainForm::RunCommand(int Action, const QString& Mode, int PollMs)
 {
     if (m_scanDefragRunning) {
+        // One tool is waited for at a time: the user is told why nothing starts.
+        platform::messageBox(this,
+                             QStringLiteral("Nejprve musí skončit spuštěný nástroj pro kontrolu nebo defragmentaci "
+                                            "disku."),
+                             QStringLiteral("Upozornění"), platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     const QScopedValueRollback<bool> busy(m_scanDefragRunning, true);
