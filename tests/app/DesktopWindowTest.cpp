@@ -224,6 +224,7 @@ TEST_F(DesktopWaitTest, NaPozadiMinimizesTheWholeProgramUntilTheWaitEnds)
     startWait();
     ASSERT_FALSE(HasFatalFailure());
 
+    const QPoint before = position(window);
     // "Na pozadí" (after the action's choice and the two other buttons)
     // minimizes the program: the wait dialog goes as well.
     x.keys(wait, {"Tab", "Tab", "Tab", "space"});
@@ -236,6 +237,7 @@ TEST_F(DesktopWaitTest, NaPozadiMinimizesTheWholeProgramUntilTheWaitEnds)
         << "restored at the end of the wait: " << property(window, "WM_STATE").toStdString()
         << x.tool("xdotool", {"search", "--name", "Quorvelle"}).toStdString();
     EXPECT_TRUE(x.waitForWindowGone("čeká se na konec"));
+    EXPECT_EQ(position(window), before) << "the main window comes back where it was";
     x.keys(window, {"alt+x"});
     EXPECT_TRUE(program->waitForFinished(20000));
 }
