@@ -117,6 +117,7 @@ TEST_F(DesktopWindowTest, MinimizingToTheTrayAndBackKeepsThePlace)
     ASSERT_TRUE(QTest::qWaitFor([&] { return normal(window); }, 10000));
     const QPoint start = position(window);
     EXPECT_FALSE(property(window, "_NET_WM_STATE").contains("SKIP_TASKBAR")) << "shown in the task bar";
+    EXPECT_FALSE(property(window, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE")) << "no maximize button";
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
