@@ -231,6 +231,7 @@ TEST_F(DesktopWaitTest, NaPozadiMinimizesTheWholeProgramUntilTheWaitEnds)
     x.keys(wait, {"Tab", "Tab", "Tab", "space"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return iconic(window); }, 10000)) << "the main window is minimized";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !normal(wait); }, 10000)) << "the wait dialog goes with it";
+    EXPECT_FALSE(trayIcon().isEmpty()) << "the way back stays in the tray";
 
     // The tool ends; the program comes back and the wait dialog goes.
     release();

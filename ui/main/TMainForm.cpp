@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -553,10 +554,12 @@ void TMainForm::ApplicationMinimize()
     // among them) are minimized with the main window and come back with it.
     {
         const QScopedValueRollback<bool> quiet(FormEventsSuspended, true);
+        // The program's windows are dialogs and main windows; the tray icon's
+        // own window (a plain widget) stays.
         for (QWidget* window : QApplication::topLevelWidgets()) {
             const Qt::WindowType type = window->windowType();
             if (window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
-                type != Qt::Desktop) {
+                (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window))) {
                 m_minimizedWindows.append(window);
                 window->hide();
             }
