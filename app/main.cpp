@@ -9,6 +9,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "ui/main/KeyNames.h"
 #include "ui/main/QtTranslations.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/StartupWindows.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     settings.reset();
     ShowHostIniProblems(nullptr);
 
+    // After every other translator, so that it is asked first.
+    InstallCzechKeyNames();
     const bool showMainForm = !switchM;
     int exitCode = 0;
     {

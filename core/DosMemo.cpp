@@ -54,11 +54,19 @@ void TDosMemo::ReadOutput()
     for (int block = 0; block < MaxBlocksPerRead; ++block) {
         QByteArray chunk = platform::readProcessOutput(m_process, ReadBlockSize);
         if (chunk.isEmpty()) {
-            return;
+            break;
         }
         chunk.removeIf([](char c) { return c == '\0'; });
         chunk = platform::oemToAnsi(chunk);
-        ParseOutput(chunk.constData(), chunk.size());
+        parse(chunk.constData(), chunk.size());
+    }
+    flushList();
+}
+
+void TDosMemo::flushList()
+{
+    if (m_listBox) {
+        m_listBox->flush();
     }
 }
 
@@ -69,6 +77,7 @@ quint32 TDosMemo::Finish()
         FlushLine();
         m_afterCR = false;
     }
+    flushList();
     quint32 code = 0;
     if (m_process > 0) {
         if (!platform::processExitCode(m_process, code)) {
@@ -82,6 +91,12 @@ quint32 TDosMemo::Finish()
 
 void TDosMemo::AddLine(const QString& text)
 {
+    appendLine(text);
+    flushList();
+}
+
+void TDosMemo::appendLine(const QString& text)
+{
     if (m_listBox) {
         m_listBox->addLine(DosTrim(text));
     }
@@ -89,6 +104,12 @@ void TDosMemo::AddLine(const QString& text)
 }
 
 void TDosMemo::ParseOutput(const char* bytes, qsizetype count)
+{
+    parse(bytes, count);
+    flushList();
+}
+
+void TDosMemo::parse(const char* bytes, qsizetype count)
 {
     for (qsizetype i = 0; i < count; ++i) {
         const char c = bytes[i];
@@ -115,5 +136,5 @@ void TDosMemo::FlushLine()
         }
         return;
     }
-    AddLine(line);
+    appendLine(line);
 }

@@ -20,10 +20,13 @@ class TDosMemoLines
 public:
     virtual ~TDosMemoLines() = default;
     virtual int lineCount() const = 0;
-    // Adds a new last line and brings it into view.
+    // Adds a new last line, brought into view at the next flush.
     virtual void addLine(const QString& line) = 0;
     // Replaces the last line (adds it when the list is empty).
     virtual void replaceLastLine(const QString& line) = 0;
+    // Shows what was added since the last flush; the runner calls it at the
+    // end of each of its calls.
+    virtual void flush() {}
 };
 
 class TDosMemo
@@ -64,6 +67,10 @@ public:
     const QString& CommandLine() const { return m_commandLine; }
 
 private:
+    void parse(const char* bytes, qsizetype count);
+    void appendLine(const QString& text);
+    void flushList();
+
     platform::ProcessHandle m_process = 0;
     // -1 until the first line is added.
     int m_lineCount = -1;

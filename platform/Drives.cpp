@@ -93,13 +93,19 @@ struct StatVfsResult
     {};
 };
 
-// statvfs of a host folder within the drive time-out; nothing when it failed or hung.
+// statvfs of a host folder within the drive time-out; nothing when it failed or
+// hung, or when the root is no folder (a drive mapped to a file is not ready,
+// whatever its type).
 std::optional<struct statvfs> timedStatVfs(const QString& hostRoot)
 {
     auto result = std::make_shared<StatVfsResult>();
     const QByteArray path = QFile::encodeName(hostRoot);
-    const bool finished = runWithTimeout(hostRoot, driveQueryTimeoutMs(),
-                                         [result, path] { result->rc = ::statvfs(path.constData(), &result->st); });
+    const bool finished = runWithTimeout(hostRoot, driveQueryTimeoutMs(), [result, path] {
+        struct stat st
+        {};
+        result->rc =
+            ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? ::statvfs(path.constData(), &result->st) : -1;
+    });
     if (!finished || result->rc != 0) {
         return std::nullopt;
     }

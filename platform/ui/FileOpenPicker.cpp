@@ -17,6 +17,11 @@ QString hostNameFilters(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString masks = parts.at(i + 1).trimmed();
+        // Programs of this host carry no ".exe": a filter of Windows programs
+        // shows every file, so that the host's programs can be chosen.
+        if (masks.compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0) {
+            masks = QStringLiteral("*");
+        }
         masks.replace(QLatin1Char(';'), QLatin1Char(' '));
         const QString description = parts.at(i).trimmed();
         // A description that already names its masks is shown as it is.

@@ -17,8 +17,9 @@ namespace platform {
 using HostFilePicker =
     std::function<QString(const QString& title, const QString& startHostFolder, const QString& nameFilters)>;
 
-// The request's "description|masks" pairs as the dialog's name filters. An
-// "all files" choice is always added: programs on this host carry no ".exe".
+// The request's "description|masks" pairs as the dialog's name filters. A
+// filter of "*.exe" alone shows every file, and an "all files" choice is
+// always added: programs on this host carry no ".exe".
 QString hostNameFilters(const QString& filter);
 
 // The dialog over a picker. It starts in the folder of the request's file name

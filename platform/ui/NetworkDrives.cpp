@@ -100,7 +100,10 @@ ConnectNetworkDriveDialog::ConnectNetworkDriveDialog(QWidget* parent) : QDialog(
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Jednotka:"), m_letter);
-    form->addRow(QStringLiteral("&Složka:"), folderRow);
+    // The label's "&" needs a buddy: the row's field is a layout.
+    auto* folderLabel = new QLabel(QStringLiteral("&Složka:"), this);
+    folderLabel->setBuddy(m_folder);
+    form->addRow(folderLabel, folderRow);
 
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -172,7 +175,9 @@ DisconnectNetworkDriveDialog::DisconnectNetworkDriveDialog(QWidget* parent) : QD
     connect(m_drives, &QListWidget::currentRowChanged, this, [this](int row) { m_ok->setEnabled(row >= 0); });
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Síťové jednotky:"), this));
+    auto* drivesLabel = new QLabel(QStringLiteral("&Síťové jednotky:"), this);
+    drivesLabel->setBuddy(m_drives);
+    layout->addWidget(drivesLabel);
     layout->addWidget(m_drives);
     layout->addWidget(m_empty);
     layout->addWidget(buttons);

@@ -217,6 +217,11 @@ protected:
         return QString::fromLatin1(x.tool("xprop", {"-id", window, "_NET_WM_WINDOW_TYPE"}));
     }
 
+    QString windowState(const QString& window)
+    {
+        return QString::fromLatin1(x.tool("xprop", {"-id", window, "_NET_WM_STATE"}));
+    }
+
     // Declared first: the sandbox outlives the X session and its programs.
     testsupport::TestEnv env;
     testsupport::XSession x;
@@ -254,14 +259,15 @@ TEST_F(SettingsWindowTest, ChangedInTheWindowAndInForceAfterARestart)
     QProcess& second = launchProgram();
     ASSERT_TRUE(waitForInstance());
     QString restarted;
-    const bool utility = QTest::qWaitFor(
+    const bool skipped = QTest::qWaitFor(
         [&] {
             restarted = mainXWindow();
-            return windowType(restarted).contains("_NET_WM_WINDOW_TYPE_UTILITY");
+            return windowState(restarted).contains("_NET_WM_STATE_SKIP_TASKBAR");
         },
         10000);
-    EXPECT_TRUE(utility) << "no taskbar button with the notification area only: "
-                         << windowType(restarted).toStdString();
+    EXPECT_TRUE(skipped) << "no taskbar button with the notification area only: "
+                         << windowState(restarted).toStdString();
+    EXPECT_TRUE(windowType(restarted).contains("_NET_WM_WINDOW_TYPE_NORMAL")) << "still the program's main window";
     EXPECT_TRUE(listChangesWithin(restarted, 8000)) << "the list refreshes every 2 seconds";
 
     bool delivered = false;

@@ -87,6 +87,11 @@ TEST(DriveTypes, FromOverridesAndTheMountTable)
     ASSERT_TRUE(mapDrive('K', r + "/gone"));
     Host::setValue("Drive K", "AutoMount", "1"); // brought in by a mount that is gone
     ASSERT_TRUE(mapDrive('L', r + "/missing", DriveCdRom));
+    {
+        QFile file(r + "/image.iso");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(mapDrive('M', r + "/image.iso", DriveCdRom)); // a file, not a folder
 
     struct Case
     {
@@ -109,9 +114,15 @@ TEST(DriveTypes, FromOverridesAndTheMountTable)
     EXPECT_EQ(lastError(), ErrorNotReady);
     EXPECT_EQ(space.totalBytes, -1);
     EXPECT_FALSE(diskSpace("J:\\", space));
+    // A drive mapped to a file, whatever its type, is not ready.
+    EXPECT_EQ(driveType("M:\\"), DriveCdRom);
+    EXPECT_FALSE(diskSpace("M:\\", space));
+    EXPECT_EQ(lastError(), ErrorNotReady);
+    VolumeInfo volume;
+    EXPECT_FALSE(volumeInformation("M:\\", volume));
 
     const quint32 bits = logicalDrives();
-    for (QChar letter : QString("CDEFGHIL")) {
+    for (QChar letter : QString("CDEFGHILM")) {
         EXPECT_TRUE(bits & (1u << (letter.unicode() - 'A'))) << letter.toLatin1();
     }
     EXPECT_FALSE(bits & (1u << ('J' - 'A')));

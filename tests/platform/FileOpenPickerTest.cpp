@@ -11,8 +11,8 @@ namespace {
 
 TEST(FileOpenPicker, FiltersKeepTheRequestsMasksAndAddAllFiles)
 {
-    EXPECT_EQ(hostNameFilters("Spustitelná aplikace (*.exe)|*.exe"),
-              "Spustitelná aplikace (*.exe);;Všechny soubory (*)");
+    // The dialog starts on a filter that shows this host's programs.
+    EXPECT_EQ(hostNameFilters("Spustitelná aplikace (*.exe)|*.exe"), "Spustitelná aplikace (*);;Všechny soubory (*)");
     EXPECT_EQ(hostNameFilters("Text|*.txt;*.log|HTML (*.htm)|*.htm;*.html"),
               "Text (*.txt *.log);;HTML (*.htm *.html);;Všechny soubory (*)");
     EXPECT_EQ(hostNameFilters(""), "Všechny soubory (*)");

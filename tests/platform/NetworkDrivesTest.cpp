@@ -8,8 +8,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,35 @@ TEST_F(NetworkDrivesTest, ConnectRefusesAMissingFolderAndCancelMapsNothing)
     EXPECT_EQ(wnetConnectionDialog(nullptr, RESOURCETYPE_DISK), WNET_CANCELLED);
     EXPECT_FALSE(driveRoot('E').has_value());
     EXPECT_EQ(wnetConnectionDialog(nullptr, 2), WNET_CANCELLED);
+}
+
+TEST_F(NetworkDrivesTest, EveryLabelWithAnAcceleratorLeadsToItsField)
+{
+    env.addDrive('G', DriveRemote, {}, share);
+    QStringList withoutBuddy;
+    QStringList focused;
+    setNetworkDialogRunner([&](QDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().contains('&') && !label->buddy()) {
+                withoutBuddy << label->text();
+            }
+        }
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* connect = dynamic_cast<ConnectNetworkDriveDialog*>(&dialog);
+        QWidget* field = connect ? static_cast<QWidget*>(connect->folderBox())
+                                 : dynamic_cast<DisconnectNetworkDriveDialog&>(dialog).driveList();
+        QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+        if (field->hasFocus()) {
+            focused << dialog.metaObject()->className();
+        }
+        dialog.reject();
+        return dialog.result();
+    });
+    wnetConnectionDialog(nullptr, RESOURCETYPE_DISK);
+    wnetDisconnectDialog(nullptr, RESOURCETYPE_DISK);
+    EXPECT_TRUE(withoutBuddy.isEmpty()) << withoutBuddy.join(", ").toStdString();
+    EXPECT_EQ(focused.size(), 2) << "Alt+S reached the folder and the drive list";
 }
 
 TEST_F(NetworkDrivesTest, DisconnectListsNetworkDrivesAndRemovesTheChosenOne)

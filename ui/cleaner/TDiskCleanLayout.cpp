@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -447,11 +448,8 @@ void TDiskClean::connectControls()
 
     connect(AddButton, &QPushButton::clicked, this, &TDiskClean::AddButtonClick);
     connect(Edit1, &QLineEdit::textChanged, this, &TDiskClean::Edit1Change);
-    connect(Edit1, &QLineEdit::returnPressed, this, [this] {
-        if (AddButton->isEnabled()) {
-            AddButtonClick();
-        }
-    });
+    // Enter in the typed path only adds it (see eventFilter).
+    Edit1->installEventFilter(this);
     connect(BitBtn5, &QPushButton::clicked, this, &TDiskClean::BitBtn5Click);
     connect(BitBtn9, &QPushButton::clicked, this, &TDiskClean::BitBtn9Click);
     connect(BitBtn11, &QPushButton::clicked, this, &TDiskClean::BitBtn11Click);
@@ -480,6 +478,16 @@ void TDiskClean::connectControls()
 
 bool TDiskClean::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Consumed here: the page's default button must not start a search.
+            if (AddButton->isEnabled()) {
+                AddButtonClick();
+            }
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == edMaxFileSize || watched == cbDividerSelector) {
             cbDividerSelectorClick();

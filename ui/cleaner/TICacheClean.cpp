@@ -15,6 +15,7 @@
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -277,6 +278,7 @@ void TICacheClean::buildWindow()
     connect(sbOtevrit, &QToolButton::clicked, this, &TICacheClean::sbVybratClick);
     connect(BitBtn6, &QPushButton::clicked, this, &TICacheClean::BitBtn6Click);
     connect(BitBtn8, &QPushButton::clicked, this, &TICacheClean::BitBtn8Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &TICacheClean::BitBtn7Click);
 }
 
 void TICacheClean::buildMenus()
@@ -844,6 +846,12 @@ void TICacheClean::sbVybratClick()
 void TICacheClean::BitBtn6Click()
 {
     close();
+}
+
+void TICacheClean::BitBtn7Click()
+{
+    // The cleaner's topic of the Internet caches.
+    ShowHelpTopic(QStringLiteral("vostrel/internet.htm"));
 }
 
 void TICacheClean::BitBtn8Click()

@@ -132,6 +132,7 @@ public slots:
     void pmOpenAsociatedClick();
     void sbVybratClick();
     void BitBtn6Click();
+    void BitBtn7Click(); // "Nápověda"
     void BitBtn8Click();
 
 protected:

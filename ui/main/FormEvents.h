@@ -7,6 +7,10 @@
 #include <QHideEvent>
 #include <QShowEvent>
 
+// Set while the program minimizes or restores itself as a whole: the windows
+// it hides and shows again then run neither event, as when the desktop does it.
+inline bool FormEventsSuspended = false;
+
 template <typename Base>
 class TFormEvents : public Base
 {
@@ -20,7 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         Base::showEvent(event);
-        if (!event->spontaneous()) {
+        if (!event->spontaneous() && !FormEventsSuspended) {
             FormShow();
         }
     }
@@ -28,7 +32,7 @@ protected:
     void hideEvent(QHideEvent* event) override
     {
         Base::hideEvent(event);
-        if (!event->spontaneous()) {
+        if (!event->spontaneous() && !FormEventsSuspended) {
             FormHide();
         }
     }

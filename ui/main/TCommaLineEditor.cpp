@@ -1,6 +1,7 @@
 #include "ui/main/TCommaLineEditor.h"
 
 #include "core/Tools.h"
+#include "platform/ui/MessageBox.h"
 #include "ui/main/DialogButtons.h"
 #include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
@@ -90,10 +91,22 @@ void TCommaLineEditor::FormShow()
     ListBox1->addItems(items);
 }
 
+// An item holding ";" would come back from the line as two items: refused.
+bool TCommaLineEditor::ItemAcceptable(const QString& Text)
+{
+    if (!Text.contains(QLatin1Char(';'))) {
+        return true;
+    }
+    platform::messageBox(this, QStringLiteral("Položka nesmí obsahovat středník (;), který odděluje položky."),
+                         QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+    return false;
+}
+
 void TCommaLineEditor::BitBtn3Click()
 {
     QString text;
-    if (AskLine(this, QStringLiteral("Nová položka"), QStringLiteral("Zadejte název nové položky"), text)) {
+    if (AskLine(this, QStringLiteral("Nová položka"), QStringLiteral("Zadejte název nové položky"), text) &&
+        ItemAcceptable(text)) {
         ListBox1->addItem(text);
     }
 }
@@ -113,7 +126,8 @@ void TCommaLineEditor::BitBtn5Click()
         return;
     }
     QString text = item->text();
-    if (AskLine(this, QStringLiteral("Úprava položky"), QStringLiteral("Upravte název položky"), text)) {
+    if (AskLine(this, QStringLiteral("Úprava položky"), QStringLiteral("Upravte název položky"), text) &&
+        ItemAcceptable(text)) {
         item->setText(text);
     }
 }

@@ -31,6 +31,8 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
+    // False, after an error box, for an item that holds the separator ";".
+    bool ItemAcceptable(const QString& Text);
     void BitBtn1Click();
 
     void reject() override;

@@ -16,37 +16,43 @@
 
 #include <algorithm>
 
+// New lines wait in a batch and go into the list together, brought into view
+// once per batch: one layout of the list per batch, not one per line.
 class TDosBox::ListLines : public TDosMemoLines
 {
 public:
     explicit ListLines(QListWidget* list) : m_list(list) {}
 
-    int lineCount() const override { return m_list->count(); }
+    int lineCount() const override { return m_list->count() + static_cast<int>(m_pending.size()); }
 
-    void addLine(const QString& line) override
-    {
-        m_list->addItem(line);
-        selectLast();
-    }
+    void addLine(const QString& line) override { m_pending.append(line); }
 
     void replaceLastLine(const QString& line) override
     {
-        if (m_list->count() == 0) {
-            addLine(line);
+        if (!m_pending.isEmpty()) {
+            m_pending.last() = line;
+        } else if (m_list->count() == 0) {
+            m_pending.append(line);
+        } else {
+            m_list->item(m_list->count() - 1)->setText(line);
+        }
+    }
+
+    void flush() override
+    {
+        if (m_pending.isEmpty()) {
             return;
         }
-        m_list->item(m_list->count() - 1)->setText(line);
+        m_list->addItems(m_pending);
+        m_pending.clear();
+        const int last = m_list->count() - 1;
+        m_list->setCurrentRow(last);
+        m_list->scrollToBottom();
     }
 
 private:
-    void selectLast()
-    {
-        const int last = m_list->count() - 1;
-        m_list->setCurrentRow(last);
-        m_list->scrollToItem(m_list->item(last));
-    }
-
     QListWidget* m_list;
+    QStringList m_pending;
 };
 
 TDosBox::TDosBox(QWidget* parent)
@@ -65,6 +71,7 @@ TDosBox::TDosBox(QWidget* parent)
     outputListBox = new QListWidget(this);
     outputListBox->setObjectName(QStringLiteral("outputListBox"));
     outputListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    outputListBox->setUniformItemSizes(true);
     outputListBox->setContextMenuPolicy(Qt::CustomContextMenu);
 
     pmOutputListBox = new QMenu(this);

@@ -21,8 +21,10 @@
 #include "ui/watcher/TDiskWatcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -37,9 +40,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <utility>
 
 QPointer<TMainForm> MainForm;
 platform::ProcessHandle ScanProcessHandle = 0;
@@ -91,12 +97,41 @@ void toggle(QAction* action)
     action->setChecked(!action->isChecked());
 }
 
+// Puts the window's frame (title bar and border included) at Target. A
+// window that exists on the desktop but is not framed yet (placed while it is
+// being shown) is put there by the desktop as if Target were the place of its
+// inside: it is placed again once its frame is known.
+void PlaceFrameAt(QWidget* form, QPoint target)
+{
+    form->move(target);
+    if (!form->testAttribute(Qt::WA_WState_Created) || form->frameGeometry() != form->geometry()) {
+        return;
+    }
+    auto* check = new QTimer(form);
+    check->setInterval(20);
+    auto tries = std::make_shared<int>(50);
+    QObject::connect(check, &QTimer::timeout, form, [form, check, target, tries] {
+        QWindow* window = form->windowHandle();
+        const bool framed = window && form->isVisible() && !window->frameMargins().isNull();
+        if (framed && window->framePosition() != target) {
+            window->setFramePosition(target);
+        }
+        if (framed || --*tries <= 0) {
+            check->deleteLater();
+        }
+    });
+    check->start();
+}
+
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
 {
     MainForm = this;
     setObjectName(QStringLiteral("MainForm"));
+    // A single border with a minimize button and no maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Quorvelle"));
     setWindowIcon(QuorvelleIcon());
     buildWindow();
@@ -334,7 +369,8 @@ void TMainForm::buildMenus()
     mmSelRemovables = item(mmVyber, "mmSelRemovables", QStringLiteral("Vybrat všechny výměnné"));
     mmSelRemovables->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
 
-    mmNastaveni = menuBar()->addMenu(QStringLiteral("&Nastavení"));
+    // "Nástroje" has N.
+    mmNastaveni = menuBar()->addMenu(QStringLiteral("Na&stavení"));
     mmNastaveni->setObjectName(QStringLiteral("mmNastaveni"));
     mmAlwaysOnTop = checkItem(mmNastaveni, "mmAlwaysOnTop", QStringLiteral("Vždy navrchu"), false);
     mmAutoRefresh = checkItem(mmNastaveni, "mmAutoRefresh", QStringLiteral("Automatická obnova informací"), false);
@@ -513,7 +549,7 @@ void TMainForm::SetFormPosit(QWidget* Parent, QWidget* Form)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     const QSize formSize = Form->frameGeometry().size();
-    Form->move(ChildFormPosition(Parent->pos(), formSize, screenSize));
+    PlaceFrameAt(Form, ChildFormPosition(Parent->pos(), formSize, screenSize));
 }
 
 void TMainForm::RestoreMainForm()
@@ -561,8 +597,8 @@ void TMainForm::MakeVisibles()
 void TMainForm::ShowApplicationWindow(bool Show)
 {
     m_applicationWindowShown = Show;
-    // Re-creating the native window inside a show or state change is unsafe:
-    // apply the change once the current event is done.
+    // Applied once the current show or state change is done, when the
+    // desktop has mapped the window.
     if (!m_taskbarUpdatePending) {
         m_taskbarUpdatePending = true;
         QMetaObject::invokeMethod(this, &TMainForm::applyTaskbarButton, Qt::QueuedConnection);
@@ -577,6 +613,21 @@ void TMainForm::applyTaskbarButton()
 
 void TMainForm::ApplicationMinimize()
 {
+    // The whole program goes: the other windows it shows (the wait dialog
+    // among them) are minimized with the main window and come back with it.
+    {
+        const QScopedValueRollback<bool> quiet(FormEventsSuspended, true);
+        // The program's windows are dialogs and main windows; the tray icon's
+        // own window (a plain widget) stays.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip &&
+                (qobject_cast<QDialog*>(window) || qobject_cast<QMainWindow*>(window))) {
+                m_minimizedWindows.append(window);
+                window->hide();
+            }
+        }
+    }
     if (!isVisible()) {
         Minimized = true;
         MakeVisibles();
@@ -585,6 +636,17 @@ void TMainForm::ApplicationMinimize()
     showMinimized();
     if (!Minimized) {
         aeApplicationEventsMinimize();
+    }
+}
+
+void TMainForm::RestoreMinimizedWindows()
+{
+    const QList<QPointer<QWidget>> windows = std::exchange(m_minimizedWindows, {});
+    const QScopedValueRollback<bool> quiet(FormEventsSuspended, true);
+    for (const QPointer<QWidget>& window : windows) {
+        if (window) {
+            window->show();
+        }
     }
 }
 
@@ -599,6 +661,7 @@ void TMainForm::aeApplicationEventsRestore()
     Minimized = false;
     MakeVisibles();
     show();
+    RestoreMinimizedWindows();
 }
 
 void TMainForm::FormShow()

@@ -134,7 +134,8 @@ public:
     // The taskbar button of the program (the application window).
     void ShowApplicationWindow(bool Show);
     bool ApplicationWindowShown() const { return m_applicationWindowShown; }
-    // Minimizes the program (Application.Minimize).
+    // Minimizes the program (Application.Minimize): the main window and the
+    // other windows it shows.
     void ApplicationMinimize();
 
     // The drive list.
@@ -458,6 +459,9 @@ private:
     // A tool command of the tray menu: shows the main window, then the tool.
     void RunTrayTool(void (TMainForm::*Launcher)());
 
+    // Shows again the windows that ApplicationMinimize minimized.
+    void RestoreMinimizedWindows();
+    QList<QPointer<QWidget>> m_minimizedWindows;
     std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
     // The tray menus (pmQuorvelMenu, pmSysTrayDetailsMenu), top-level windows
     // of their own.

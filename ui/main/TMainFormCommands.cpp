@@ -11,6 +11,7 @@
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TICacheClean.h"
 #include "ui/cleaner/TInfoBox2.h"
+#include "ui/info/TDetails.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/StatusBarPanels.h"
@@ -572,8 +573,11 @@ void TMainForm::pmDazovoRuziClick()
 
 bool TMainForm::ProgramBusy() const
 {
-    return (InfoBox && InfoBox->isVisible()) || (InfoBox2 && InfoBox2->isVisible()) ||
-           (WaitDialog && WaitDialog->isVisible()) || (DosBox && DosBox->isVisible());
+    // A box the program put away with itself ("Na pozadí") still counts.
+    const auto showing = [this](const QWidget* box) {
+        return box && (box->isVisible() || m_minimizedWindows.contains(box));
+    };
+    return showing(InfoBox) || showing(InfoBox2) || showing(WaitDialog) || showing(DosBox);
 }
 
 bool TMainForm::CheckNewVersion(QString& Version)
@@ -696,7 +700,11 @@ void TMainForm::SysTrayRightClickDetailsClick(int DriveNumber)
         // The drive went away since the menu was built.
         return;
     }
-    // The details window is not showing until it is part of the program.
+    if (Details && Details->isVisible()) {
+        // Already showing: it only turns to the drive, the main window stays as it is.
+        Details->SetDiskIndex(index);
+        return;
+    }
     pmZobrazitQuorvelClick();
     emit DriveDetailsRequested(index);
 }

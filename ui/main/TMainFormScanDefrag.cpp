@@ -288,6 +288,12 @@ void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int 
             ApplicationMinimize();
         }
         const bool ended = WaitForToolProcess(Handle, PollMs, [this] { return StopWaiting; });
+        // A wait dialog put away with the program ("Na pozadí") ends here and
+        // does not come back with the main window; its hide ran quietly.
+        const bool dialogPutAway = WaitDialog && m_minimizedWindows.removeAll(WaitDialog.data()) > 0;
+        if (dialogPutAway) {
+            setEnabled(true);
+        }
         if (Minimized) {
             RestoreMainForm();
         }
@@ -348,6 +354,11 @@ bool TMainForm::ScanDiskAutoFix(bool AutoFix)
 void TMainForm::RunCommand(int Action, const QString& Mode, int PollMs)
 {
     if (m_scanDefragRunning) {
+        // One tool is waited for at a time: the user is told why nothing starts.
+        platform::messageBox(this,
+                             QStringLiteral("Nejprve musí skončit spuštěný nástroj pro kontrolu nebo defragmentaci "
+                                            "disku."),
+                             QStringLiteral("Upozornění"), platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     const QScopedValueRollback<bool> busy(m_scanDefragRunning, true);

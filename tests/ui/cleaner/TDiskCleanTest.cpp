@@ -213,8 +213,19 @@ TEST_F(TDiskCleanTest, SearchPathsAreAddedShownAndRemoved)
     w->AddButton->click();
     EXPECT_TRUE(w->Edit1->text().isEmpty());
     EXPECT_FALSE(w->AddButton->isEnabled());
-    w->Edit1->setText("D:\\");
-    w->AddButton->click();
+    // Enter in the edit adds the path and nothing else: no search starts
+    // (it would show a box).
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Edit1->setFocus();
+    QTest::keyClicks(w->Edit1, "D:\\");
+    {
+        MessageBoxScript none;
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        EXPECT_TRUE(none.shown().isEmpty());
+    }
+    EXPECT_TRUE(w->Edit1->text().isEmpty());
     {
         MessageBoxScript boxes;
         boxes.expect("Uvedená cesta neexistuje nebo není zařízení připraveno.", platform::IDNO)

@@ -16,6 +16,7 @@
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/hh.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -482,6 +483,18 @@ TEST_F(ICacheCleanTest, ACloseWhileACommandRunsIsRefused)
     setMessageBoxHandler(previous);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(storeFileIn("C:\\Program\\"));
+}
+
+TEST_F(ICacheCleanTest, HelpShowsTheTopicOfTheInternetCaches)
+{
+    ASSERT_TRUE(open());
+    testsupport::ShellExecuteScript desktop;
+    env.writeFile("C:\\Program\\tamberly.chm", "help");
+    hhInitialization();
+    QTest::mouseClick(ICacheClean->BitBtn7, Qt::LeftButton);
+    hhFinalization();
+    ASSERT_EQ(desktop.requests().size(), 1);
+    EXPECT_EQ(desktop.requests()[0].parameters, QString("/vostrel/internet.htm"));
 }
 
 TEST_F(ICacheCleanTest, OptionsOpenTheSettingsOnTheBrowserPage)

@@ -409,10 +409,13 @@ TEST_F(TDetailsTest, MainWindowCommandsOpenOneWindowThatFreesItselfWhenClosed)
     EXPECT_TRUE(details->isVisible());
     EXPECT_EQ(details->DiskIndex, 1);
 
-    // The tray's details menu finds the drive by number, in the same window.
+    // The tray's details menu finds the drive by number, in the same window;
+    // with the details showing, the main window is left as it is.
+    MainForm->hide();
     MainForm->SysTrayRightClickDetailsClick(3);
     EXPECT_EQ(Details.data(), details.data());
     EXPECT_EQ(details->DiskIndex, 0);
+    EXPECT_FALSE(MainForm->isVisible());
 
     QTest::keyClick(details, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return details.isNull(); }, 2000));

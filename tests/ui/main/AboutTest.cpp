@@ -151,6 +151,13 @@ TEST_F(AboutTest, MailLinkTakesTheOwnersCaptionAsSubject)
     about.show();
     EXPECT_EQ(about.URLLabel4->RunCommand, "mailto:" + MakerMailAddress() + "?subject=Quorvelle");
     EXPECT_EQ(about.URLLabel3->RunCommand, server.base() + "/software/tamber.php");
+    // The licence link: its address as caption, underlined only, also under the mouse.
+    EXPECT_EQ(about.URLLabel1->text(), LicencePageUrl());
+    EXPECT_EQ(about.URLLabel1->RunCommand, LicencePageUrl());
+    EXPECT_TRUE(about.URLLabel1->isVisible());
+    EXPECT_EQ(about.URLLabel1->FontStyle(), TURLLabel::fsUnderline);
+    EXPECT_EQ(about.URLLabel1->MouseMoveStyle, TURLLabel::fsUnderline);
+    EXPECT_EQ(about.URLLabel2->FontStyle(), TURLLabel::fsBold | TURLLabel::fsUnderline);
     about.BitBtn1->click();
     EXPECT_FALSE(about.isVisible());
 }

@@ -4,6 +4,7 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
+#include "ui/main/KeyNames.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TAbout.h"
@@ -121,7 +122,9 @@ TEST_F(MainFormCommandsTest, MenusHoldEveryItemWithItsCaptionAndShortcut)
     for (const QAction* menu : MainForm->menuBar()->actions()) {
         bar << menu->text();
     }
-    EXPECT_EQ(bar, (QStringList{"&Zobrazit", "&Disk", "&Nástroje", "&Nastavení", "Nápo&věda"}));
+    EXPECT_EQ(bar, (QStringList{"&Zobrazit", "&Disk", "&Nástroje", "Na&stavení", "Nápo&věda"}));
+    InstallCzechKeyNames();
+    EXPECT_EQ(MainForm->mmPodrobnosti->shortcut().toString(QKeySequence::NativeText), "Enter");
     EXPECT_EQ(texts(MainForm->mmZobrazit->actions()),
               (QStringList{"Panel nástrojů", "Stavový řádek", "-", "Podrobnosti o jednotce", "Obnovit informace", "-",
                            "Konec"}));
@@ -163,6 +166,32 @@ TEST_F(MainFormCommandsTest, MenusHoldEveryItemWithItsCaptionAndShortcut)
         const QToolButton* button = MainForm->findChild<QToolButton*>(name);
         ASSERT_NE(button, nullptr) << name;
         EXPECT_EQ(button->text(), caption);
+    }
+}
+
+TEST_F(MainFormCommandsTest, EveryMenuOfTheBarOpensWithItsOwnAltKey)
+{
+    start();
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    EXPECT_FALSE(MainForm->windowFlags() & Qt::WindowMaximizeButtonHint) << "no maximize button";
+    const struct
+    {
+        Qt::Key key;
+        QMenu* menu;
+    } cases[] = {{Qt::Key_Z, MainForm->mmZobrazit},
+                 {Qt::Key_D, MainForm->mmDisk},
+                 {Qt::Key_N, MainForm->mmNastroje},
+                 {Qt::Key_S, MainForm->mmNastaveni},
+                 {Qt::Key_V, MainForm->mmNapoveda}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu->title().toStdString());
+        QTest::keyClick(MainForm, c.key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.menu->isVisible(); }, 2000));
+        c.menu->hide();
+        MainForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
     }
 }
 

@@ -182,6 +182,11 @@ TEST_F(WaitDialogTest, ShowsTheDefaultActionAndDisablesTheMainWindow)
     EXPECT_EQ(WaitDialog->WaitResult, 0);
     EXPECT_FALSE(MainForm->StopWaiting);
     EXPECT_TRUE(MainForm->Minimized);
+    EXPECT_FALSE(WaitDialog->isVisible()) << "the dialog goes with the program";
+    MainForm->RestoreMainForm();
+    EXPECT_TRUE(WaitDialog->isVisible()) << "and comes back with it";
+    EXPECT_EQ(WaitDialog->ComboBox1->currentIndex(), 2) << "in the state it had";
+    EXPECT_FALSE(MainForm->isEnabled());
 
     WaitDialog->BitBtn1->click(); // "Přerušit čekání"
     EXPECT_EQ(WaitDialog->WaitResult, -1);

@@ -318,8 +318,12 @@ TEST_F(ScanDefragRun, AWaitDisablesOnlyItsOwnCommandsAndPassesTheCommandLine)
                  for (const QString& name : otherCommands) {
                      EXPECT_TRUE(enabled(name)) << name.toStdString();
                  }
-                 // A second run asked for meanwhile is refused, not nested.
+                 // A second run asked for meanwhile is refused, not nested, and
+                 // the user is told why.
+                 testsupport::MessageBoxScript boxes;
+                 boxes.expect("Nejprve musí skončit spuštěný nástroj", platform::IDOK);
                  MainForm->PanelClickDefrag();
+                 EXPECT_EQ(boxes.shown().size(), 1);
                  checked = true;
                  release();
                  return true;

@@ -1,3 +1,5 @@
+#include "platform/ui/MessageBox.h"
+#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TCommaLineEditor.h"
@@ -150,6 +152,16 @@ TEST_F(SmallDialogsTest, CommaLineEditorAddsEditsAndDeletesItems)
     });
     editor.BitBtn5->click();
     EXPECT_EQ(items(editor), (QStringList{"z", "y"}));
+
+    // An item holding the separator is refused, new or edited.
+    for (QPushButton* button : {editor.BitBtn3, editor.BitBtn5}) {
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Položka nesmí obsahovat středník", platform::IDOK);
+        answerInputBox("a;b", true);
+        button->click();
+        EXPECT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(items(editor), (QStringList{"z", "y"}));
+    }
 
     editor.BitBtn1->click();
     EXPECT_EQ(editor.CommaLine, "z;y");

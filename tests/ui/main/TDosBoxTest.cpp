@@ -42,11 +42,37 @@ TEST(TDosBox, ClipboardTakesTheFirstLinesThatFit)
     EXPECT_EQ(TDosBox::ClipboardText({}), QString());
 }
 
+TEST(TDosBox, OutputShowsInBatchesWithTheLastLineInView)
+{
+    TDosBox box;
+    box.resize(300, 120);
+    box.show();
+    TDosMemo memo;
+    memo.SetListBox(box.OutputLines());
+    QByteArray output;
+    for (int i = 1; i <= 200; ++i) {
+        output += "soubor " + QByteArray::number(i) + "\n";
+    }
+    // A progress counter overwrites its line, also inside one batch.
+    output += "10 %\r20 %\r";
+    memo.ParseOutput(output.constData(), output.size());
+    ASSERT_EQ(box.outputListBox->count(), 201);
+    EXPECT_EQ(box.outputListBox->item(200)->text(), "20 %");
+    EXPECT_EQ(box.outputListBox->currentRow(), 200);
+    const QRect last = box.outputListBox->visualItemRect(box.outputListBox->item(200));
+    EXPECT_TRUE(box.outputListBox->viewport()->rect().contains(last)) << "the last line is in view";
+
+    memo.ParseOutput("30 %\r", 5);
+    EXPECT_EQ(box.outputListBox->count(), 201);
+    EXPECT_EQ(box.outputListBox->item(200)->text(), "30 %");
+}
+
 TEST(TDosBox, CopyCommandPutsTheOutputOnTheClipboard)
 {
     TDosBox box;
     box.OutputLines()->addLine(QStringLiteral("Kontrola jednotky C:"));
     box.OutputLines()->addLine(QStringLiteral("Žádné chyby"));
+    box.OutputLines()->flush();
     EXPECT_EQ(box.outputListBox->currentRow(), 1);
     box.pmKopirovatDoScrhanky->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Kontrola jednotky C:\r\nŽádné chyby\r\n"));

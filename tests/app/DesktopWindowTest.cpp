@@ -1,0 +1,247 @@
+// The real program on a desktop with a window manager and a notification
+// area (icewm on Xvfb), driven through the X server as a person would:
+// minimizing to the tray and back, the taskbar state, and "Na pozadí".
+
+#include "core/IniFiles.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/XSession.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesktopWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString missing = testsupport::XSession::missingTools();
+        for (const char* tool : {"icewm", "xprop"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+                missing += QLatin1Char(' ') + QString::fromLatin1(tool);
+            }
+        }
+        if (!missing.trimmed().isEmpty()) {
+            GTEST_SKIP() << missing.trimmed().toStdString() << " not installed (scripts/deps installs them)";
+        }
+        ASSERT_TRUE(x.start());
+        // The window manager runs once it marks the root window, the tray once
+        // its window exists. One that gave up at its start is started again.
+        const auto desktopUp = [&] {
+            return x.tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id") &&
+                   !x.tool("xdotool", {"search", "--name", "^SystemTray$"}).trimmed().isEmpty();
+        };
+        bool up = false;
+        for (int attempt = 0; attempt < 3 && !up; ++attempt) {
+            QProcess& wm = x.launch(QStringLiteral("icewm"));
+            up = QTest::qWaitFor([&] { return desktopUp() || wm.state() == QProcess::NotRunning; }, 20000) &&
+                 desktopUp();
+        }
+        ASSERT_TRUE(up) << "icewm with its tray came up";
+    }
+
+    void writeSettings(const QByteArray& text) { env.writeFile("C:\\Program\\tamberly.ini", text); }
+
+    QProcess& launchProgram() { return x.launch(QStringLiteral(QUORVELLE_EXECUTABLE)); }
+
+    QString property(const QString& window, const QString& name)
+    {
+        return QString::fromLatin1(x.tool("xprop", {"-id", window, name}));
+    }
+
+    bool iconic(const QString& window) { return property(window, "WM_STATE").contains("Iconic"); }
+    bool normal(const QString& window) { return property(window, "WM_STATE").contains("Normal"); }
+
+    // The client area's place on the screen.
+    QPoint position(const QString& window)
+    {
+        const QRegularExpressionMatch m =
+            QRegularExpression("Position: (-?\\d+),(-?\\d+)")
+                .match(QString::fromLatin1(x.tool("xdotool", {"getwindowgeometry", window})));
+        return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-9999, -9999);
+    }
+
+    QList<QByteArray> visibleWindows()
+    {
+        return x.tool("xdotool", {"search", "--onlyvisible", "--classname", "^quorvelle$"}).split('\n');
+    }
+
+    // The program's icon in the notification area: the tray holds it.
+    QString trayIcon()
+    {
+        QString icon;
+        [[maybe_unused]] const bool found = QTest::qWaitFor(
+            [&] {
+                for (const QByteArray& id : visibleWindows()) {
+                    const QString window = QString::fromLatin1(id.trimmed());
+                    const QString geometry = QString::fromLatin1(x.tool("xdotool", {"getwindowgeometry", window}));
+                    const QRegularExpressionMatch m = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
+                    // An icon is small, and in its place once the tray has taken it in.
+                    if (m.hasMatch() && m.captured(1).toInt() > 1 && m.captured(1).toInt() <= 64 &&
+                        m.captured(2).toInt() <= 64 && position(window) != QPoint(0, 0)) {
+                        icon = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10000);
+        return icon;
+    }
+
+    void clickTray(int button)
+    {
+        const QString icon = trayIcon();
+        ASSERT_FALSE(icon.isEmpty()) << "the program's icon is in the tray";
+        x.tool("xdotool", {"mousemove", "--window", icon, "8", "8", "click", QString::number(button)});
+    }
+
+    // Declared first: the sandbox outlives the X session and its programs.
+    testsupport::TestEnv env;
+    testsupport::XSession x;
+};
+
+TEST_F(DesktopWindowTest, MinimizingToTheTrayAndBackKeepsThePlace)
+{
+    writeSettings("[Config]\r\nShow Tamber in=0\r\nMove to System Tray When Minimized=1\r\n"
+                  "[Screen]\r\nXposit=200\r\nYposit=150\r\n");
+    QProcess& program = launchProgram();
+    const QString window = x.waitForWindow("^Quorvelle$");
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return normal(window); }, 10000));
+    const QPoint start = position(window);
+    EXPECT_FALSE(property(window, "_NET_WM_STATE").contains("SKIP_TASKBAR")) << "shown in the task bar";
+    EXPECT_FALSE(property(window, "_NET_WM_ALLOWED_ACTIONS").contains("MAXIMIZE")) << "no maximize button";
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        x.tool("xdotool", {"windowminimize", window});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return iconic(window); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 10000))
+            << "minimized to the tray: no taskbar button";
+        // Clicked again while the tray is still taking the new icon in.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                clickTray(1);
+                return QTest::qWaitFor([&] { return normal(window); }, 1000);
+            },
+            10000))
+            << "the tray's click restores";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_SKIP_TASKBAR"); }, 10000));
+        EXPECT_EQ(position(window), start) << "the window stays where it was";
+    }
+
+    x.keys(window, {"alt+x"});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    const auto ini = OpenProgramIni("tamberly.ini");
+    EXPECT_EQ(ini->ReadInteger("Screen", "Xposit", -1), 200) << "the saved place does not creep";
+    EXPECT_EQ(ini->ReadInteger("Screen", "Yposit", -1), 150);
+}
+
+// The frame's place on the screen: the inside less the frame's extents.
+TEST_F(DesktopWindowTest, AChildWindowOpensThirtyPixelsFromItsOwnersFrame)
+{
+    QProcess& program = launchProgram();
+    const QString window = x.waitForWindow("^Quorvelle$");
+    ASSERT_FALSE(window.isEmpty());
+    const auto frameTopLeft = [&](const QString& id) {
+        const QRegularExpressionMatch m =
+            QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(property(id, "_NET_FRAME_EXTENTS"));
+        return m.hasMatch() ? position(id) - QPoint(m.captured(1).toInt(), m.captured(3).toInt()) : QPoint(-1, -1);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameTopLeft(window) != QPoint(-1, -1); }, 10000));
+    const QPoint owner = frameTopLeft(window);
+
+    x.keys(window, {"F8"});
+    const QString cleaner = x.waitForWindow("DiskCleaner");
+    ASSERT_FALSE(cleaner.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frameTopLeft(cleaner) == owner + QPoint(30, 30); }, 5000))
+        << "the cleaner's frame is at " << frameTopLeft(cleaner).x() << "," << frameTopLeft(cleaner).y()
+        << ", its owner's at " << owner.x() << "," << owner.y();
+    program.kill();
+}
+
+// The program with a defragmentation running that it waits for; the tool
+// runs until release() or for a minute.
+class DesktopWaitTest : public DesktopWindowTest
+{
+protected:
+    void startWait()
+    {
+        const QString tool = env.root() + "/defrag.sh";
+        {
+            QFile script(tool);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nn=0; while [ ! -e '" + releaseFile().toUtf8() +
+                         "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n");
+            script.close();
+            ASSERT_TRUE(
+                script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        env.setHostValue("Programs", "mmc", tool);
+        env.setHostValue("Host", "Platform", "NT");
+        writeSettings("[Config]\r\nShow Tamber in=2\r\nMove to System Tray When Minimized=1\r\n"
+                      "[Quorveling]\r\nWait for scandefrag terminations=1\r\n");
+        program = &launchProgram();
+        window = x.waitForWindow("^Quorvelle$");
+        ASSERT_FALSE(window.isEmpty());
+        x.keys(window, {"ctrl+d"});
+        wait = x.waitForWindow("čeká se na konec");
+        ASSERT_FALSE(wait.isEmpty()) << "the wait dialog shows";
+    }
+
+    QString releaseFile() const { return env.root() + "/release"; }
+    void release() { QFile(releaseFile()).open(QIODevice::WriteOnly); }
+
+    QProcess* program = nullptr;
+    QString window;
+    QString wait;
+};
+
+TEST_F(DesktopWaitTest, TheTrayMenuAnswersUnderTheWaitDialog)
+{
+    startWait();
+    ASSERT_FALSE(HasFatalFailure());
+    // Its last item, "Ukončit Quorvelle", ends the program.
+    const qsizetype shown = visibleWindows().size();
+    clickTray(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleWindows().size() > shown; }, 10000)) << "the menu opened";
+    x.tool("xdotool", {"key", "--delay", "100", "Up", "Return"});
+    const bool ended = program->waitForFinished(20000);
+    release();
+    EXPECT_TRUE(ended) << "the menu's exit ended the program";
+}
+
+TEST_F(DesktopWaitTest, NaPozadiMinimizesTheWholeProgramUntilTheWaitEnds)
+{
+    startWait();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QPoint before = position(window);
+    // "Na pozadí" (after the action's choice and the two other buttons)
+    // minimizes the program: the wait dialog goes as well.
+    x.keys(wait, {"Tab", "Tab", "Tab", "space"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return iconic(window); }, 10000)) << "the main window is minimized";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !normal(wait); }, 10000)) << "the wait dialog goes with it";
+    EXPECT_FALSE(trayIcon().isEmpty()) << "the way back stays in the tray";
+
+    // The tool ends; the program comes back and the wait dialog goes.
+    release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return normal(window); }, 20000))
+        << "restored at the end of the wait: " << property(window, "WM_STATE").toStdString()
+        << x.tool("xdotool", {"search", "--name", "Quorvelle"}).toStdString();
+    EXPECT_TRUE(x.waitForWindowGone("čeká se na konec"));
+    EXPECT_EQ(position(window), before) << "the main window comes back where it was";
+    x.keys(window, {"alt+x"});
+    EXPECT_TRUE(program->waitForFinished(20000));
+}
+
+} // namespace
