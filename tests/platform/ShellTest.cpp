@@ -7,7 +7,11 @@
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -69,11 +73,18 @@ TEST(ShellTest, ProgramsOnPathsGetEachPathAsOneHostArgument)
     env.makeFolder(folder);
     const QString c = env.root() + "/drives/C";
 
-    const ProcessHandle handle = startProgramOnPaths("explorer", {"C:", folder + "\\", "\\\\server\\share"});
+    // A folder whose name is not UTF-8 reaches the program by its bytes.
+    const QByteArray oddHost = QFile::encodeName(c) + "/odd\xff";
+    ASSERT_EQ(::mkdir(oddHost.constData(), 0777), 0);
+    const QString odd = "C:\\odd" + QString(QChar(0xF0FF));
+
+    const ProcessHandle handle = startProgramOnPaths("explorer", {"C:", folder + "\\", "\\\\server\\share", odd});
     ASSERT_GT(handle, 0);
     EXPECT_EQ(waitForProcess(handle, 5000), WaitResult::Finished);
     closeProcessHandle(handle);
-    EXPECT_EQ(explorer.log(), "[" + c + "]\n[" + c + "/Dir with \"quotes\" and blanks]\n[\\\\server\\share]\n");
+    EXPECT_EQ(explorer.logBytes(),
+              QFile::encodeName("[" + c + "]\n[" + c + "/Dir with \"quotes\" and blanks]\n[\\\\server\\share]\n") +
+                  "[" + oddHost + "]\n");
 
     EXPECT_EQ(startProgramOnPaths("no-such-program-here.exe", {"C:"}), -1);
 }
