@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -40,6 +42,24 @@ TEST(ShellTest, TargetsMapToAddressesOrHostFiles)
         const QUrl url = shellTargetUrl(t.target);
         EXPECT_EQ(url.isValid() && !url.isEmpty() ? url.toString() : QString(), t.url);
     }
+}
+
+// A file whose name holds ":" or is not UTF-8 is opened as itself: its
+// address keeps every byte of its host path.
+TEST(ShellTest, OpensEveryHostNameExactly)
+{
+    testsupport::TestEnv env;
+    testsupport::ShellExecuteScript desktop;
+    const QByteArray c = QFile::encodeName(env.root() + "/drives/C");
+    for (const QByteArray& name : {QByteArray("x:victim.txt"), QByteArray("odd\xff.txt")}) {
+        ASSERT_EQ(::close(::open((c + "/" + name).constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    }
+    ASSERT_TRUE(shellExecute(nullptr, "open", "C:\\x" + QString(QChar(0xF03A)) + "victim.txt"));
+    ASSERT_TRUE(shellExecute(nullptr, "open", "C:\\odd" + QString(QChar(0xF0FF)) + ".txt"));
+    EXPECT_FALSE(shellExecute(nullptr, "open", "C:\\odd" + QString(QChar(0xFFFD)) + ".txt"));
+    ASSERT_EQ(desktop.requests().size(), 2);
+    EXPECT_EQ(desktop.requests()[0].url, QUrl::fromLocalFile(QFile::decodeName(c) + "/x:victim.txt"));
+    EXPECT_EQ(desktop.requests()[1].url.toEncoded(), "file://" + c + "/odd%FF.txt");
 }
 
 TEST(ShellTest, OpensExistingFilesAndAddressesOnly)
