@@ -9,6 +9,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/hh.h"
@@ -21,6 +22,7 @@
 namespace {
 
 const QString ProgramTitle = QStringLiteral("Quorvelle");
+constexpr int HandOverTimeoutMs = 3000;
 
 QStringList switchArguments(int argc, char** argv)
 {
@@ -74,11 +76,17 @@ int main(int argc, char** argv)
     const platform::WindowHandle running = platform::findWindow(QStringLiteral("TMainForm"), ProgramTitle);
     if (settings->ReadBool(QStringLiteral("Config"), QStringLiteral("Only One Instance of Quorvik"), false) &&
         !running.isEmpty()) {
-        platform::sendMessage(running, WM_RESTOREINSTANCE, 0, 0);
-        platform::setForegroundWindow(running);
-        return 0;
+        // A running program that does not answer in a few seconds is hung:
+        // this start goes on as a program of its own instead of vanishing.
+        bool delivered = false;
+        platform::sendMessage(running, WM_RESTOREINSTANCE, 0, 0, &delivered, HandOverTimeoutMs);
+        if (delivered) {
+            platform::setForegroundWindow(running, HandOverTimeoutMs);
+            return 0;
+        }
     }
     settings.reset();
+    ShowHostIniProblems(nullptr);
 
     const bool showMainForm = !switchM;
     int exitCode = 0;

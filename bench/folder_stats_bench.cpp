@@ -5,11 +5,12 @@
 // The tree (N files, default 100 000, with a dozen extensions, in 20 top
 // folders of 50 folders each) is made in a temporary folder and mapped as
 // drive T: in a temporary prefix; nothing outside that folder is touched.
-// Timed, R times each (default 5) in turns on a warm cache, best time kept:
+// After one untimed round that warms the cache, timed R times each
+// (default 5) in turns, medians kept:
 //   - one measuring walk of the whole tree with the extension totals
-//     (GetDirInfo), the unit of work of the scan;
+//     (GetDirInfo);
 //   - the whole scan of the tree's root (ScanFolder), which measures the root
-//     and then each top folder once more, so it walks the tree twice;
+//     and each top folder in one walk of the tree;
 //   - `du -sb` on the same tree.
 
 #include "ui/info/DiskInfoScan.h"
@@ -25,7 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,13 @@ Tree makeTree(const QString& hostRoot, qint64 fileCount)
         }
     }
     return tree;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double secondsOf(const QElapsedTimer& timer)
@@ -114,10 +122,11 @@ int main(int argc, char** argv)
     std::printf("generating %lld files under %s ...\n", static_cast<long long>(fileCount), qPrintable(hostRoot));
     const Tree tree = makeTree(hostRoot, fileCount);
 
-    double bestWalk = std::numeric_limits<double>::max();
-    double bestScan = std::numeric_limits<double>::max();
-    double bestDu = std::numeric_limits<double>::max();
+    std::vector<double> walkTimes;
+    std::vector<double> scanTimes;
+    std::vector<double> duTimes;
     DiskInfoScan scan;
+    timeDu(hostRoot);
     qint64 size = 0;
     qint32 files = 0;
     qint32 folders = 0;
@@ -139,14 +148,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the walk or the scan did not run to its end\n");
             return 1;
         }
-        bestWalk = std::min(bestWalk, walkSeconds);
-        bestScan = std::min(bestScan, scanSeconds);
-        bestDu = std::min(bestDu, duSeconds);
+        walkTimes.push_back(walkSeconds);
+        scanTimes.push_back(scanSeconds);
+        duTimes.push_back(duSeconds);
     }
     std::printf("tree: %lld files, %d folders, %lld bytes in files\n", static_cast<long long>(files), folders,
                 static_cast<long long>(size));
-    std::printf("best of %d: walk %.3f s (%.2f x du -sb), whole scan %.3f s (%.2f x du -sb), du -sb %.3f s\n", runs,
-                bestWalk, bestWalk / bestDu, bestScan, bestScan / bestDu, bestDu);
+    const double walkMedian = median(walkTimes);
+    const double scanMedian = median(scanTimes);
+    const double duMedian = median(duTimes);
+    std::printf("median of %d: walk %.3f s (%.2f x du -sb), whole scan %.3f s (%.2f x du -sb), du -sb %.3f s\n", runs,
+                walkMedian, walkMedian / duMedian, scanMedian, scanMedian / duMedian, duMedian);
     if (size != tree.bytes || files != tree.files || scan.DirInfo->Items(0)->Size != tree.bytes) {
         std::fprintf(stderr, "counted %lld bytes in %d files, the tree holds %lld bytes in %lld files\n",
                      static_cast<long long>(size), files, static_cast<long long>(tree.bytes),

@@ -2,8 +2,8 @@
 
 #include "platform/Drives.h"
 #include "platform/Events.h"
-#include "platform/FileDevice.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -12,6 +12,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Trash.h"
 #include "platform/UntypedFile.h"
+#include "platform/Wildcard.h"
 #include "platform/WinTypes.h"
 
 #include <algorithm>
@@ -28,11 +29,6 @@ platform::ProcessHandle RunProcessInfo = 0;
 
 const QString kAllFiles = QStringLiteral("*.*");
 
-bool isDotEntry(const QString& name)
-{
-    return name == QLatin1String(".") || name == QLatin1String("..");
-}
-
 // Only a folder given from a drive's root ("X:" and "\" first) is walked: an
 // empty or relative folder would otherwise be resolved against whatever the
 // current folder happens to be, and a delete would act there.
@@ -42,87 +38,65 @@ bool isRootedFolder(const QString& folder)
            folder[2] == QLatin1Char('\\');
 }
 
-// Every entry of folder + mask that is not a folder.
-template <typename Visit>
-void forEachFile(const QString& folder, const QString& mask, platform::PumpThrottle& pump, Visit visit)
-{
-    platform::FindHandle find;
-    platform::FindData data;
-    if (!find.findFirst(folder + mask, platform::faAnyFile & ~platform::faDirectory, data)) {
-        return;
-    }
-    do {
-        if (!(data.attributes & platform::faDirectory)) {
-            visit(data);
-        }
-        pump.pump();
-    } while (find.findNext(data));
-}
-
 // Called for each entry of a walked folder that is not a folder itself.
-using FileVisitor = std::function<void(const QString& folder, const platform::FindData& data)>;
+using FileVisitor = std::function<void(const platform::OpenFolder& folder, const platform::FindData& data)>;
+// Called for each walked folder after its subfolders (parent: none for the start).
+using LeaveVisitor = std::function<void(const platform::OpenFolder& folder, const platform::OpenFolder* parent)>;
 
 // Depth first, each folder before its subfolders, subfolders in listing
-// order. Only one listing is open at a time: a folder's subfolders are read
-// and the listing closed before the first of them is walked. A symbolic link
-// to a folder is never entered, nor is a folder on another device (a mount
-// point), so a walk, and any delete built on it, stays inside its tree.
-void addFolderTree(const QString& folder, const FileVisitor& onFile)
+// order, every folder appended to FolderList. The walk goes by handle: a
+// symbolic link to a folder is never entered, nor is a mount point, and a
+// folder swapped for a link while the walk runs is not followed, so a walk,
+// and any delete built on it, stays inside its tree. A start folder that is
+// missing (or a link, or on a drive that does not answer) is listed all the
+// same, with nothing below it.
+platform::WalkStatus addFolderTree(const QString& folder, const FileVisitor& onFile, const LeaveVisitor& onLeave)
 {
     if (!isRootedFolder(folder)) {
-        return;
-    }
-    const std::optional<quint64> device = platform::fileDevice(folder);
-    if (!device) {
-        // Missing: listed all the same, with nothing below it.
-        FolderList.append(folder);
-        return;
+        return platform::WalkStatus::NotFound;
     }
     platform::PumpThrottle pump;
-    std::vector<QString> pending{folder};
-    std::vector<QString> subfolders;
-    while (!pending.empty()) {
-        const QString current = std::move(pending.back());
-        pending.pop_back();
-        // A subfolder that vanished since its parent was listed is skipped;
-        // its siblings are still walked.
-        if (current.size() != folder.size() && !platform::directoryExists(current)) {
-            continue;
-        }
-        FolderList.append(current);
-
-        subfolders.clear();
-        platform::FindHandle find;
-        platform::FindData data;
-        if (find.findFirst(current + kAllFiles, platform::faAnyFile, data)) {
-            do {
-                if (!(data.attributes & platform::faDirectory)) {
-                    if (onFile) {
-                        onFile(current, data);
-                    }
-                } else if (!(data.attributes & platform::faReparsePoint) && !data.isSymLink && data.device == *device &&
-                           !isDotEntry(data.name)) {
-                    subfolders.push_back(current + data.name + QLatin1Char('\\'));
-                }
-                pump.pump();
-            } while (find.findNext(data));
-        }
-        find.close();
-        for (auto it = subfolders.rbegin(); it != subfolders.rend(); ++it) {
-            pending.push_back(std::move(*it));
-        }
+    platform::WalkCallbacks callbacks;
+    callbacks.enter = [&pump](const platform::OpenFolder& entered, int) {
+        FolderList.append(entered.path());
+        pump.pump();
+        return true;
+    };
+    if (onFile) {
+        callbacks.file = [&](const platform::OpenFolder& in, const platform::FindData& data) {
+            onFile(in, data);
+            pump.pump();
+        };
     }
+    callbacks.leave = onLeave;
+    const platform::WalkStatus status = platform::walkTree(folder, callbacks);
+    if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
+        FolderList.append(folder);
+    }
+    return status;
 }
 
 // The walk leaves the Windows view's current folder on the drive's root of
 // the folder; the host's working directory is never touched.
-void collectFolders(const QString& folder, const FileVisitor& onFile)
+platform::WalkStatus collectFolders(const QString& folder, const FileVisitor& onFile, const LeaveVisitor& onLeave)
 {
     const QString expanded = platform::expandFileName(folder);
-    addFolderTree(folder, onFile);
+    const platform::WalkStatus status = addFolderTree(folder, onFile, onLeave);
     if (expanded.size() >= 3) {
         platform::setCurrentDirectory(expanded.left(3));
     }
+    return status;
+}
+
+// The files of one folder (no walk below it) matching the mask, from the
+// folder's own handle.
+std::vector<platform::FindData> folderFiles(const platform::OpenFolder& folder, const QString& mask)
+{
+    std::vector<platform::FindData> files;
+    if (folder.isOpen() && !mask.isEmpty()) {
+        folder.listFiles(files, mask);
+    }
+    return files;
 }
 
 } // namespace
@@ -192,15 +166,20 @@ qint64 GetFolderSize(const QString& folder, bool recursive)
 {
     FolderList.clear();
     qint64 total = 0;
-    const auto addSize = [&](const QString&, const platform::FindData& data) { total += data.size; };
     if (recursive) {
         // One listing per folder finds both its subfolders and its files; the
         // total is the same as listing the collected folders a second time.
-        collectFolders(folder, addSize);
+        const platform::WalkStatus status = collectFolders(
+            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr);
+        if (status == platform::WalkStatus::OutOfHandles) {
+            return -1; // deeper than the walk can go: no total rather than a short one
+        }
     } else if (isRootedFolder(folder)) {
         FolderList.append(folder);
-        platform::PumpThrottle pump;
-        forEachFile(folder, kAllFiles, pump, [&](const platform::FindData& data) { addSize(folder, data); });
+        platform::FolderResolver resolver;
+        for (const platform::FindData& data : folderFiles(resolver.open(folder), kAllFiles)) {
+            total += data.size;
+        }
     }
     return total;
 }
@@ -210,42 +189,72 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     const QString folder = platform::extractFilePath(folderAndMask);
     const QString mask = platform::extractFileName(folderAndMask);
     FolderList.clear();
-    if (recursive) {
-        CollectFolders(folder);
-    } else if (isRootedFolder(folder)) {
-        FolderList.append(folder);
+    if (!isRootedFolder(folder)) {
+        return true;
     }
-    // A copy: pumping lets other code run, which must not pull the list away
-    // from under this loop.
-    const QStringList folders = FolderList;
-    platform::PumpThrottle pump;
     bool result = true;
-    // Backwards: the walk lists a folder before its subfolders, so the deepest
-    // folders are emptied (and removed) first.
-    for (qsizetype i = folders.size() - 1; i >= 0; --i) {
-        const QString& f = folders[i];
-        QStringList names;
-        forEachFile(f, mask, pump, [&](const platform::FindData& data) { names << data.name; });
+    const auto deleteAll = [&](const platform::OpenFolder& in, const QStringList& names) {
         for (const QString& name : names) {
-            if (!platform::deleteFile(f + name)) {
+            if (!in.deleteFile(name)) {
                 result = false;
             }
         }
-        if (removeFolders && i > 0) {
-            platform::removeDirectory(f);
+    };
+    if (!recursive) {
+        FolderList.append(folder);
+        platform::FolderResolver resolver;
+        const platform::OpenFolder open = resolver.open(folder);
+        QStringList names;
+        for (const platform::FindData& data : folderFiles(open, mask)) {
+            names << data.name;
         }
+        deleteAll(open, names);
+        return result;
     }
-    return result;
+    // The matching names of each open folder, deleted when the walk leaves
+    // it: the deepest folders are emptied (and removed) first, each through
+    // its own handle.
+    const platform::WildcardMask wildcard(mask);
+    std::vector<QStringList> pending;
+    const platform::WalkStatus status = collectFolders(
+        folder,
+        [&](const platform::OpenFolder& in, const platform::FindData& data) {
+            if (pending.empty() || pending.back().first() != in.path()) {
+                pending.push_back(QStringList{in.path()});
+            }
+            if (!mask.isEmpty() && wildcard.matches(data.name)) {
+                pending.back() << data.name;
+            }
+        },
+        [&](const platform::OpenFolder& in, const platform::OpenFolder* parent) {
+            if (!pending.empty() && pending.back().first() == in.path()) {
+                deleteAll(in, pending.back().mid(1));
+                pending.pop_back();
+            }
+            if (removeFolders && parent) {
+                parent->removeChild(in);
+            }
+        });
+    // A walk that could not reach every folder has not deleted every match;
+    // a folder that is not there (or is a link) has nothing to delete.
+    return result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);
 }
 
 void CollectFolders(const QString& folder)
 {
-    collectFolders(folder, nullptr);
+    collectFolders(folder, nullptr, nullptr);
 }
 
 void AddFolderTree(const QString& folder)
 {
-    addFolderTree(folder, nullptr);
+    addFolderTree(folder, nullptr, nullptr);
+}
+
+bool CollectFoldersThen(
+    const QString& folder,
+    const std::function<void(const platform::OpenFolder& folder, const platform::OpenFolder* parent)>& onLeave)
+{
+    return collectFolders(folder, nullptr, onLeave) == platform::WalkStatus::Complete;
 }
 
 QString GetTempFolder()

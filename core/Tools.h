@@ -10,11 +10,13 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
+class OpenFolder;
 class UntypedFile;
-}
+} // namespace platform
 
 // The shared list of the folder walks: each entry a folder ending in "\".
 // After a walk its first entry is the folder the walk started from.
@@ -58,6 +60,14 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
 void CollectFolders(const QString& folder);
 // Appends the walk to FolderList.
 void AddFolderTree(const QString& folder);
+// CollectFolders that also calls onLeave for each folder after its
+// subfolders, with the folder still open and its parent (none for the
+// start), so a deletion acts by handle. False when the walk did not reach
+// every folder (the start is missing or a link, a drive did not answer, the
+// tree is deeper than the open handles allow).
+bool CollectFoldersThen(
+    const QString& folder,
+    const std::function<void(const platform::OpenFolder& folder, const platform::OpenFolder* parent)>& onLeave);
 
 QString GetTempFolder();
 int BytePower(quint8 base, quint8 exponent);

@@ -3,45 +3,82 @@
 #include "engine/uCrc32.h"
 #include "platform/UntypedFile.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
 // The largest step UpdateCrc32 takes that divides a block evenly.
 constexpr qint64 kCrcStep = 32768;
 
+struct HashStateDeleter
+{
+    void operator()(XXH3_state_t* state) const { XXH3_freeState(state); }
+};
+
+// The buffer and digest state of one thread, kept for all its files.
+struct ReadScratch
+{
+    std::vector<char> buffer;
+    std::unique_ptr<XXH3_state_t, HashStateDeleter> hash{XXH3_createState()};
+};
+
+ReadScratch& scratch()
+{
+    thread_local ReadScratch local;
+    return local;
+}
+
+TContentHash fromXxh(const XXH128_hash_t& hash)
+{
+    return TContentHash{hash.low64, hash.high64};
+}
+
 } // namespace
 
-FileCrcResult FileCrc32(const QString& windowsPath, std::vector<char>& buffer, const FileCrcBlockEvent& afterBlock)
+TContentHash DigestOfBytes(const void* data, qint64 size, quint64 seed)
 {
-    FileCrcResult result;
-    if (buffer.size() < static_cast<size_t>(kFileCrcBlockSize)) {
-        buffer.resize(static_cast<size_t>(kFileCrcBlockSize));
+    return fromXxh(XXH3_128bits_withSeed(data, static_cast<size_t>(size), seed));
+}
+
+FileDigest ReadFileDigest(const QString& windowsPath, qint64 offset, qint64 length, quint32 crc, quint64 seed,
+                          const FileDigestBlockEvent& afterBlock)
+{
+    FileDigest result;
+    ReadScratch& local = scratch();
+    if (!local.hash) {
+        return result;
     }
     platform::UntypedFile file;
-    if (!file.open(windowsPath, platform::UntypedFile::Mode::Read)) {
+    if (!file.open(windowsPath, platform::UntypedFile::Mode::Read) || (offset > 0 && !file.seek(offset))) {
         return result;
     }
-    const qint64 size = file.size();
-    if (size < 0) {
-        return result;
+    const qint64 wanted = length < 0 ? std::numeric_limits<qint64>::max() : length;
+    const qint64 blockSize = std::min(kFileCrcBlockSize, std::max<qint64>(wanted, 1));
+    if (local.buffer.size() < static_cast<size_t>(blockSize)) {
+        local.buffer.resize(static_cast<size_t>(blockSize));
     }
-    quint32 crc = 0xFFFFFFFFu;
-    qint64 position = 0;
+    XXH3_128bits_reset_withSeed(local.hash.get(), seed);
     for (;;) {
-        const qint64 n = file.read(buffer.data(), kFileCrcBlockSize);
+        const qint64 ask = std::min(blockSize, wanted - result.Bytes);
+        const qint64 n = ask > 0 ? file.read(local.buffer.data(), ask) : 0;
         if (n < 0) {
-            return result;
+            return FileDigest{};
         }
         for (qint64 done = 0; done < n; done += kCrcStep) {
             const qint64 step = std::min(kCrcStep, n - done);
-            crc = UpdateCrc32(crc, buffer.data() + done, static_cast<quint16>(step));
+            crc = UpdateCrc32(crc, local.buffer.data() + done, static_cast<quint16>(step));
         }
-        position += n;
-        const bool more = afterBlock ? afterBlock(n, position, size) : true;
-        if (n < kFileCrcBlockSize) {
-            // A short read is the end of the file; a block that ends exactly at
-            // the end takes one more read, which returns 0 bytes.
+        XXH3_128bits_update(local.hash.get(), local.buffer.data(), static_cast<size_t>(n));
+        result.Bytes += n;
+        const bool more = afterBlock ? afterBlock(n) : true;
+        if (n < ask || result.Bytes == wanted) {
+            // A short read is the end of the file; an exact length needs no
+            // further read.
             break;
         }
         if (!more) {
@@ -49,7 +86,8 @@ FileCrcResult FileCrc32(const QString& windowsPath, std::vector<char>& buffer, c
             break;
         }
     }
-    result.Crc = ~crc;
-    result.Read = true;
+    result.Crc = crc;
+    result.Hash = fromXxh(XXH3_128bits_digest(local.hash.get()));
+    result.Read = length < 0 || result.Bytes == length || result.Stopped;
     return result;
 }

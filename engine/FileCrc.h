@@ -1,33 +1,44 @@
 #pragma once
 
-// The CRC-32 of a file's content, read in large blocks through one buffer
-// that the caller keeps for a whole run of files. The checksum is preset to
-// 0xFFFFFFFF, updated through UpdateCrc32 and inverted at the end, so it
-// equals the CRC-32 of the file's bytes however they were split into reads.
+// The CRC-32 and a 128-bit digest of a stretch of a file's content, computed
+// in one read through a buffer of the calling thread. The CRC register is
+// passed in and out uninverted, so a file can be read in parts (a first
+// block, later the rest) and the parts' register continues: preset
+// 0xFFFFFFFF before the first part, invert after the last, and the result is
+// the CRC-32 of the file's bytes however they were split. The digest
+// (XXH3-128 with the given seed) covers the bytes of the one call.
+//
+// Safe to call from several threads at once.
+
+#include "engine/TFileInfo.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
-#include <vector>
 
 // Bytes asked of one read; a multiple of the 32768-byte step of UpdateCrc32.
 inline constexpr qint64 kFileCrcBlockSize = 1024 * 1024;
 
-struct FileCrcResult
+struct FileDigest
 {
-    quint32 Crc = 0;
-    // False when the file could not be opened, sized or read to its end; Crc
-    // is then 0.
+    quint32 Crc = 0;   // the register after the bytes read
+    TContentHash Hash; // of the bytes read
+    qint64 Bytes = 0;  // bytes read
+    // False when the file could not be opened, positioned or read, or ended
+    // before the stretch did.
     bool Read = false;
-    // True when afterBlock stopped the reading: Crc covers the bytes read.
+    // True when afterBlock stopped the reading: Crc and Hash cover Bytes.
     bool Stopped = false;
 };
 
-// Called once the size is known and after every read with the bytes just
-// read and the position reached; returning false stops the reading.
-using FileCrcBlockEvent = std::function<bool(qint64 blockBytes, qint64 position, qint64 size)>;
+// Called after every read with the bytes just read; false stops the reading.
+using FileDigestBlockEvent = std::function<bool(qint64 blockBytes)>;
 
-// Reads windowsPath from start to end. The buffer is grown to
-// kFileCrcBlockSize when smaller.
-FileCrcResult FileCrc32(const QString& windowsPath, std::vector<char>& buffer, const FileCrcBlockEvent& afterBlock);
+// Reads length bytes of windowsPath from offset (length -1: to the end of
+// the file), advancing crc over them.
+FileDigest ReadFileDigest(const QString& windowsPath, qint64 offset, qint64 length, quint32 crc, quint64 seed,
+                          const FileDigestBlockEvent& afterBlock);
+
+// The digest of a short run of bytes (XXH3-128 with the seed).
+TContentHash DigestOfBytes(const void* data, qint64 size, quint64 seed);

@@ -43,6 +43,7 @@ void TDiskCleaner::AddGroupFile(const QString& fileName, quint8 kind, qint16 gro
 {
     TFileInfoItem* row =
         Results.AddFile(fileName, kind, clWindow, SpecialGroupColors[size_t(groupId)], groupId, calcSize);
+    noteFolderIdentity(row);
     if (!calcSize) {
         row->Size = size;
     }
@@ -85,9 +86,10 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
             }
         }
         const ListedFile& entry = listed[file];
-        const TFileInfoItem* row = Results.AddFoundFile(entry.folder, entry.data.name, entry.data.size,
-                                                        ListingFileDate(entry.data.lastWriteMSecs), kind, clWindow,
-                                                        SpecialGroupColors[size_t(groupId)], groupId);
+        TFileInfoItem* row = Results.AddFoundFile(entry.folder, entry.data.name, entry.data.size,
+                                                  ListingFileDate(entry.data.lastWriteMSecs), kind, clWindow,
+                                                  SpecialGroupColors[size_t(groupId)], groupId);
+        noteFolderIdentity(row);
         countInGroup(groupId, row->Size);
     }
 }
@@ -135,4 +137,5 @@ void TDiskCleaner::Execute()
         Results.AddToTotalSize(bin.Size);
     }
     Results.RemoveDuplicates();
+    ReleaseFolders();
 }

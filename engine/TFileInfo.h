@@ -14,6 +14,15 @@
 #include <memory>
 #include <vector>
 
+// A 128-bit digest of a file's whole content, read in the same pass as its
+// CRC-32: equal contents are told apart from chance CRC collisions by it.
+struct TContentHash
+{
+    quint64 Low = 0;
+    quint64 High = 0;
+    auto operator<=>(const TContentHash&) const = default;
+};
+
 // One row. A virtual row (kinds 0-2) holds a description in Folder and a
 // braced caption such as "{Internet Explorer}" in FileName.
 class TFileInfoItem
@@ -22,14 +31,23 @@ public:
     QString Folder;   // ends in "\" for files
     QString FileName; // without folder
     qint64 Size = 0;
-    TDateTime Date = 0; // -1.0 when unknown, 0 for virtual rows
-    quint32 Crc = 0;    // filled by the duplicate search only
+    TDateTime Date = 0;       // -1.0 when unknown, 0 for virtual rows
+    quint32 Crc = 0;          // filled by the duplicate search only
+    TContentHash ContentHash; // likewise, beside Crc
+    // The identity of the file a search found (host device and inode; 0 and 0
+    // when unknown): hard links of one file share it.
+    quint64 FileDev = 0;
+    quint64 FileIno = 0;
     TColor BkColor = 0;
     TColor Color = 0;
     // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
     // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
     qint16 Group = 0;
     quint8 Kind = 0;
+    // Device and inode of Folder as the search saw it (0 when not known): a
+    // deletion acts only in that very folder.
+    quint64 FolderDev = 0;
+    quint64 FolderIno = 0;
 
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;

@@ -4,7 +4,6 @@
 #include "engine/FileMask.h"
 #include "engine/FindMaskSet.h"
 #include "engine/TextCollation.h"
-#include "platform/FileDevice.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -14,9 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr quint32 kFileAttributes =
-    platform::faReadOnly | platform::faHidden | platform::faSysFile | platform::faVolumeID | platform::faArchive;
 
 bool isDotEntry(const QString& name)
 {
@@ -31,26 +27,6 @@ QString normalizedRoot(const QString& root)
     folder[0] = folder[0].toUpper();
     return folder;
 }
-
-} // namespace
-
-std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& folder)
-{
-    std::vector<platform::FindData> files;
-    platform::FindHandle handle;
-    platform::FindData data;
-    if (!handle.findFirst(folder + QStringLiteral("*.*"), kFileAttributes, data)) {
-        return files;
-    }
-    do {
-        if ((data.attributes & platform::faDirectory) == 0 && !isDotEntry(data.name)) {
-            files.push_back(std::move(data));
-        }
-    } while (handle.findNext(data));
-    return files;
-}
-
-namespace {
 
 // Sorts entries by name in the order of TextCollation.
 void sortByName(std::vector<const platform::FindData*>& entries)
@@ -174,6 +150,7 @@ void TFileSearcher::Execute()
 {
     EmptyCount = 0;
     EmptySize = 0;
+    m_folderIdentities.clear();
     // Files are only ever opened for reading by a search: there is no
     // program-wide file mode to set here.
     Stopped = false;
@@ -181,6 +158,15 @@ void TFileSearcher::Execute()
         return;
     }
     stage(0, -1);
+    m_foundFiles.clear();
+    if (DistinctFiles) {
+        for (int i = 0; i < Results.Count(); ++i) {
+            const TFileInfoItem* row = Results.Items(i);
+            if (row->FileDev != 0 || row->FileIno != 0) {
+                m_foundFiles.emplace(row->FileDev, row->FileIno);
+            }
+        }
+    }
     SearchFolders.Clear();
     ExcludeList.Clear();
     ExpandFolders(Folders, SearchFolders);
@@ -219,6 +205,41 @@ void TFileSearcher::Execute()
         }
         searchFolder(folder, masks);
     }
+    ReleaseFolders();
+}
+
+platform::FolderResolver& TFileSearcher::resolver()
+{
+    if (!m_resolver) {
+        m_resolver = std::make_unique<platform::FolderResolver>();
+    }
+    return *m_resolver;
+}
+
+void TFileSearcher::ReleaseFolders()
+{
+    m_resolver.reset();
+}
+
+void TFileSearcher::noteFolderIdentity(TFileInfoItem* row) const
+{
+    const auto it = m_folderIdentities.constFind(row->Folder);
+    if (it != m_folderIdentities.constEnd()) {
+        row->FolderDev = it->device;
+        row->FolderIno = it->inode;
+    }
+}
+
+std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& folder)
+{
+    // The folder the walk saw, reopened from its mount without links: one
+    // replaced by a link since is not listed.
+    std::vector<platform::FindData> files;
+    const platform::OpenFolder open = resolver().open(folder, m_folderIdentities.value(folder));
+    if (open.isOpen()) {
+        open.listFiles(files);
+    }
+    return files;
 }
 
 void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
@@ -337,68 +358,54 @@ void TFileSearcher::expandExcludedFolders()
 
 void TFileSearcher::AddFolderTree(const QString& folder, TSortedStrings& dest)
 {
-    const std::optional<quint64> device = platform::fileDevice(folder);
-    if (!device) {
+    // The walk goes by handle: links to folders are not followed, a mount
+    // point is another tree, and a folder swapped for a link is not entered.
+    platform::WalkCallbacks callbacks;
+    callbacks.enter = [&](const platform::OpenFolder& entered, int depth) {
+        if (depth > 0) {
+            progress(0, -1, entered.path());
+            if (Stopped) {
+                return false;
+            }
+        }
+        dest.Add(entered.path());
+        m_folderIdentities.insert(entered.path(), entered.identity());
+        return true;
+    };
+    callbacks.stopped = [this] { return Stopped; };
+    const platform::WalkStatus status = platform::walkTree(folder, callbacks);
+    if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
         // A folder that cannot be listed adds itself and nothing below it.
         dest.Add(folder);
-        return;
-    }
-    addFolderTree(folder, *device, dest);
-}
-
-void TFileSearcher::addFolderTree(const QString& folder, quint64 device, TSortedStrings& dest)
-{
-    dest.Add(folder);
-    std::vector<std::pair<QString, quint64>> subfolders;
-    {
-        platform::FindHandle handle;
-        platform::FindData data;
-        if (!handle.findFirst(folder + QStringLiteral("*.*"), platform::faAnyFile, data)) {
-            return;
-        }
-        do {
-            // Links to folders are not followed, and a mounted device is another tree.
-            if ((data.attributes & platform::faDirectory) != 0 && !data.isSymLink && !isDotEntry(data.name) &&
-                data.device == device) {
-                subfolders.emplace_back(folder + data.name + QLatin1Char('\\'), data.device);
-            }
-        } while (handle.findNext(data));
-    }
-    for (const auto& [subfolder, subDevice] : subfolders) {
-        if (Stopped) {
-            return;
-        }
-        progress(0, -1, subfolder);
-        addFolderTree(subfolder, subDevice, dest);
     }
 }
 
 void TFileSearcher::ListFiles(const QString& folder, const QString& mask, TSortedStrings& dest)
 {
-    if (FindMaskSet::isRefused(mask)) {
+    if (FindMaskSet::isRefused(mask) || mask.isEmpty()) {
         return;
     }
-    platform::FindHandle handle;
-    platform::FindData data;
-    if (!handle.findFirst(folder + mask, kFileAttributes, data)) {
-        return;
+    const platform::OpenFolder open = resolver().open(folder, m_folderIdentities.value(folder));
+    std::vector<platform::FindData> files;
+    if (open.isOpen()) {
+        open.listFiles(files, mask);
     }
-    do {
-        if ((data.attributes & platform::faDirectory) == 0 && !isDotEntry(data.name)) {
-            dest.Add(folder + data.name);
-        }
-    } while (handle.findNext(data));
+    for (const platform::FindData& data : files) {
+        dest.Add(folder + data.name);
+    }
 }
 
 void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
 {
     if (group >= 0) {
         TMaskItem* include = IncludeGroups.GetItem(group);
-        const TFileInfoItem* row = Results.AddFile(fileName, ikFile, clWindow, include->Color, qint16(group), true);
+        TFileInfoItem* row = Results.AddFile(fileName, ikFile, clWindow, include->Color, qint16(group), true);
+        noteFolderIdentity(row);
         include->FoundSize += row->Size;
         include->FoundCount += 1;
     } else if (group == -1) {
-        const TFileInfoItem* row = Results.AddFile(fileName, ikFile, clWindow, clWindowText, -1, true);
+        TFileInfoItem* row = Results.AddFile(fileName, ikFile, clWindow, clWindowText, -1, true);
+        noteFolderIdentity(row);
         EmptyCount += 1;
         EmptySize += row->Size;
     }
@@ -406,21 +413,44 @@ void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
 
 void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group)
 {
+    if (group < -1) {
+        return;
+    }
+    if (DistinctFiles && (entry.isSymLink || !m_foundFiles.emplace(entry.device, entry.inode).second)) {
+        return;
+    }
     const TDateTime date = ListingFileDate(entry.lastWriteMSecs);
+    TFileInfoItem* row = nullptr;
     if (group >= 0) {
         TMaskItem* include = IncludeGroups.GetItem(group);
-        Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, include->Color, qint16(group));
+        row =
+            Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, include->Color, qint16(group));
         include->FoundSize += entry.size;
         include->FoundCount += 1;
-    } else if (group == -1) {
-        Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, clWindowText, -1);
+    } else {
+        row = Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, clWindowText, -1);
         EmptyCount += 1;
         EmptySize += entry.size;
     }
+    row->FileDev = entry.device;
+    row->FileIno = entry.inode;
+    noteFolderIdentity(row);
 }
 
 TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
 {
+    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {});
+}
+
+TDeleteResult TFileSearcher::DeleteRow(const TFileInfoItem& row)
+{
+    return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno});
+}
+
+TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString& name,
+                                            const platform::FolderIdentity& identity)
+{
+    const QString fileName = folder + name;
     if (ConfirmDelete && OnConfirmDelete) {
         quint8 answer = 0;
         OnConfirmDelete(this, fileName, answer);
@@ -431,21 +461,28 @@ TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
             return drStopped;
         }
     }
-    if (!platform::fileExists(fileName)) {
+    // The folder from its mount, without links, and only the one the search
+    // saw; everything below acts relative to its handle.
+    const platform::OpenFolder open = resolver().open(folder, identity);
+    if (!open.isOpen()) {
+        return platform::lastError() == platform::ErrorNotReady || platform::fileExists(fileName) ? drFailed
+                                                                                                  : drNotFound;
+    }
+    const quint32 original = open.fileAttributes(name);
+    if (original == platform::InvalidFileAttributes) {
         return drNotFound;
     }
-    quint32 original = platform::InvalidFileAttributes;
-    if (ResetAttributes) {
-        original = platform::fileAttributes(fileName);
-        if (!platform::setFileAttributes(fileName, platform::faArchive)) {
-            return drFailed;
-        }
+    // A move to the trash is a rename, which the read-only attribute does not
+    // stop: the file keeps its attributes there and comes back as it was.
+    const bool reset = ResetAttributes && !UseRecycleBin && (original & platform::faReadOnly);
+    if (reset && !open.setReadOnly(name, false)) {
+        return drFailed;
     }
-    const bool deleted = UseRecycleBin ? DeleteToRecycleBin(fileName) : platform::deleteFile(fileName);
+    const bool deleted = UseRecycleBin ? open.moveFileToTrash(name) : open.deleteFile(name);
     if (!deleted) {
         // The file stays: so do its attributes.
-        if (original != platform::InvalidFileAttributes) {
-            platform::setFileAttributes(fileName, original);
+        if (reset) {
+            open.setReadOnly(name, true);
         }
         return drFailed;
     }
@@ -458,7 +495,7 @@ TDeleteResult TFileSearcher::DeleteItem(int index)
     if (!isFileKind(row->Kind)) {
         throw std::logic_error("Item is not a file type");
     }
-    const TDeleteResult result = DeleteFile(row->GetFullName());
+    const TDeleteResult result = DeleteRow(*row);
     if (result == drDeleted) {
         Results.Delete(index);
     }

@@ -16,9 +16,14 @@
 #include "engine/TFileInfo.h"
 #include "engine/TMasks.h"
 
+#include "platform/FolderTree.h"
+
+#include <QHash>
 #include <QString>
 
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -58,6 +63,10 @@ public:
     bool Stopped = false;
     TFileInfo Results;
     bool FindEmptyFiles = false; // zero-length mode
+    // One row per file: a file (host device and inode) that another group or
+    // root already gave a row, under any name (hard links), gets none, and
+    // symbolic links get none. Rows already in Results count as found.
+    bool DistinctFiles = false;
     qint64 EmptyCount = 0;
     qint64 EmptySize = 0;
     TSearchProgressEvent OnProgress;
@@ -88,9 +97,16 @@ public:
     void Stop() { Stopped = true; }
 
     TDeleteResult DeleteFile(const QString& fileName);
+    // The file of a row, only in the folder the search saw (its FolderDev and
+    // FolderIno, when known): a folder replaced since, or reached through a
+    // link or a mount, gives drFailed and nothing is touched.
+    TDeleteResult DeleteRow(const TFileInfoItem& row);
     // Deletes the file of row index and removes the row when it was deleted.
     // Throws std::logic_error("Item is not a file type") for a virtual row.
     TDeleteResult DeleteItem(int index);
+    // Closes the handles that searches and deletions keep on the mounts they
+    // used (call when a pass is over, so the mounts can be unmounted).
+    void ReleaseFolders();
 
     // Workers of the search, also used by the junk cleaner.
     // Dest := every folder under each root (roots that are not absolute
@@ -106,17 +122,26 @@ public:
 
 protected:
     // The files (no folders) of one folder with their listing data, in the
-    // order the system returns them.
-    static std::vector<platform::FindData> ListFileEntries(const QString& folder);
+    // order the system returns them; a folder a walk of this searcher saw is
+    // listed only while it is still that folder.
+    std::vector<platform::FindData> ListFileEntries(const QString& folder);
     void stage(quint8 stage, qint32 count);
     void progress(quint8 kind, qint32 position, const QString& path);
     // True for a search root that names a folder by an absolute path.
     static bool isUsableRoot(const QString& root);
+    // Gives a row the identity of its folder, when a walk of this searcher saw it.
+    void noteFolderIdentity(TFileInfoItem* row) const;
+    platform::FolderResolver& resolver();
 
 private:
     struct CompiledGroups;
-    void addFolderTree(const QString& folder, quint64 device, TSortedStrings& dest);
     void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group);
     void searchFolder(const QString& folder, const CompiledGroups& masks);
     void expandExcludedFolders();
+    TDeleteResult deleteInFolder(const QString& folder, const QString& name, const platform::FolderIdentity& identity);
+
+    // The folders the walks saw, by Windows path ending in "\".
+    QHash<QString, platform::FolderIdentity> m_folderIdentities;
+    std::unique_ptr<platform::FolderResolver> m_resolver;
+    std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
 };

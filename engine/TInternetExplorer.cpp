@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
@@ -87,12 +88,11 @@ void TInternetExplorer::FindNext(TCacheRecord& rec)
     rec.Date = 0;
 }
 
-void TInternetExplorer::FindClose()
+bool TInternetExplorer::FindClose()
 {
-    if (FindHandle > 0) {
-        platform::findCloseUrlCache(FindHandle);
-    }
+    const bool closed = FindHandle <= 0 || platform::findCloseUrlCache(FindHandle);
     FindHandle = 0;
+    return closed;
 }
 
 void TInternetExplorer::SplitUrl(const QString& url, quint8& kind, QString& address, QString& user)
@@ -122,7 +122,7 @@ void TInternetExplorer::SplitUrl(const QString& url, quint8& kind, QString& addr
 }
 
 template <typename Visit>
-void TInternetExplorer::walk(Visit visit)
+bool TInternetExplorer::walk(Visit visit)
 {
     TCacheRecord rec;
     FindFirst(rec);
@@ -140,7 +140,7 @@ void TInternetExplorer::walk(Visit visit)
             }
         }
     }
-    FindClose();
+    return FindClose();
 }
 
 void TInternetExplorer::GetSizes(qint64& cache, qint64& cookies, qint64& history)
@@ -174,9 +174,9 @@ qint64 TInternetExplorer::GetTotalSize()
     return cache + cookies + history;
 }
 
-void TInternetExplorer::Clean(bool cache, bool cookies, bool history)
+bool TInternetExplorer::Clean(bool cache, bool cookies, bool history)
 {
-    walk([&](const TCacheRecord& rec) {
+    return walk([&](const TCacheRecord& rec) {
         if ((rec.Kind == ceFile && cache) || (rec.Kind == ceCookie && cookies) || (rec.Kind == ceHistory && history)) {
             platform::deleteUrlCacheEntry(rec.Url);
         }
@@ -190,16 +190,19 @@ bool TInternetExplorer::CleanHistoryFolders()
         return false;
     }
     FolderList.clear();
-    CollectFolders(platform::includeTrailingBackslash(history));
     bool result = true;
-    // The walk lists each folder before its subfolders: backwards, the
-    // deepest are emptied and removed first. The History folder itself stays.
-    for (qsizetype i = FolderList.size() - 1; i >= 1; --i) {
-        const QString& folder = FolderList.at(i);
-        platform::deleteFile(folder + QStringLiteral("index.dat"));
-        if (!platform::removeDirectory(folder)) {
-            result = false;
-        }
-    }
-    return result;
+    // Each folder is emptied and removed when the walk leaves it, deepest
+    // first and through its own handle: a folder swapped for a link is never
+    // followed. The History folder itself stays.
+    const bool walked = CollectFoldersThen(platform::includeTrailingBackslash(history),
+                                           [&](const platform::OpenFolder& folder, const platform::OpenFolder* parent) {
+                                               if (!parent) {
+                                                   return;
+                                               }
+                                               folder.deleteFile(QStringLiteral("index.dat"));
+                                               if (!parent->removeChild(folder)) {
+                                                   result = false;
+                                               }
+                                           });
+    return result && walked;
 }

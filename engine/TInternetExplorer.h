@@ -48,14 +48,17 @@ public:
     void FindFirst(TCacheRecord& rec);
     // Fills rec with the next entry, an end record or an error record.
     void FindNext(TCacheRecord& rec);
-    // Ends the walk: closes its enumeration handle.
-    void FindClose();
+    // Ends the walk: closes its enumeration handle. False when the deletions
+    // made during the walk could not be saved: the cache then keeps every
+    // entry (and its file) it held.
+    bool FindClose();
 
     static void SplitUrl(const QString& url, quint8& kind, QString& address, QString& user);
     void GetSizes(qint64& cache, qint64& cookies, qint64& history);
     qint64 GetTotalSize();
     // Deletes every entry of each chosen kind; failed deletions are skipped.
-    void Clean(bool cache, bool cookies, bool history);
+    // False when the cache could not save the deletions: nothing was deleted.
+    bool Clean(bool cache, bool cookies, bool history);
     // Deletes "index.dat" in every folder below the "History" shell folder
     // and removes those folders, deepest first. True when every removal
     // succeeded (also when there is no subfolder). Does nothing, and
@@ -65,6 +68,7 @@ public:
 
 private:
     // FindFirst, then FindNext until the end; visit gets every entry record.
+    // False when FindClose failed.
     template <typename Visit>
-    void walk(Visit visit);
+    bool walk(Visit visit);
 };

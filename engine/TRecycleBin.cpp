@@ -4,13 +4,12 @@
 
 void TRecycleBin::Query()
 {
-    ItemCount = 0;
-    Size = 0;
+    // A trash folder that cannot be read does not hide what the others hold:
+    // the query counts every folder it could read.
     platform::TrashInfo info;
-    if (platform::queryTrash(info)) {
-        ItemCount = info.count;
-        Size = info.size;
-    }
+    platform::queryTrash(info);
+    ItemCount = info.count;
+    Size = info.size;
 }
 
 void TRecycleBin::Empty()

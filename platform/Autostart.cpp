@@ -1,5 +1,6 @@
 #include "platform/Autostart.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -149,11 +149,7 @@ bool writeAutostartEntry(const QString& valueName, const QString& windowsProgram
     if (!QDir().mkpath(autostartFolder())) {
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, contents);
 }
 
 bool removeAutostartEntry(const QString& valueName)

@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/EntryAttributes.h"
 #include "platform/Host.h"
 #include "platform/HostError.h"
 #include "platform/NameMapping.h"
@@ -41,54 +42,11 @@ bool succeed()
     return true;
 }
 
-bool isDotName(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 // The folder that holds a host path ("/a/b" -> "/a", "/a" -> "/").
 QByteArray parentOf(const QByteArray& hostPath)
 {
     const qsizetype slash = hostPath.lastIndexOf('/');
     return slash <= 0 ? QByteArray("/") : hostPath.left(slash);
-}
-
-// Attributes of an entry from its own lstat data; a link to a folder is
-// asked for its target's type only.
-quint32 attributesOf(const struct stat& st, bool hidden, bool targetIsDir)
-{
-    quint32 attributes = 0;
-    if (!(st.st_mode & S_IWUSR) && !S_ISLNK(st.st_mode)) {
-        attributes |= faReadOnly;
-    }
-    if (hidden) {
-        attributes |= faHidden;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        attributes |= faDirectory;
-    } else if (S_ISREG(st.st_mode)) {
-        attributes |= faArchive;
-    } else if (S_ISLNK(st.st_mode)) {
-        attributes |= faReparsePoint | (targetIsDir ? faDirectory : faArchive);
-    } else {
-        attributes |= faSysFile; // devices, pipes and sockets
-    }
-    return attributes;
-}
-
-qint64 lastWriteOf(const struct stat& st)
-{
-    return static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-}
-
-void fillFindData(FindData& data, const QString& name, const struct stat& st, quint32 attributes)
-{
-    data.name = name;
-    data.attributes = attributes;
-    data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<qint64>(st.st_size);
-    data.lastWriteMSecs = lastWriteOf(st);
-    data.device = static_cast<quint64>(st.st_dev);
-    data.isSymLink = S_ISLNK(st.st_mode);
 }
 
 // An entry is skipped when it has one of these attributes that the filter lacks.
@@ -97,13 +55,6 @@ constexpr quint32 kFilteredAttributes = faHidden | faSysFile | faVolumeID | faDi
 bool passesFilter(quint32 attributes, quint32 filter)
 {
     return (attributes & kFilteredAttributes & ~filter) == 0;
-}
-
-bool targetIsFolder(int dirFd, const char* name)
-{
-    struct stat target
-    {};
-    return ::fstatat(dirFd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
 }
 
 // The current folder of the Windows view, per prefix.

@@ -25,6 +25,7 @@ struct FindData
     qint64 size = 0;
     qint64 lastWriteMSecs = 0; // last write, milliseconds since 1970-01-01 UTC
     quint64 device = 0;        // host device of the entry (to keep walks on one device)
+    quint64 inode = 0;         // with device, the identity of the file: hard links share it
     bool isSymLink = false;
 };
 

@@ -108,6 +108,36 @@ QString namedFolder(const QString& name)
     return windowsFolder(name, false);
 }
 
+QString hostIniProblems()
+{
+    QStringList problems;
+    const QString read = Host::readProblem();
+    if (!read.isEmpty()) {
+        problems << read;
+    }
+    const QStringList entries = Host::keys(kFolders);
+    if (!entries.contains(QStringLiteral("Program"), Qt::CaseInsensitive)) {
+        problems << QStringLiteral("V části [Folders] souboru %1 chybí položka Program: nastavení programu se "
+                                   "nenačte ani neuloží. Doplňte ji, např. Program=%2.")
+                        .arg(Host::hostIniPath(), Host::prefix() + QStringLiteral("/program"));
+    }
+    for (const QString& entry : entries) {
+        const QString value = Host::value(kFolders, entry).trimmed();
+        if (value.isEmpty() || !toWindowsPath(hostFolder(entry)).isEmpty()) {
+            continue;
+        }
+        QString text = QStringLiteral("Položka %1=%2 v části [Folders] souboru %3 neleží na žádné jednotce z části "
+                                      "[Drives].")
+                           .arg(entry, value, Host::hostIniPath());
+        if (entry.compare(QLatin1String("Program"), Qt::CaseInsensitive) == 0) {
+            text += QStringLiteral(" Nastavení programu se proto nenačte ani neuloží.");
+        }
+        text += QStringLiteral(" Opravte cestu, nebo přidejte jednotku, na které složka leží, do části [Drives].");
+        problems << text;
+    }
+    return problems.join(QStringLiteral("\r\r"));
+}
+
 QString computerName()
 {
     QString name = Host::value(QStringLiteral("Host"), QStringLiteral("ComputerName")).trimmed();

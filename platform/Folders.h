@@ -45,6 +45,13 @@ QString specialFolder(int csidl);
 // without a trailing "\", or empty when host.ini names none.
 QString namedFolder(const QString& name);
 
+// The problems of host.ini the user must hear of at start, as one text
+// (empty when there are none): what Host::readProblem() reports, and each
+// [Folders] entry whose folder lies outside every drive of the map (the
+// program cannot reach it, so the Program folder's settings would be neither
+// read nor saved).
+QString hostIniProblems();
+
 // The computer name ([Host] ComputerName, else the host name), upper case
 // as Windows reports it.
 QString computerName();

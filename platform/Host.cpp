@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <mutex>
 #include <optional>
+
+#include <cstdio>
 
 namespace platform::Host {
 
@@ -20,6 +23,7 @@ struct State
     std::mutex mutex;
     std::optional<QString> prefix;
     std::optional<IniDocument> hostIni;
+    QString problem; // what went wrong when host.ini was read, for the start-up box
     std::atomic<quint64> generation{1};
 };
 
@@ -103,24 +107,109 @@ const QString& prefixLocked(State& s)
     return *s.prefix;
 }
 
+// Reads host.ini into doc. False when the file cannot be read or is no map
+// of the Windows view at all: empty, binary, or without any of its sections.
+bool readHostIni(const QString& path, IniDocument& doc)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.contains('\0')) {
+        return false;
+    }
+    doc.parse(bytes);
+    for (const QString& section : doc.sections()) {
+        for (const char* known : {"Drives", "Folders", "Host", "Programs", "Commands"}) {
+            if (section.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        if (section.startsWith(QLatin1String("Drive "), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+IniDocument newHostIni(State& s, const QString& prefix, const QString& path)
+{
+    IniDocument doc = defaultHostIni(prefix);
+    if (!doc.save(path)) {
+        s.problem = QStringLiteral("Soubor %1 nelze uložit. Změny mapy jednotek a složek se neuloží; uvolněte "
+                                   "místo na disku nebo povolte zápis do složky %2.")
+                        .arg(path, prefix);
+    }
+    QDir().mkpath(QDir::fromNativeSeparators(doc.value(QStringLiteral("Folders"), QStringLiteral("System"))));
+    QDir().mkpath(doc.value(QStringLiteral("Folders"), QStringLiteral("Program")));
+    createDefaultAppDataFolders(prefix);
+    return doc;
+}
+
 IniDocument& hostIniLocked(State& s)
 {
     if (!s.hostIni) {
         const QString prefix = prefixLocked(s);
         const QString path = prefix + QStringLiteral("/host.ini");
         IniDocument doc;
-        if (QFileInfo::exists(path)) {
-            doc.load(path);
-        } else {
+        if (!QFileInfo::exists(path)) {
+            doc = newHostIni(s, prefix, path);
+        } else if (!QFileInfo(path).isReadable()) {
             doc = defaultHostIni(prefix);
-            doc.save(path);
-            QDir().mkpath(QDir::fromNativeSeparators(doc.value(QStringLiteral("Folders"), QStringLiteral("System"))));
-            QDir().mkpath(doc.value(QStringLiteral("Folders"), QStringLiteral("Program")));
-            createDefaultAppDataFolders(prefix);
+            s.problem = QStringLiteral("Soubor %1 nelze přečíst. Program použije výchozí nastavení; povolte čtení "
+                                       "souboru a spusťte program znovu.")
+                            .arg(path);
+        } else if (!readHostIni(path, doc)) {
+            // A file that is no map is kept for the user and replaced by the defaults.
+            const QString bad = path + QStringLiteral(".bad");
+            if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData()) == 0) {
+                doc = newHostIni(s, prefix, path);
+                if (s.problem.isEmpty()) {
+                    s.problem = QStringLiteral("Soubor %1 není čitelná mapa jednotek a složek. Byl uschován jako %2 "
+                                               "a nahrazen výchozím nastavením. Své úpravy do nového souboru "
+                                               "přeneste ručně.")
+                                    .arg(path, bad);
+                }
+            } else {
+                doc = defaultHostIni(prefix);
+                s.problem = QStringLiteral("Soubor %1 není čitelná mapa jednotek a složek a nelze jej uschovat "
+                                           "jako %2. Program použije výchozí nastavení; opravte nebo smažte soubor "
+                                           "ručně.")
+                                .arg(path, bad);
+            }
         }
         s.hostIni = std::move(doc);
     }
     return *s.hostIni;
+}
+
+// A change to host.ini starts from the file as it is now, so that what the
+// user wrote into it while the program runs stays.
+template <typename Change>
+bool changeHostIni(Change change)
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    IniDocument& doc = hostIniLocked(s);
+    const QString path = prefixLocked(s) + QStringLiteral("/host.ini");
+    const QFileInfo info(path);
+    if (info.exists() && !info.isReadable()) {
+        // What the file holds is unknown: it is not written over.
+        return false;
+    }
+    IniDocument current;
+    if (!readHostIni(path, current)) {
+        current = doc;
+    }
+    change(current);
+    if (!current.save(path)) {
+        // Not saved is not changed: the map stays as the file has it.
+        return false;
+    }
+    doc = std::move(current);
+    ++s.generation;
+    return true;
 }
 
 } // namespace
@@ -153,22 +242,20 @@ QStringList keys(const QString& section)
 
 bool setValue(const QString& section, const QString& key, const QString& value)
 {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    IniDocument& doc = hostIniLocked(s);
-    doc.setValue(section, key, value);
-    ++s.generation;
-    return doc.save(prefixLocked(s) + QStringLiteral("/host.ini"));
+    return changeHostIni([&](IniDocument& doc) { doc.setValue(section, key, value); });
 }
 
 bool removeKey(const QString& section, const QString& key)
 {
+    return changeHostIni([&](IniDocument& doc) { doc.removeKey(section, key); });
+}
+
+QString readProblem()
+{
     State& s = state();
     std::lock_guard lock(s.mutex);
-    IniDocument& doc = hostIniLocked(s);
-    doc.removeKey(section, key);
-    ++s.generation;
-    return doc.save(prefixLocked(s) + QStringLiteral("/host.ini"));
+    hostIniLocked(s);
+    return s.problem;
 }
 
 quint64 generation()
@@ -182,6 +269,7 @@ void reload()
     std::lock_guard lock(s.mutex);
     s.prefix.reset();
     s.hostIni.reset();
+    s.problem.clear();
     ++s.generation;
 }
 

@@ -26,9 +26,16 @@ QString hostIniPath();
 QString value(const QString& section, const QString& key, const QString& defaultValue = {});
 QStringList keys(const QString& section);
 
-// Writes a value of host.ini (atomically). False when it could not be saved.
+// Writes a value of host.ini (atomically), into the file as it is now: lines
+// the user added while the program runs stay. False, and nothing changed,
+// when it could not be saved.
 bool setValue(const QString& section, const QString& key, const QString& value);
 bool removeKey(const QString& section, const QString& key);
+
+// What went wrong when host.ini was read (a file that is no map, kept as
+// host.ini.bad and replaced by the defaults; a file that could not be
+// written), as a sentence for the user; empty when nothing did.
+QString readProblem();
 
 // A counter that changes whenever host.ini is written or reloaded, so that
 // caches built from it (the drive map) know when to rebuild.

@@ -30,6 +30,9 @@ quint32 errorFromErrno(int error, quint32 notFound)
         return ErrorSharingViolation;
     case EXDEV:
         return ErrorNotSameDevice;
+    case EMFILE:
+    case ENFILE:
+        return ErrorTooManyOpenFiles;
     case EINVAL:
         return ErrorInvalidParameter;
     default:

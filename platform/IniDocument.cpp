@@ -1,9 +1,9 @@
 #include "platform/IniDocument.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 
@@ -32,6 +32,7 @@ bool IniDocument::load(const QString& hostPath)
     m_preamble.clear();
     m_sections.clear();
     m_sectionIndex.clear();
+    m_byteOrderMark = false;
     QFile file(hostPath);
     if (!file.exists()) {
         return true;
@@ -48,85 +49,91 @@ void IniDocument::parse(const QByteArray& bytes)
     m_preamble.clear();
     m_sections.clear();
     m_sectionIndex.clear();
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        data.remove(0, 3);
-    }
-    const QString text = isValidUtf8(data) ? QString::fromUtf8(data) : fromWindows1250(data);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    m_byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView data = QByteArrayView(bytes).sliced(m_byteOrderMark ? 3 : 0);
     Section* current = nullptr;
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0) {
+            end = data.size();
         }
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty()) {
-            continue;
+        // Never null, even for an empty line: a null line is one to be written anew.
+        QByteArray lineBytes = data.sliced(start, end - start).toByteArray();
+        if (lineBytes.isNull()) {
+            lineBytes = QByteArray("");
         }
+        start = end + 1;
+        QByteArray content = lineBytes;
+        if (content.endsWith('\r')) {
+            content.chop(1);
+        }
+        const QString trimmed =
+            (isValidUtf8(content) ? QString::fromUtf8(content) : fromWindows1250(content)).trimmed();
+        std::vector<Line>& target = current ? current->lines : m_preamble;
         if (trimmed.startsWith(QLatin1Char('['))) {
             const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
             const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
-            current = findSection(name);
-            if (!current) {
+            const auto first = m_sectionIndex.constFind(lookupName(name));
+            if (first != m_sectionIndex.constEnd()) {
+                m_sections[first.value()].repeats.push_back(m_sections.size());
+                m_sections.push_back({name.trimmed(), {}, {}, lineBytes, true, {}});
+                current = &m_sections.back();
+            } else {
                 current = &addSection(name);
+                current->header = lineBytes;
             }
             continue;
         }
-        std::vector<Line>& target = current ? current->lines : m_preamble;
         const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
-        if (trimmed.startsWith(QLatin1Char(';')) || eq <= 0 || !current) {
-            target.push_back({{}, {}, line});
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || eq <= 0 || !current) {
+            target.push_back({{}, {}, lineBytes});
             continue;
         }
         const QString key = trimmed.left(eq).trimmed();
         const QString value = trimmed.mid(eq + 1).trimmed();
-        // The first of two equal keys is the one a read finds.
+        // The first of two equal keys is the one a read finds; the second is
+        // kept as it stands.
         const QString folded = key.toCaseFolded();
-        if (!current->keyIndex.contains(folded)) {
-            current->keyIndex.insert(folded, target.size());
-            target.push_back({key, value, {}});
+        if (current->keyIndex.contains(folded) ||
+            (current->repeat && findLine(*findSection(current->name), key) != nullptr)) {
+            target.push_back({{}, {}, lineBytes});
+            continue;
         }
+        current->keyIndex.insert(folded, target.size());
+        target.push_back({key, value, lineBytes});
     }
 }
 
 QByteArray IniDocument::serialize() const
 {
-    QString out;
+    QByteArray out;
+    if (m_byteOrderMark) {
+        out += "\xEF\xBB\xBF";
+    }
+    const auto put = [&out](const QByteArray& bytes, const QString& text) {
+        out += bytes.isNull() ? text.toUtf8() + '\r' : bytes;
+        out += '\n';
+    };
     for (const Line& line : m_preamble) {
-        out += line.raw + QLatin1String("\r\n");
+        put(line.bytes, {});
     }
-    bool first = m_preamble.empty();
     for (const Section& section : m_sections) {
-        if (!first) {
-            out += QLatin1String("\r\n");
+        // A new section is set off by a blank line.
+        if (section.header.isNull() && !out.isEmpty() && !out.endsWith("\n\r\n") && !out.endsWith("\n\n")) {
+            out += "\r\n";
         }
-        first = false;
-        out += QLatin1Char('[') + section.name + QLatin1String("]\r\n");
+        put(section.header, QLatin1Char('[') + section.name + QLatin1Char(']'));
         for (const Line& line : section.lines) {
-            if (line.key.isEmpty()) {
-                out += line.raw;
-            } else {
-                out += line.key + QLatin1Char('=') + line.value;
-            }
-            out += QLatin1String("\r\n");
+            put(line.bytes, line.key + QLatin1Char('=') + line.value);
         }
     }
-    return out.toUtf8();
+    return out;
 }
 
 bool IniDocument::save(const QString& hostPath) const
 {
-    QSaveFile file(hostPath);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    const QByteArray bytes = serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(hostPath, serialize());
 }
 
 IniDocument::Section* IniDocument::findSection(const QString& name)
@@ -143,14 +150,28 @@ const IniDocument::Section* IniDocument::findSection(const QString& name) const
 IniDocument::Section& IniDocument::addSection(const QString& name)
 {
     m_sectionIndex.insert(lookupName(name), m_sections.size());
-    m_sections.push_back({oneLine(name).trimmed(), {}, {}});
+    m_sections.push_back({oneLine(name).trimmed(), {}, {}, {}, false, {}});
     return m_sections.back();
+}
+
+IniDocument::Line* IniDocument::findLine(Section& section, const QString& key)
+{
+    const QString folded = lookupName(key);
+    if (const auto it = section.keyIndex.constFind(folded); it != section.keyIndex.constEnd()) {
+        return &section.lines[it.value()];
+    }
+    for (const size_t repeat : section.repeats) {
+        Section& block = m_sections[repeat];
+        if (const auto it = block.keyIndex.constFind(folded); it != block.keyIndex.constEnd()) {
+            return &block.lines[it.value()];
+        }
+    }
+    return nullptr;
 }
 
 const IniDocument::Line* IniDocument::findLine(const Section& section, const QString& key) const
 {
-    const auto it = section.keyIndex.constFind(lookupName(key));
-    return it == section.keyIndex.constEnd() ? nullptr : &section.lines[it.value()];
+    return const_cast<IniDocument*>(this)->findLine(const_cast<Section&>(section), key);
 }
 
 void IniDocument::reindex(Section& section)
@@ -193,12 +214,25 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
     }
     const QString v = oneLine(value).trimmed();
     const QString folded = k.toCaseFolded();
-    if (const auto it = s->keyIndex.constFind(folded); it != s->keyIndex.constEnd()) {
-        s->lines[it.value()].value = v;
+    if (Line* line = findLine(*s, k)) {
+        if (line->value != v) {
+            line->value = v;
+            line->bytes = QByteArray();
+        }
         return;
     }
-    s->keyIndex.insert(folded, s->lines.size());
-    s->lines.push_back({k, v, {}});
+    // A new key goes after the section's last value or comment, before the
+    // blank lines that set off the next section.
+    size_t at = s->lines.size();
+    while (at > 0 && s->lines[at - 1].key.isEmpty() && s->lines[at - 1].bytes.trimmed().isEmpty()) {
+        --at;
+    }
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), {k, v, {}});
+    if (at + 1 == s->lines.size()) {
+        s->keyIndex.insert(folded, at);
+    } else {
+        reindex(*s);
+    }
 }
 
 void IniDocument::removeKey(const QString& section, const QString& key)
@@ -208,8 +242,15 @@ void IniDocument::removeKey(const QString& section, const QString& key)
         return;
     }
     const QString k = lookupName(key);
-    std::erase_if(s->lines, [&](const Line& line) { return !line.key.isEmpty() && line.key.toCaseFolded() == k; });
-    reindex(*s);
+    const auto remove = [&k](Section& block) {
+        std::erase_if(block.lines,
+                      [&](const Line& line) { return !line.key.isEmpty() && line.key.toCaseFolded() == k; });
+        reindex(block);
+    };
+    remove(*s);
+    for (const size_t repeat : s->repeats) {
+        remove(m_sections[repeat]);
+    }
 }
 
 void IniDocument::removeSection(const QString& section)
@@ -219,9 +260,21 @@ void IniDocument::removeSection(const QString& section)
         return;
     }
     std::erase_if(m_sections, [&](const Section& s) { return s.name.toCaseFolded() == name; });
+    rebuildSectionIndex();
+}
+
+void IniDocument::rebuildSectionIndex()
+{
     m_sectionIndex.clear();
     for (size_t i = 0; i < m_sections.size(); ++i) {
-        m_sectionIndex.insert(m_sections[i].name.toCaseFolded(), i);
+        Section& block = m_sections[i];
+        block.repeats.clear();
+        const QString folded = block.name.toCaseFolded();
+        if (const auto first = m_sectionIndex.constFind(folded); first != m_sectionIndex.constEnd()) {
+            m_sections[first.value()].repeats.push_back(i);
+        } else {
+            m_sectionIndex.insert(folded, i);
+        }
     }
 }
 
@@ -229,7 +282,9 @@ QStringList IniDocument::sections() const
 {
     QStringList names;
     for (const Section& section : m_sections) {
-        names << section.name;
+        if (!section.repeat) {
+            names << section.name;
+        }
     }
     return names;
 }
@@ -237,12 +292,20 @@ QStringList IniDocument::sections() const
 QStringList IniDocument::keys(const QString& section) const
 {
     QStringList names;
-    if (const Section* s = findSection(section)) {
-        for (const Line& line : s->lines) {
+    const Section* s = findSection(section);
+    if (!s) {
+        return names;
+    }
+    const auto add = [&names](const Section& block) {
+        for (const Line& line : block.lines) {
             if (!line.key.isEmpty()) {
                 names << line.key;
             }
         }
+    };
+    add(*s);
+    for (const size_t repeat : s->repeats) {
+        add(m_sections[repeat]);
     }
     return names;
 }

@@ -7,8 +7,12 @@
 //    spelling is kept;
 //  - keys and values are trimmed of blanks at both ends, otherwise stored
 //    verbatim: no escaping of "\", ";", "," or blanks inside a key;
-//  - a file is read as UTF-8, or as Windows-1250 when its bytes are not valid
-//    UTF-8; it is always written as UTF-8 with CR LF line ends, atomically.
+//  - a file is read line by line: a line of valid UTF-8 as UTF-8, any other
+//    line as Windows-1250 (old settings files);
+//  - a line nothing changed (comments, blank lines, lines that are not
+//    "key=value", a value written with the text it already held) is written
+//    back byte for byte; new and changed lines are written as UTF-8 with CR LF
+//    line ends. The file is replaced atomically (AtomicFile).
 
 #include <QHash>
 #include <QString>
@@ -28,8 +32,8 @@ public:
     bool load(const QString& hostPath);
     void parse(const QByteArray& bytes);
 
-    // Writes the document to the file atomically (a temporary file renamed
-    // over the old one). On failure the old file is left as it was.
+    // Writes the document to the file atomically (AtomicFile). On failure the
+    // old file is left as it was.
     bool save(const QString& hostPath) const;
     QByteArray serialize() const;
 
@@ -47,15 +51,20 @@ public:
 private:
     struct Line
     {
-        QString key; // empty for a comment or blank line
+        QString key; // empty for a line that holds no value: a comment, a blank line, a repeated key
         QString value;
-        QString raw; // the line as read, for comments
+        QByteArray bytes; // the line as read, with its "\r" if any; null once the line is new or changed
     };
     struct Section
     {
         QString name;
         std::vector<Line> lines;
         QHash<QString, size_t> keyIndex; // folded key -> its line
+        QByteArray header;               // the "[name]" line as read; null for a new section
+        // A section named again further down the file stays a block of its
+        // own in its place; its keys belong to the first block of the name.
+        bool repeat = false;
+        std::vector<size_t> repeats; // of a first block: its repeated blocks
     };
 
     // Names are looked up through case-folded indexes, so that big documents
@@ -64,10 +73,14 @@ private:
     Section* findSection(const QString& name);
     const Section* findSection(const QString& name) const;
     Section& addSection(const QString& name);
+    // The line of a key in the first block of a section or in its repeats.
+    Line* findLine(Section& section, const QString& key);
     const Line* findLine(const Section& section, const QString& key) const;
     static void reindex(Section& section);
+    void rebuildSectionIndex();
 
     std::vector<Line> m_preamble; // comments before the first section
+    bool m_byteOrderMark = false;
     std::vector<Section> m_sections;
     QHash<QString, size_t> m_sectionIndex; // folded name -> position in m_sections
 };

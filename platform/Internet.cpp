@@ -2,6 +2,8 @@
 
 #include "platform/Host.h"
 
+#include <QUrl>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -36,6 +38,13 @@ size_t writeBody(char* ptr, size_t size, size_t count, void* userData)
         sink->full = true;
     }
     return static_cast<size_t>(take);
+}
+
+constexpr int kMaxRedirects = 5;
+
+int defaultPort(const QString& scheme)
+{
+    return scheme == QLatin1String("https") ? 443 : 80;
 }
 
 struct EasyDeleter
@@ -73,11 +82,9 @@ bool internetReadUrl(const QString& url, const InternetReadOptions& options, QBy
     const long timeout = options.timeoutMs > 0 ? options.timeoutMs : internetTimeoutMs();
     Sink sink{&data, options.maxBytes, false};
 
-    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, and only on the same server.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
@@ -89,9 +96,31 @@ bool internetReadUrl(const QString& url, const InternetReadOptions& options, QBy
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
-    const CURLcode result = curl_easy_perform(h);
-    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.full)) {
-        return true;
+    const QUrl origin(url);
+    QByteArray current = urlBytes;
+    for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
+        data.clear();
+        sink.full = false;
+        curl_easy_setopt(h, CURLOPT_URL, current.constData());
+        const CURLcode result = curl_easy_perform(h);
+        if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.full)) {
+            break;
+        }
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        if (status < 300 || status >= 400) {
+            return true;
+        }
+        char* location = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+        const QUrl next(QString::fromUtf8(location ? location : ""));
+        const QString nextScheme = next.scheme().toLower();
+        if (!location || (nextScheme != QLatin1String("http") && nextScheme != QLatin1String("https")) ||
+            next.host().compare(origin.host(), Qt::CaseInsensitive) != 0 ||
+            next.port(defaultPort(nextScheme)) != origin.port(defaultPort(origin.scheme().toLower()))) {
+            break;
+        }
+        current = next.toEncoded();
     }
     data.clear();
     return false;

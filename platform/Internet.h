@@ -18,9 +18,11 @@ struct InternetReadOptions
 };
 
 // Fetches the address and returns its first maxBytes bytes, or fewer when the
-// data ends before. False when the address is not http or https, cannot be
-// reached, answers with an error status (400 or above), or the transfer fails
-// or takes longer than the time-out. An empty body is a success with no data.
+// data ends before. Up to five redirects are followed while they stay on the
+// same server (host and port); a redirect elsewhere is a failure. False when
+// the address is not http or https, cannot be reached, answers with an error
+// status (400 or above), or the transfer fails or takes longer than the
+// time-out. An empty body is a success with no data.
 bool internetReadUrl(const QString& url, const InternetReadOptions& options, QByteArray& data);
 
 // host.ini [Host] InternetTimeout in milliseconds, default 10000.

@@ -331,6 +331,11 @@ bool writeMailslotFile(MailslotHandle handle, const QByteArray& message, quint32
         return false;
     }
 
+    if (slot->mailslotName.size() + 1 + message.size() > kMaxRemoteMailslotBytes) {
+        // Receivers drop a longer message unseen: it is a failed write.
+        setLastError(ErrorInvalidParameter);
+        return false;
+    }
     const QByteArray smb = smbMailslotWrite(slot->mailslotName, message);
     QByteArray names = encodeNetbiosName(computerName(), kWorkstationSuffix);
     names.append(encodeNetbiosName(slot->computer, kWorkstationSuffix));
@@ -363,6 +368,11 @@ bool writeMailslotFile(MailslotHandle handle, const QByteArray& message, quint32
     written = static_cast<quint32>(message.size());
     setLastError(ErrorSuccess);
     return true;
+}
+
+qsizetype mailslotMessageCapacity(const QString& name)
+{
+    return kMaxRemoteMailslotBytes - (QByteArrayLiteral("\\MAILSLOT\\") + toWindows1250(name)).size() - 1;
 }
 
 bool closeMailslotHandle(MailslotHandle handle)

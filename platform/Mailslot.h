@@ -40,9 +40,19 @@ inline constexpr quint32 ErrorInvalidName = 123; // not a "\\computer\mailslot\n
 // path. InvalidMailslotHandle on failure.
 MailslotHandle createMailslotFile(const QString& path);
 
+// What a receiver of a remote mailslot message takes at most: the mailslot
+// name as the SMB write carries it ("\MAILSLOT\name" and its ending 0) and
+// the message together.
+inline constexpr qsizetype kMaxRemoteMailslotBytes = 443;
+
+// The longest message a receiver takes on the mailslot of this name ("name"
+// of "\\computer\mailslot\name").
+qsizetype mailslotMessageCapacity(const QString& name);
+
 // WriteFile of one whole message: sends one datagram. False when the handle
-// is not valid or the datagram could not be sent; written gets the count of
-// message bytes sent (0 on failure).
+// is not valid, the message is longer than receivers take (ErrorInvalidParameter)
+// or the datagram could not be sent; written gets the count of message bytes
+// sent (0 on failure).
 bool writeMailslotFile(MailslotHandle handle, const QByteArray& message, quint32& written);
 
 // CloseHandle. False (and nothing done) for a handle that is not open, such

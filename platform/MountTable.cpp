@@ -110,6 +110,33 @@ QList<MountEntry> parseMountTable(const QByteArray& text)
     return mounts;
 }
 
+namespace {
+
+QList<MountEntry> readMountFile(const QString& path)
+{
+    QFile file(path);
+    // /proc files report size 0: read until the end rather than by size.
+    return file.open(QIODevice::ReadOnly) ? parseMountTable(file.readAll()) : QList<MountEntry>{};
+}
+
+QString configuredMountTable()
+{
+    const QString path = Host::value(QStringLiteral("Host"), QStringLiteral("MountTable"));
+    return path.isEmpty() ? QStringLiteral("/proc/self/mounts") : path;
+}
+
+} // namespace
+
+QList<MountEntry> mountsNow()
+{
+    const QString configured = configuredMountTable();
+    QList<MountEntry> mounts = readMountFile(configured);
+    if (configured != QLatin1String("/proc/self/mounts")) {
+        mounts += readMountFile(QStringLiteral("/proc/self/mounts"));
+    }
+    return mounts;
+}
+
 QList<MountEntry> currentMounts()
 {
     using Clock = std::chrono::steady_clock;
@@ -121,13 +148,7 @@ QList<MountEntry> currentMounts()
     const quint64 generation = Host::generation();
     const Clock::time_point now = Clock::now();
     if (generation != cachedGeneration || now - readAt >= std::chrono::seconds(1)) {
-        QString path = Host::value(QStringLiteral("Host"), QStringLiteral("MountTable"));
-        if (path.isEmpty()) {
-            path = QStringLiteral("/proc/self/mounts");
-        }
-        QFile file(path);
-        // /proc files report size 0: read until the end rather than by size.
-        cached = file.open(QIODevice::ReadOnly) ? parseMountTable(file.readAll()) : QList<MountEntry>{};
+        cached = readMountFile(configuredMountTable());
         cachedGeneration = generation;
         readAt = now;
     }

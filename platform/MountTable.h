@@ -29,6 +29,10 @@ QList<MountEntry> parseMountTable(const QByteArray& text);
 // host.ini changed).
 QList<MountEntry> currentMounts();
 
+// The mount table read now, uncached: the configured table and, when that is
+// a test's file, the host's own as well (for the walks' mount checks).
+QList<MountEntry> mountsNow();
+
 // The mount that holds a host path: the entry with the longest mount point
 // that contains it; the last such entry when a point is mounted over.
 std::optional<MountEntry> mountHolding(const QList<MountEntry>& mounts, const QString& hostPath);

@@ -354,9 +354,8 @@ ProcessHandle startHostProcess(std::vector<QByteArray> argBytes, const StartOpti
     sigfillset(&signalSet);
     ::posix_spawnattr_setsigdefault(&attr, &signalSet);
 
-    if (options.hidden) {
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    }
+    // No started program reads this program's own input (a terminal, a pipe).
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (options.captureOutput) {
         ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);

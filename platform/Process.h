@@ -27,9 +27,9 @@ using ProcessHandle = qint64; // > 0 when valid
 
 struct StartOptions
 {
-    // No window of its own: standard input from /dev/null, standard output
-    // and error to /dev/null unless captured, and a process group of its own
-    // (terminating it ends what it started too).
+    // No window of its own: standard output and error to /dev/null unless
+    // captured, and a process group of its own (terminating it ends what it
+    // started too). Every program's standard input is /dev/null.
     bool hidden = true;
     bool captureOutput = false; // stdout and stderr through one pipe (readProcessOutput)
     QString workingDirectory;   // Windows path; empty: the program's current folder

@@ -500,7 +500,7 @@ bool changeKey(RegRoot root, const QString& key, const std::function<quint32(Sto
         if (const quint32 error = change(store, path); error != ErrorSuccess) {
             return fail(error);
         }
-        return store.save() || fail(ErrorAccessDenied);
+        return store.save() || fail(ErrorWriteFault);
     });
 }
 
@@ -522,7 +522,7 @@ bool regCreateKey(RegRoot root, const QString& key)
             return fail(ErrorAccessDenied);
         }
         store.createSection(path.section);
-        return store.save() || fail(ErrorAccessDenied);
+        return store.save() || fail(ErrorWriteFault);
     });
 }
 

@@ -31,6 +31,7 @@ struct Registry
 {
     std::mutex mutex;
     QHash<QString, HungKey> hung;
+    std::function<bool(const QString&)> simulated; // test seam
 };
 
 Registry& registry()
@@ -68,6 +69,13 @@ bool isHung(const QString& key)
     return isHungLocked(r, key);
 }
 
+void simulateHangingKeys(std::function<bool(const QString& key)> hangs)
+{
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.simulated = std::move(hangs);
+}
+
 bool runWithTimeout(const QString& key, int timeoutMs, std::function<void()> work)
 {
     if (timeoutMs <= 0) {
@@ -77,7 +85,7 @@ bool runWithTimeout(const QString& key, int timeoutMs, std::function<void()> wor
     Registry& r = registry();
     {
         std::lock_guard lock(r.mutex);
-        if (isHungLocked(r, key)) {
+        if (isHungLocked(r, key) || (r.simulated && r.simulated(key))) {
             return false;
         }
     }

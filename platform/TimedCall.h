@@ -25,6 +25,11 @@ bool runWithTimeout(const QString& key, int timeoutMs, std::function<void()> wor
 // True while calls with this key are refused because an earlier one hung.
 bool isHung(const QString& key);
 
+// Test seam: a call whose key the function names is taken as one that does
+// not answer: its work is not run and the call misses its time-out at once.
+// An empty function ends the simulation.
+void simulateHangingKeys(std::function<bool(const QString& key)> hangs);
+
 // How long a key stays hung after its call missed the time-out.
 inline constexpr int HungHoldMs = 5000;
 

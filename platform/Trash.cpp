@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "platform/EntryAttributes.h"
 #include "platform/Host.h"
 #include "platform/HostError.h"
 #include "platform/Paths.h"
@@ -237,9 +238,9 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // Renames without replacing an entry that appeared in the meantime.
-int renameNoReplace(const QByteArray& from, const QByteArray& to)
+int renameNoReplace(int fromDir, const QByteArray& from, const QByteArray& to)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(fromDir, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) {
@@ -251,12 +252,13 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     if (::lstat(to.constData(), &st) == 0) {
         return EEXIST;
     }
-    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+    return ::renameat(fromDir, from.constData(), AT_FDCWD, to.constData()) == 0 ? 0 : errno;
 }
 
-// Writes the info file first, then renames the file in. On any failure the
-// info file goes again and the file stays where it was.
-bool moveInto(const QByteArray& trash, const QByteArray& source, const QByteArray& infoPath)
+// Writes the info file first, then renames the entry name of the folder
+// dirFd in. On any failure the info file goes again and the entry stays
+// where it was.
+bool moveInto(const QByteArray& trash, int dirFd, const QByteArray& source, const QByteArray& infoPath)
 {
     const QByteArray filesDir = joinPath(trash, "files");
     const QByteArray infoDir = joinPath(trash, "info");
@@ -287,7 +289,7 @@ bool moveInto(const QByteArray& trash, const QByteArray& source, const QByteArra
             ::unlink(infoFile.constData());
             return failWith(ErrorGenFailure);
         }
-        const int error = renameNoReplace(source, target);
+        const int error = renameNoReplace(dirFd, source, target);
         if (error == 0) {
             setLastError(ErrorSuccess);
             return true;
@@ -313,31 +315,13 @@ bool isDriveRoot(const QByteArray& hostPath)
 // ---------------------------------------------------------------------------
 // Walks inside a trash folder: never through a link, never off its device.
 
-bool isDotName(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 template <typename F>
 bool forEachEntry(int dirFd, F&& visit)
 {
-    const int copy = ::dup(dirFd);
-    if (copy < 0) {
-        return false;
-    }
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        ::close(copy);
-        return false;
-    }
-    ::rewinddir(dir);
     QList<QByteArray> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!isDotName(entry->d_name)) {
-            names << QByteArray(entry->d_name);
-        }
+    if (!forEachDirEntry(dirFd, [&](const dirent& entry) { names << QByteArray(entry.d_name); })) {
+        return false;
     }
-    ::closedir(dir);
     for (const QByteArray& name : names) {
         visit(name);
     }
@@ -460,6 +444,51 @@ Subfolder openSubfolder(const QByteArray& trash, const char* name)
 
 } // namespace
 
+bool moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFolder)
+{
+    StatBuf st{};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return failWith(errorFromErrno(errno));
+    }
+    StatBuf parentStat{};
+    if (::fstat(dirFd, &parentStat) != 0) {
+        return failWith(errorFromErrno(errno));
+    }
+    if (parentStat.st_dev != st.st_dev) {
+        // A mount point cannot be renamed anywhere.
+        return failWith(ErrorAccessDenied);
+    }
+    const QByteArray source = joinPath(hostFolder, name);
+
+    const QByteArray home = homeTrash();
+    if (deviceOfNearest(home) == st.st_dev) {
+        QDir().mkpath(QFile::decodeName(parentOf(home)));
+        return moveInto(home, dirFd, name, source);
+    }
+
+    // The trash of the device is found by path; the entry itself is only
+    // ever reached through the folder's handle.
+    char* resolved = ::realpath(hostFolder.constData(), nullptr);
+    if (!resolved) {
+        return failWith(errorFromErrno(errno));
+    }
+    const QByteArray realParent(resolved);
+    ::free(resolved);
+    const QByteArray topDir = deviceTopDir(realParent);
+    StatBuf top{};
+    if (topDir.isEmpty() || ::stat(topDir.constData(), &top) != 0 || top.st_dev != st.st_dev) {
+        return failWith(ErrorAccessDenied);
+    }
+    const std::optional<QByteArray> trash = topDirTrashFor(topDir);
+    if (!trash) {
+        return failWith(ErrorAccessDenied);
+    }
+    // Inside a top folder's trash the path is kept relative to the top folder.
+    const QByteArray full = joinPath(realParent, name);
+    const QByteArray relative = topDir == "/" ? full.mid(1) : full.mid(topDir.size() + 1);
+    return moveInto(*trash, dirFd, name, relative);
+}
+
 bool moveToTrash(const QString& windowsPath)
 {
     const QByteArray source = toHostBytes(windowsPath);
@@ -469,40 +498,12 @@ bool moveToTrash(const QString& windowsPath)
     if (source == "/" || isDriveRoot(source)) {
         return failWith(ErrorAccessDenied);
     }
-    StatBuf st{};
-    if (::lstat(source.constData(), &st) != 0) {
-        return failWith(errorFromErrno(errno));
+    const QByteArray parent = parentOf(source);
+    Fd dir(::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) {
+        return failWith(errorFromErrno(errno, ErrorPathNotFound));
     }
-    StatBuf parentStat{};
-    if (::stat(parentOf(source).constData(), &parentStat) != 0) {
-        return failWith(errorFromErrno(errno));
-    }
-    if (parentStat.st_dev != st.st_dev) {
-        // A mount point cannot be renamed anywhere.
-        return failWith(ErrorAccessDenied);
-    }
-
-    const QByteArray home = homeTrash();
-    if (deviceOfNearest(home) == st.st_dev) {
-        QDir().mkpath(QFile::decodeName(parentOf(home)));
-        return moveInto(home, source, source);
-    }
-
-    char* resolved = ::realpath(parentOf(source).constData(), nullptr);
-    if (!resolved) {
-        return failWith(errorFromErrno(errno));
-    }
-    const QByteArray realParent(resolved);
-    ::free(resolved);
-    const QByteArray topDir = deviceTopDir(realParent);
-    const std::optional<QByteArray> trash = topDir.isEmpty() ? std::nullopt : topDirTrashFor(topDir);
-    if (!trash) {
-        return failWith(ErrorAccessDenied);
-    }
-    // Inside a top folder's trash the path is kept relative to the top folder.
-    const QByteArray full = joinPath(realParent, source.mid(source.lastIndexOf('/') + 1));
-    const QByteArray relative = topDir == "/" ? full.mid(1) : full.mid(topDir.size() + 1);
-    return moveInto(*trash, source, relative);
+    return moveToTrashAt(dir.get(), source.mid(source.lastIndexOf('/') + 1), parent);
 }
 
 bool queryTrash(TrashInfo& info)

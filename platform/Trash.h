@@ -15,6 +15,7 @@
 // devices unless host.ini [Host] TrashMountPoints=0. Walks inside the trash
 // never follow a symbolic link and never enter another device.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,6 +24,11 @@ namespace platform {
 // A file or a folder (with its content); a symbolic link goes as the link.
 // A drive's root is refused (ErrorAccessDenied).
 bool moveToTrash(const QString& windowsPath);
+
+// The same for the entry name of the open folder dirFd, whose host path is
+// hostFolder (for the description): the entry is renamed relative to the
+// folder's handle. Internal to platform/.
+bool moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFolder);
 
 struct TrashInfo
 {

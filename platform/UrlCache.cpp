@@ -1,5 +1,7 @@
 #include "platform/UrlCache.h"
 
+#include "platform/AtomicFile.h"
+#include "platform/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
@@ -10,10 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -25,6 +27,10 @@ constexpr quint32 kEntryHeaderSize = 80;
 
 struct Entry
 {
+    // The entry's lines in the store: its header up to its last value line.
+    size_t firstLine = 0;
+    size_t endLine = 0;
+    bool lockChanged = false;
     QString section;
     QString url;
     QString localFile;
@@ -103,28 +109,47 @@ QDateTime parseTime(const QString& text)
     return time.timeSpec() == Qt::LocalTime ? QDateTime(time.date(), time.time(), Qt::UTC) : time.toUTC();
 }
 
-QString formatTime(const QDateTime& time)
+QString decodeLine(const QByteArray& line)
 {
-    return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    return isValidUtf8(line) ? QString::fromUtf8(line) : fromWindows1250(line);
 }
 
-std::vector<Entry> parseStore(const QByteArray& bytes)
+// The store's lines as read, each with its "\r" if any; a rewrite writes back
+// every line it does not change as it stands.
+std::vector<QByteArray> splitLines(const QByteArray& bytes)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        data.remove(0, 3);
+    std::vector<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) {
+            end = bytes.size();
+        }
+        lines.push_back(bytes.sliced(start, end - start));
+        start = end + 1;
     }
-    const QString text = isValidUtf8(data) ? QString::fromUtf8(data) : fromWindows1250(data);
+    return lines;
+}
+
+std::vector<Entry> parseStore(const std::vector<QByteArray>& lines)
+{
     std::vector<Entry> entries;
     Entry* current = nullptr;
-    for (const QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
-        const QStringView line = rawLine.trimmed();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QByteArray bytes = lines[i];
+        if (i == 0 && bytes.startsWith("\xEF\xBB\xBF")) {
+            bytes.remove(0, 3);
+        }
+        const QString text = decodeLine(bytes);
+        const QStringView line = QStringView(text).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
             continue;
         }
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             entries.push_back(Entry{});
             current = &entries.back();
+            current->firstLine = i;
+            current->endLine = i + 1;
             current->section = line.mid(1, line.size() - 2).trimmed().toString();
             continue;
         }
@@ -132,6 +157,7 @@ std::vector<Entry> parseStore(const QByteArray& bytes)
         if (!current || eq <= 0) {
             continue;
         }
+        current->endLine = i + 1;
         const QString key = line.left(eq).trimmed().toString().toLower();
         const QString value = line.mid(eq + 1).trimmed().toString();
         if (key == QLatin1String("url")) {
@@ -150,26 +176,52 @@ std::vector<Entry> parseStore(const QByteArray& bytes)
             current->locked = value.toInt() != 0;
         }
     }
-    // A section without a URL is no entry.
+    // A section without a URL is no entry (its lines stay in the store).
     std::erase_if(entries, [](const Entry& e) { return e.url.isEmpty(); });
     return entries;
 }
 
-QByteArray serializeStore(const std::vector<Entry>& entries)
+bool isLockedLine(const QByteArray& line)
 {
-    QString text = QStringLiteral("; Quorvelle URL cache: one section per entry, walked in file order.\r\n");
-    for (const Entry& e : entries) {
-        text += QStringLiteral("[%1]\r\n").arg(e.section);
-        text += QStringLiteral("Url=%1\r\n").arg(e.url);
-        text += QStringLiteral("LocalFile=%1\r\n").arg(e.localFile);
-        text += QStringLiteral("Size=%1\r\n").arg(e.size);
-        text += QStringLiteral("Modified=%1\r\n").arg(formatTime(e.modified));
-        text += QStringLiteral("Synced=%1\r\n").arg(formatTime(e.synced));
-        text += QStringLiteral("Extension=%1\r\n").arg(e.extension);
-        text += QStringLiteral("Locked=%1\r\n").arg(e.locked ? 1 : 0);
-    }
-    return text.toUtf8();
+    const QString text = decodeLine(line).trimmed();
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    return eq > 0 && text.left(eq).trimmed().compare(QLatin1String("Locked"), Qt::CaseInsensitive) == 0;
 }
+
+// The store's lines less those of the removed entries; an entry whose lock
+// changed has its "Locked" lines rewritten. Every other line stays as it was.
+QByteArray serializeStore(const std::vector<QByteArray>& lines, const std::vector<Entry>& entries,
+                          const std::vector<bool>& removed)
+{
+    QByteArray out;
+    size_t next = 0;
+    const auto copyUpTo = [&](size_t end) {
+        for (; next < end; ++next) {
+            out += lines[next];
+            out += '\n';
+        }
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        copyUpTo(e.firstLine);
+        if (removed[i]) {
+            next = e.endLine;
+            continue;
+        }
+        if (!e.lockChanged) {
+            copyUpTo(e.endLine);
+            continue;
+        }
+        for (; next < e.endLine; ++next) {
+            out += isLockedLine(lines[next]) ? QByteArray(e.locked ? "Locked=1\r" : "Locked=0\r") : lines[next];
+            out += '\n';
+        }
+    }
+    copyUpTo(lines.size());
+    return out;
+}
+
+void removeLocalFile(const QString& localFile);
 
 class Store
 {
@@ -209,40 +261,47 @@ public:
 
     // Removes an entry that find() returned. Its slot is only marked here
     // and the list is compacted when it is written, so deleting many entries
-    // of a big cache stays linear.
-    void remove(const Entry* entry)
+    // of a big cache stays linear. Its local file goes once the store without
+    // the entry is saved. False when the store could not be saved: the entry
+    // then stays, in the file and here.
+    bool remove(const Entry* entry)
     {
         m_removed[static_cast<size_t>(entry - m_entries.data())] = true;
-        changed();
+        if (!entry->localFile.isEmpty()) {
+            m_filesToDelete << entry->localFile;
+        }
+        return changed();
     }
 
-    // Writes the entries now, or when the last walk closes.
-    void changed()
+    // Writes the entries now, or when the last walk closes. False when the
+    // store could not be saved now.
+    bool changed()
     {
         m_dirty = true;
-        if (walks.empty()) {
-            flush();
-        }
+        return !walks.empty() || flush();
     }
 
-    void flush()
+    // Writes the store when changes wait. On failure the changes are dropped:
+    // the store is read again from the file, which kept every byte.
+    bool flush()
     {
         if (!m_dirty) {
-            return;
+            return true;
         }
         m_dirty = false;
-        std::vector<Entry> live;
-        live.reserve(m_entries.size());
-        for (size_t i = 0; i < m_entries.size(); ++i) {
-            if (!m_removed[i]) {
-                live.push_back(std::move(m_entries[i]));
-            }
+        const QStringList files = std::exchange(m_filesToDelete, {});
+        const QByteArray bytes = serializeStore(m_lines, m_entries, m_removed);
+        if (!writeWholeFile(m_path, bytes)) {
+            m_entries.clear();
+            m_removed.clear();
+            m_index.clear();
+            return false;
         }
-        setEntries(std::move(live));
-        QSaveFile file(m_path);
-        if (file.open(QIODevice::WriteOnly) && file.write(serializeStore(m_entries)) >= 0) {
-            file.commit();
+        setLines(splitLines(bytes));
+        for (const QString& file : files) {
+            removeLocalFile(file);
         }
+        return true;
     }
 
 private:
@@ -253,12 +312,13 @@ private:
         }
         m_path = urlCacheStorePath();
         QFile file(m_path);
-        setEntries(file.open(QIODevice::ReadOnly) ? parseStore(file.readAll()) : std::vector<Entry>());
+        setLines(file.open(QIODevice::ReadOnly) ? splitLines(file.readAll()) : std::vector<QByteArray>());
     }
 
-    void setEntries(std::vector<Entry> entries)
+    void setLines(std::vector<QByteArray> lines)
     {
-        m_entries = std::move(entries);
+        m_lines = std::move(lines);
+        m_entries = parseStore(m_lines);
         m_removed.assign(m_entries.size(), false);
         m_index.clear();
         m_index.reserve(static_cast<qsizetype>(m_entries.size()));
@@ -267,6 +327,8 @@ private:
         }
     }
 
+    std::vector<QByteArray> m_lines;
+    QStringList m_filesToDelete;
     std::vector<Entry> m_entries;
     std::vector<bool> m_removed;
     QHash<QString, std::vector<size_t>> m_index; // URL -> slots in file order
@@ -300,30 +362,18 @@ bool deliver(const Entry& e, UrlCacheEntryInfo* entry, quint32& bufferSize)
     return true;
 }
 
-bool insideFolder(const QString& hostFile, const QString& folderName)
-{
-    const QString folder = toHostPath(namedFolder(folderName));
-    if (folder.isEmpty()) {
-        return false;
-    }
-    const QString root = QDir::cleanPath(folder) + QLatin1Char('/');
-    return QDir::cleanPath(hostFile).startsWith(root);
-}
-
-// The cached copy of a deleted entry goes with it, when it is one of the cache's own files.
+// The cached copy of a deleted entry goes with it, when it is one of the
+// cache's own files: inside the cache (or cookies) folder by its resolved
+// location, never through a link out of it.
 void removeLocalFile(const QString& localFile)
 {
-    if (localFile.isEmpty()) {
+    if (localFile.isEmpty() || toHostPath(localFile).isEmpty()) {
         return;
     }
-    const QString host = toHostPath(localFile);
-    if (host.isEmpty()) {
-        return;
-    }
-    if (insideFolder(host, QStringLiteral("InternetCache")) || insideFolder(host, QStringLiteral("Cookies"))) {
-        const QFileInfo info(host);
-        if (info.isFile() || info.isSymLink()) {
-            QFile::remove(host);
+    for (const QString& folderName : {QStringLiteral("InternetCache"), QStringLiteral("Cookies")}) {
+        const QString folder = namedFolder(folderName);
+        if (!folder.isEmpty() && deleteFileInside(folder, localFile)) {
+            return;
         }
     }
 }
@@ -387,8 +437,9 @@ bool findCloseUrlCache(UrlCacheFindHandle handle)
         setLastError(ErrorInvalidHandle);
         return false;
     }
-    if (s.walks.empty()) {
-        s.flush();
+    if (s.walks.empty() && !s.flush()) {
+        setLastError(ErrorWriteFault);
+        return false;
     }
     return true;
 }
@@ -406,9 +457,10 @@ bool deleteUrlCacheEntry(const QString& url)
         setLastError(ErrorAccessDenied);
         return false;
     }
-    const QString localFile = entry->localFile;
-    s.remove(entry);
-    removeLocalFile(localFile);
+    if (!s.remove(entry)) {
+        setLastError(ErrorWriteFault);
+        return false;
+    }
     setLastError(ErrorSuccess);
     return true;
 }
@@ -424,7 +476,11 @@ bool unlockUrlCacheEntryFile(const QString& url, quint32 /*reserved*/)
     }
     if (entry->locked) {
         entry->locked = false;
-        s.changed();
+        entry->lockChanged = true;
+        if (!s.changed()) {
+            setLastError(ErrorWriteFault);
+            return false;
+        }
     }
     setLastError(ErrorSuccess);
     return true;

@@ -13,6 +13,13 @@
 // InternetCache or Cookies folder of host.ini; a locked entry cannot be
 // deleted (ErrorAccessDenied) until it is unlocked. While a walk is open,
 // deletions are kept in memory and written when the last walk closes.
+//
+// A local file is deleted only once the store without its entry is saved.
+// A change that cannot be saved fails with ErrorWriteFault (29): from
+// deleteUrlCacheEntry and unlockUrlCacheEntryFile outside a walk, from
+// findCloseUrlCache for the changes made during the walks; the store then
+// keeps every entry it held. A rewrite keeps every line it does not change:
+// comments, sections without a URL, the spelling of the other entries.
 
 #include <QDateTime>
 #include <QString>

@@ -1,19 +1,13 @@
 #include "platform/WholeFileWriter.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
-
-#include <QSaveFile>
 
 namespace platform {
 
 WholeFileWriter::WholeFileWriter() = default;
 
-WholeFileWriter::~WholeFileWriter()
-{
-    if (m_file && m_file->isOpen()) {
-        m_file->cancelWriting();
-    }
-}
+WholeFileWriter::~WholeFileWriter() = default;
 
 bool WholeFileWriter::open(const QString& windowsPath)
 {
@@ -22,8 +16,8 @@ bool WholeFileWriter::open(const QString& windowsPath)
     if (host.isEmpty() || windowsPath.endsWith(QLatin1Char('\\'))) {
         return false;
     }
-    m_file = std::make_unique<QSaveFile>(host);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    m_file = std::make_unique<AtomicFile>(host);
+    if (!m_file->create()) {
         m_file.reset();
         return false;
     }
@@ -40,14 +34,9 @@ bool WholeFileWriter::commit()
     if (!m_file) {
         return false;
     }
-    // What is still buffered is written here: a failure of that last write
-    // would otherwise be lost in commit(), which then puts a cut-off file in
-    // place.
-    if (!m_file->flush() || m_file->error() != QFileDevice::NoError) {
-        m_file.reset();
-        return false;
-    }
-    return m_file->commit();
+    const bool committed = m_file->commit();
+    m_file.reset();
+    return committed;
 }
 
 } // namespace platform

@@ -37,6 +37,7 @@ enum ErrorCode : quint32 {
     ErrorSuccess = 0,
     ErrorFileNotFound = 2,
     ErrorPathNotFound = 3,
+    ErrorTooManyOpenFiles = 4,
     ErrorAccessDenied = 5,
     ErrorInvalidHandle = 6,
     ErrorInvalidDrive = 15,
@@ -50,6 +51,7 @@ enum ErrorCode : quint32 {
     ErrorDirectory = 267, // a folder was expected
     ErrorNoMoreItems = 259,
     ErrorNotSameDevice = 17,
+    ErrorWriteFault = 29, // a file could not be saved
     ErrorGenFailure = 31,
 };
 

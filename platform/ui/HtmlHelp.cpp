@@ -1,12 +1,11 @@
 #include "platform/ui/HtmlHelp.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/ui/ShellExecute.h"
-
-#include <QFile>
 
 #include <cstring>
 #include <set>
@@ -36,8 +35,7 @@ bool registerHtmlHelpControl()
         if (hostPath.isEmpty()) {
             return false;
         }
-        QFile file(hostPath);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!writeWholeFile(hostPath, {})) {
             return false;
         }
     }

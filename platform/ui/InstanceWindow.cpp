@@ -4,21 +4,51 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 constexpr int kFindTimeoutMs = 1000;
+// Requests and answers are one short line; a peer that sends more is cut off.
+constexpr qint64 kMaxLineLength = 256;
+
+// The folder is this user's and nobody else may add to it.
+bool isPrivateFolder(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// A socket of this user; false also when nothing is there.
+bool isOwnSocket(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+           info.st_uid == ::geteuid();
+}
+
+// Something of another user, or a link, sits at the socket's path.
+bool isForeignEntry(const QString& path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           (info.st_uid != ::geteuid() || S_ISLNK(info.st_mode));
+}
 
 QString socketFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+    if (!runtime.isEmpty() && isPrivateFolder(runtime)) {
         return runtime;
     }
     return Host::prefix();
@@ -27,6 +57,9 @@ QString socketFolder()
 // Sends one request line and reads one answer line.
 bool transact(const QString& name, const QByteArray& request, QByteArray& answer, int timeoutMs)
 {
+    if (!isOwnSocket(name)) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(timeoutMs)) {
@@ -37,17 +70,20 @@ bool transact(const QString& name, const QByteArray& request, QByteArray& answer
         return false;
     }
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(timeoutMs)) {
+        if (socket.bytesAvailable() > kMaxLineLength || !socket.waitForReadyRead(timeoutMs)) {
             return false;
         }
     }
-    answer = socket.readLine().trimmed();
+    answer = socket.readLine(kMaxLineLength + 1).trimmed();
     socket.disconnectFromServer();
     return true;
 }
 
 bool answers(const QString& name)
 {
+    if (!isOwnSocket(name)) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(name);
     const bool connected = socket.waitForConnected(kFindTimeoutMs);
@@ -95,9 +131,14 @@ void InstanceWindow::setTitle(const QString& title)
     }
     unregister();
     m_title = title;
-    const QString name = instanceSocketName(m_className, m_title);
-    if (answers(name)) {
-        return; // another live window of this class and title owns the name
+    QString name = instanceSocketName(m_className, m_title);
+    if (answers(name) || isForeignEntry(name)) {
+        // Another live window of this class and title owns the name: this one
+        // is found under its process's own name beside it.
+        name += u'-' + QString::number(::getpid());
+        if (isForeignEntry(name)) {
+            return;
+        }
     }
     QLocalServer::removeServer(name);
     m_server = std::make_unique<QLocalServer>();
@@ -120,8 +161,17 @@ void InstanceWindow::acceptConnections()
 void InstanceWindow::serve(QLocalSocket* socket)
 {
     QPointer<QLocalSocket> guard(socket);
+    if (!guard->canReadLine() && guard->bytesAvailable() > kMaxLineLength) {
+        guard->abort();
+        return;
+    }
     while (guard && guard->canReadLine()) {
-        const QList<QByteArray> words = guard->readLine().trimmed().split(' ');
+        const QByteArray line = guard->readLine(kMaxLineLength + 1);
+        if (!line.endsWith('\n')) {
+            guard->abort();
+            return;
+        }
+        const QList<QByteArray> words = line.trimmed().split(' ');
         QByteArray answer = "ERR\n";
         if (words.size() == 4 && words[0] == "MSG") {
             const quint32 message = words[1].toUInt();
@@ -148,7 +198,20 @@ void InstanceWindow::serve(QLocalSocket* socket)
 WindowHandle findWindow(const QString& className, const QString& title)
 {
     const QString name = instanceSocketName(className, title);
-    return answers(name) ? name : QString();
+    if (answers(name)) {
+        return name;
+    }
+    // Windows of later processes that found the name taken when they registered.
+    const QFileInfo base(name);
+    const QStringList others =
+        QDir(base.path()).entryList({base.fileName() + QStringLiteral("-*")}, QDir::System, QDir::Name);
+    for (const QString& other : others) {
+        const QString candidate = base.path() + u'/' + other;
+        if (answers(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
 }
 
 qintptr sendMessage(const WindowHandle& window, quint32 message, quintptr wParam, qintptr lParam, bool* delivered,

@@ -9,7 +9,10 @@
 // and the title, so only processes of the same user and sandbox see it. The
 // socket lives as long as the InstanceWindow; a socket left behind by a
 // process that died is taken over, one that still answers is left to its
-// owner.
+// owner and the window registers under a name of its own process beside it,
+// where findWindow finds it once the first owner is gone. A runtime folder
+// that others may write to is not used, sockets of other users are never
+// connected to, and a peer's request line is cut off past a few hundred bytes.
 
 #include <QObject>
 #include <QString>

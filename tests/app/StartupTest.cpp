@@ -14,6 +14,8 @@
 
 #include <list>
 
+#include <signal.h>
+
 namespace {
 
 class StartupTest : public ::testing::Test
@@ -163,11 +165,35 @@ TEST_F(StartupTest, WithoutOneInstanceASecondFullInstanceRuns)
     ASSERT_FALSE(window.isEmpty());
 
     QProcess& second = launch({});
-    EXPECT_FALSE(second.waitForFinished(3000)) << "the second instance keeps running";
+    const QString secondName = window + '-' + QString::number(second.processId());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform::isWindowVisible(secondName); }, 20000))
+        << "the second instance registers its window beside the first";
+    EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_FALSE(platform::isWindowVisible(window)) << "nothing was handed over";
-    second.terminate();
-    EXPECT_TRUE(second.waitForFinished(10000));
+
+    // Once the first has ended, a later start finds the second.
     closeProgram(first);
+    EXPECT_EQ(mainWindow(), secondName);
+    closeProgram(second);
+}
+
+TEST_F(StartupTest, ASecondStartDoesNotWaitLongForAHungFirst)
+{
+    writeSettings("[Config]\r\nOnly One Instance of Quorvik=1\r\n");
+    QProcess& first = launch({"-m"});
+    const platform::WindowHandle window = waitForMainWindow();
+    ASSERT_FALSE(window.isEmpty());
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+
+    // The hung program cannot answer: the new start runs as a program of its own.
+    QProcess& second = launch({});
+    const QString secondName = window + '-' + QString::number(second.processId());
+    const bool secondRuns = QTest::qWaitFor([&] { return platform::isWindowVisible(secondName); }, 20000);
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    ASSERT_TRUE(secondRuns);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    closeProgram(first);
+    closeProgram(second);
 }
 
 } // namespace

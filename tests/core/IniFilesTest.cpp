@@ -107,10 +107,13 @@ TEST(IniFile, ReadsAWindows1250File)
     ASSERT_FALSE(platform::isValidUtf8(readAll(path)));
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadString("Sekce", QStringLiteral("Klíč"), {}), text);
-    // Saving writes the whole file back as UTF-8.
+    // Saving keeps the lines nothing changed as they were and writes the new one in UTF-8.
     ini.WriteString("Sekce", "Nový", "ano");
+    ini.WriteString("Sekce", QStringLiteral("Klíč"), text);
     ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_TRUE(readAll(path).contains(text.toUtf8()));
+    EXPECT_EQ(readAll(path), platform::toWindows1250(QStringLiteral("[Sekce]\r\nKlíč=") + text + "\r\n") +
+                                 QStringLiteral("Nový=ano\r\n").toUtf8());
+    EXPECT_EQ(TIniFile(path).ReadString("Sekce", QStringLiteral("Klíč"), {}), text);
 }
 
 TEST(IniFile, EraseSectionAndDeleteKey)

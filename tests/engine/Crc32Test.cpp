@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QRandomGenerator>
 
+#include <zlib.h>
+
 namespace {
 
 // The register update as the byte table defines it, one bit at a time.
@@ -69,5 +71,25 @@ TEST(Crc32, CountZeroReturnsTheRegisterUnchanged)
     for (const quint32 crc : {0u, 0xFFFFFFFFu, 0xCBF43926u, 0x80000000u}) {
         EXPECT_EQ(UpdateCrc32(crc, "abc", 0), crc);
         EXPECT_EQ(UpdateCrc32(crc, nullptr, 0), crc);
+    }
+}
+
+TEST(Crc32, EqualsZlibsCrc32AtEveryLengthAndAlignment)
+{
+    QByteArray data(70000, Qt::Uninitialized);
+    QRandomGenerator random(2106);
+    for (char& c : data) {
+        c = static_cast<char>(random.bounded(256));
+    }
+    for (const int offset : {0, 1, 3, 7, 13}) {
+        for (const int size : {1, 2, 15, 16, 17, 63, 64, 65, 255, 256, 4095, 4096, 4097, 32768, 65535}) {
+            SCOPED_TRACE(testing::Message() << offset << "+" << size);
+            const auto* bytes = reinterpret_cast<const Bytef*>(data.constData() + offset);
+            const quint32 zlib = static_cast<quint32>(crc32(0, bytes, static_cast<uInt>(size)));
+            EXPECT_EQ(~UpdateCrc32(0xFFFFFFFFu, bytes, static_cast<quint16>(size)), zlib);
+            // A register that is not the preset advances as zlib's does.
+            const quint32 zlibOn = static_cast<quint32>(crc32(zlib, bytes, static_cast<uInt>(size)));
+            EXPECT_EQ(~UpdateCrc32(~zlib, bytes, static_cast<quint16>(size)), zlibOn);
+        }
     }
 }

@@ -1,6 +1,7 @@
 // The checksum of a file's content: equal to zlib's CRC-32 of the bytes for
-// every size around the block boundaries, the reads it takes, a stop in the
-// middle and files that cannot be read.
+// every size around the block boundaries and however the file is split into
+// parts, the digest beside it, a stop in the middle and files that cannot be
+// read.
 
 #include "engine/FileCrc.h"
 
@@ -32,17 +33,18 @@ QByteArray randomBytes(qsizetype size)
     return data;
 }
 
+constexpr quint64 kSeed = 42;
+
 } // namespace
 
-TEST(FileCrc, EqualsTheCrcOfTheBytesAroundEveryBoundary)
+TEST(FileCrc, EqualsTheCrcOfTheBytesAroundEveryBoundaryAndInParts)
 {
     testsupport::TestEnv env;
-    std::vector<char> buffer;
     const qsizetype block = kFileCrcBlockSize;
     struct Case
     {
         qsizetype size;
-        int reads; // calls of the block event
+        int reads; // reads of the whole file, one more when it ends at a block's end
     };
     const Case cases[] = {
         {0, 1},         {1, 1},     {32767, 1},     {32768, 1},     {32769, 1},
@@ -54,23 +56,37 @@ TEST(FileCrc, EqualsTheCrcOfTheBytesAroundEveryBoundary)
         env.writeFile("C:\\Data\\file.bin", data);
         int reads = 0;
         qint64 total = 0;
-        const FileCrcResult result =
-            FileCrc32("C:\\Data\\file.bin", buffer, [&](qint64 n, qint64 position, qint64 size) {
-                ++reads;
-                total += n;
-                EXPECT_EQ(position, total);
-                EXPECT_EQ(size, c.size);
-                return true;
-            });
-        EXPECT_TRUE(result.Read);
-        EXPECT_FALSE(result.Stopped);
-        EXPECT_EQ(result.Crc, zlibCrc(data));
+        const FileDigest whole = ReadFileDigest("C:\\Data\\file.bin", 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64 n) {
+            ++reads;
+            total += n;
+            return true;
+        });
+        EXPECT_TRUE(whole.Read);
+        EXPECT_FALSE(whole.Stopped);
+        EXPECT_EQ(~whole.Crc, zlibCrc(data));
+        EXPECT_EQ(whole.Hash, DigestOfBytes(data.constData(), data.size(), kSeed));
         EXPECT_EQ(reads, c.reads);
         EXPECT_EQ(total, c.size);
+        EXPECT_EQ(whole.Bytes, c.size);
+
+        // A first stretch and then the rest, the register carried over.
+        const qint64 split = c.size / 3;
+        const FileDigest first = ReadFileDigest("C:\\Data\\file.bin", 0, split, 0xFFFFFFFFu, kSeed, nullptr);
+        const FileDigest rest = ReadFileDigest("C:\\Data\\file.bin", split, -1, first.Crc, kSeed, nullptr);
+        ASSERT_TRUE(first.Read && rest.Read);
+        EXPECT_EQ(first.Bytes + rest.Bytes, c.size);
+        EXPECT_EQ(~rest.Crc, zlibCrc(data));
+        EXPECT_EQ(first.Hash, DigestOfBytes(data.constData(), split, kSeed));
+        EXPECT_EQ(rest.Hash, DigestOfBytes(data.constData() + split, c.size - split, kSeed));
     }
-    // A file that ends exactly at a block's end takes one more read, which
-    // returns nothing, and keeps the checksum of a single read.
-    EXPECT_EQ(buffer.size(), static_cast<size_t>(kFileCrcBlockSize));
+}
+
+TEST(FileCrc, AStretchLongerThanTheFileIsNotRead)
+{
+    testsupport::TestEnv env;
+    env.writeFile("C:\\short.bin", randomBytes(100));
+    EXPECT_TRUE(ReadFileDigest("C:\\short.bin", 0, 100, 0xFFFFFFFFu, kSeed, nullptr).Read);
+    EXPECT_FALSE(ReadFileDigest("C:\\short.bin", 0, 101, 0xFFFFFFFFu, kSeed, nullptr).Read);
 }
 
 TEST(FileCrc, AStopKeepsTheChecksumOfWhatWasRead)
@@ -78,13 +94,13 @@ TEST(FileCrc, AStopKeepsTheChecksumOfWhatWasRead)
     testsupport::TestEnv env;
     const QByteArray data = randomBytes(3 * kFileCrcBlockSize);
     env.writeFile("C:\\big.bin", data);
-    std::vector<char> buffer;
     int reads = 0;
-    const FileCrcResult result = FileCrc32("C:\\big.bin", buffer, [&](qint64, qint64, qint64) { return ++reads < 2; });
+    const FileDigest result =
+        ReadFileDigest("C:\\big.bin", 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64) { return ++reads < 2; });
     EXPECT_TRUE(result.Stopped);
     EXPECT_TRUE(result.Read);
     EXPECT_EQ(reads, 2);
-    EXPECT_EQ(result.Crc, zlibCrc(data.left(2 * kFileCrcBlockSize)));
+    EXPECT_EQ(~result.Crc, zlibCrc(data.left(2 * kFileCrcBlockSize)));
 }
 
 TEST(FileCrc, AFileThatCannotBeReadHasNoChecksum)
@@ -95,19 +111,17 @@ TEST(FileCrc, AFileThatCannotBeReadHasNoChecksum)
     env.makeFolder("C:\\Folder");
     // Permissions bind everyone but the superuser.
     const bool lockedReadable = QFile(env.hostPath("C:\\locked.bin")).open(QIODevice::ReadOnly);
-    std::vector<char> buffer;
     for (const char* path : {"C:\\missing.bin", "C:\\locked.bin", "C:\\Folder", "Q:\\nodrive.bin"}) {
         SCOPED_TRACE(path);
         if (lockedReadable && QLatin1String(path) == QLatin1String("C:\\locked.bin")) {
             continue;
         }
         int events = 0;
-        const FileCrcResult result = FileCrc32(QString::fromLatin1(path), buffer, [&](qint64, qint64, qint64) {
+        const FileDigest result = ReadFileDigest(QString::fromLatin1(path), 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64) {
             ++events;
             return true;
         });
         EXPECT_FALSE(result.Read);
-        EXPECT_EQ(result.Crc, 0u);
         EXPECT_EQ(events, 0);
     }
 }

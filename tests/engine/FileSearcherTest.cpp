@@ -15,6 +15,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace {
 
 class FileSearcherTest : public ::testing::Test
@@ -243,6 +245,33 @@ TEST_F(FileSearcherTest, LinksToFoldersAreNotFollowed)
     searcher.Folders.Add("C:\\In\\");
     searcher.Execute();
     EXPECT_EQ(rows(searcher), QStringList({"C:\\In\\|file-link.tmp|0", "C:\\In\\|own.tmp|0"}));
+}
+
+TEST_F(FileSearcherTest, DistinctFilesGiveOneRowPerFileAndNoneForLinks)
+{
+    // One file reached by two groups, by two drive letters of one folder and
+    // under a second name (a hard link); a symbolic link to another file.
+    touch("C:\\D\\a.doc", 10);
+    touch("C:\\D\\b.doc", 20);
+    env.makeFolder("C:\\D\\Sub");
+    ASSERT_EQ(::link(QFile::encodeName(env.hostPath("C:\\D\\a.doc")).constData(),
+                     QFile::encodeName(env.hostPath("C:\\D\\Sub\\hard.doc")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(env.hostPath("C:\\D\\b.doc"), env.hostPath("C:\\D\\Sub\\soft.doc")));
+    env.addDrive('E', 3, {}, env.hostPath("C:\\D"));
+    const auto search = [](bool distinct) {
+        TFileSearcher searcher;
+        searcher.DistinctFiles = distinct;
+        searcher.AddMaskGroup("*.doc", "", true);
+        searcher.AddMaskGroup("*", "", true);
+        searcher.Folders.Add("C:\\D\\");
+        searcher.Folders.Add("E:\\");
+        searcher.Execute();
+        return rows(searcher);
+    };
+    EXPECT_EQ(search(true), QStringList({"C:\\D\\|a.doc|0", "C:\\D\\|b.doc|0"}));
+    // Without the option every group and every path gives its row.
+    EXPECT_EQ(search(false).size(), 2 * 2 * 4);
 }
 
 TEST_F(FileSearcherTest, StopFromAProgressHandlerEndsTheSearch)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(RecycleBin, QueryCountsTheBinsAndEmptyClearsThem)
@@ -22,6 +24,13 @@ TEST(RecycleBin, QueryCountsTheBinsAndEmptyClearsThem)
     env.writeFile("C:\\Folder\\c.txt", "1");
     ASSERT_TRUE(platform::moveToTrash("C:\\a.txt"));
     ASSERT_TRUE(platform::moveToTrash("C:\\Folder"));
+    bin.Query();
+    EXPECT_EQ(bin.ItemCount, 2);
+    EXPECT_EQ(bin.Size, 11);
+
+    // A trash folder that cannot be read hides nothing of the others.
+    env.addDrive('D');
+    env.writeFile(QString("D:\\.Trash-%1\\files").arg(::getuid()), "not a folder");
     bin.Query();
     EXPECT_EQ(bin.ItemCount, 2);
     EXPECT_EQ(bin.Size, 11);

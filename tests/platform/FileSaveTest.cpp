@@ -1,17 +1,23 @@
 // The file-save dialog over a scripted host picker, and files written whole
 // or not at all.
 
+#include "platform/AtomicFile.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/ui/FileSavePicker.h"
 
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxScript.h"
+#include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -113,6 +119,94 @@ TEST_F(WholeFileWriterTest, WritesWholeFilesOrLeavesTheOldOne)
         EXPECT_FALSE(file.commit());
     }
     EXPECT_EQ(folder(), QStringList({"a.txt"}));
+}
+
+class AtomicFileTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { failFileWritesAfter(-1); }
+
+    QString path(const QString& name) const { return env.root() + "/out/" + name; }
+    QStringList folder() const
+    {
+        return QDir(env.root() + "/out").entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    testsupport::TestEnv env;
+};
+
+TEST_F(AtomicFileTest, AWriteFailingAtAnyByteKeepsTheOldFile)
+{
+    QDir().mkpath(env.root() + "/out");
+    ASSERT_TRUE(writeWholeFile(path("a.ini"), "old contents"));
+    QByteArray data(150000, 'x');
+    data[0] = 'n';
+    // The first byte, inside the first buffer, at its end, in the last
+    // block, and one byte short of the whole.
+    for (const qint64 budget : {qint64(0), qint64(1), qint64(65535), qint64(65536), qint64(140000), qint64(149999)}) {
+        SCOPED_TRACE(budget);
+        failFileWritesAfter(budget);
+        EXPECT_FALSE(writeWholeFile(path("a.ini"), data));
+        {
+            // Written in pieces; a dropped file leaves nothing behind.
+            AtomicFile file(path("a.ini"));
+            ASSERT_TRUE(file.create());
+            failFileWritesAfter(budget);
+            const bool written = file.write(data) == data.size() && file.write("more") == 4;
+            EXPECT_FALSE(written && file.commit());
+        }
+        EXPECT_EQ(read(path("a.ini")), "old contents");
+        EXPECT_EQ(folder(), QStringList{"a.ini"});
+    }
+    failFileWritesAfter(data.size());
+    EXPECT_TRUE(writeWholeFile(path("a.ini"), data)) << "exactly enough room";
+    EXPECT_EQ(read(path("a.ini")), data);
+}
+
+TEST_F(AtomicFileTest, KeepsTheModeAndWritesThroughALink)
+{
+    QDir().mkpath(env.root() + "/out");
+    ASSERT_TRUE(writeWholeFile(path("kept.ini"), "1"));
+    ASSERT_TRUE(QFile::setPermissions(path("kept.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(writeWholeFile(path("kept.ini"), "2"));
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("kept.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(writeWholeFile(path("new.ini"), "n"));
+    ::umask(mask);
+    ASSERT_EQ(::stat(QFile::encodeName(path("new.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    ASSERT_TRUE(QFile::link(path("kept.ini"), path("link.ini")));
+    ASSERT_TRUE(writeWholeFile(path("link.ini"), "3"));
+    EXPECT_TRUE(QFileInfo(path("link.ini")).isSymLink());
+    EXPECT_EQ(read(path("kept.ini")), "3");
+}
+
+TEST_F(AtomicFileTest, AFullOrReadOnlyFileSystemKeepsTheOldFile)
+{
+    testsupport::SmallFileSystem small(env.root() + "/out", 64 * 1024);
+    if (!small.skipReason().isEmpty()) {
+        GTEST_SKIP() << small.skipReason().toStdString();
+    }
+    ASSERT_TRUE(writeWholeFile(path("a.ini"), "old contents"));
+    ASSERT_TRUE(small.fill());
+    EXPECT_FALSE(writeWholeFile(path("a.ini"), QByteArray(10, 'n')));
+    EXPECT_FALSE(writeWholeFile(path("a.ini"), QByteArray(200000, 'n')));
+    EXPECT_EQ(read(path("a.ini")), "old contents");
+    EXPECT_EQ(folder(), (QStringList{".filler", "a.ini"}));
+
+    ASSERT_TRUE(QFile::remove(path(".filler")));
+    ASSERT_TRUE(small.remountReadOnly());
+    EXPECT_FALSE(writeWholeFile(path("a.ini"), "new"));
+    EXPECT_EQ(read(path("a.ini")), "old contents");
 }
 
 } // namespace

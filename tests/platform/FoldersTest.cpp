@@ -45,6 +45,26 @@ TEST(Folders, SystemAndSpecialFoldersAsWindowsPaths)
     EXPECT_EQ(programFile(), "C:\\Apps\\Quorvelle\\" + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
+TEST(Folders, HostIniProblemsNameTheEntryAndWhatToDo)
+{
+    testsupport::TestEnv env;
+    EXPECT_EQ(hostIniProblems(), "");
+
+    const QString outside = env.root() + "/outside";
+    env.setHostValue("Folders", "Program", outside);
+    env.setHostValue("Folders", "History", "relative/history");
+    const QString text = hostIniProblems();
+    EXPECT_TRUE(text.contains("Položka Program=" + outside + " v části [Folders]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Nastavení programu se proto nenačte ani neuloží."));
+    EXPECT_TRUE(text.contains("Položka History=relative/history"));
+    EXPECT_EQ(text.count("Opravte cestu"), 2);
+    EXPECT_EQ(text.count("\r\r"), 1) << "one box, one paragraph per entry";
+
+    ASSERT_TRUE(Host::removeKey("Folders", "Program"));
+    Host::reload();
+    EXPECT_TRUE(hostIniProblems().contains("chybí položka Program"));
+}
+
 TEST(Folders, ComputerNameAndPlatform)
 {
     testsupport::TestEnv env;

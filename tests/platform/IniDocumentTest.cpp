@@ -106,11 +106,22 @@ TEST(IniDocument, LookupsSurviveRemovals)
     EXPECT_EQ(doc.value("JINÁ", "X"), "y");
     EXPECT_FALSE(doc.hasSection("Sekce"));
 
-    // A file with the same section or key twice: the first key wins, the sections merge.
-    doc.parse("[A]\r\nk=1\r\nK=2\r\n[B]\r\nz=0\r\n[a]\r\nm=3\r\n");
+    // A file with the same section or key twice: the first key wins, the
+    // sections are one, and each line stays in its place.
+    const QByteArray twice = "[A]\r\nk=1\r\nK=2\r\n[B]\r\nz=0\r\n[a]\r\nm=3\r\nk=4\r\n";
+    doc.parse(twice);
     EXPECT_EQ(doc.value("a", "k"), "1");
     EXPECT_EQ(doc.value("A", "m"), "3");
     EXPECT_EQ(doc.sections(), (QStringList{"A", "B"}));
+    EXPECT_EQ(doc.keys("A"), (QStringList{"k", "m"}));
+    EXPECT_EQ(doc.serialize(), twice);
+    doc.setValue("A", "M", "5");
+    doc.setValue("A", "n", "6");
+    EXPECT_EQ(doc.serialize(), "[A]\r\nk=1\r\nK=2\r\nn=6\r\n[B]\r\nz=0\r\n[a]\r\nm=5\r\nk=4\r\n");
+    doc.removeKey("a", "m");
+    EXPECT_FALSE(doc.hasKey("A", "m"));
+    doc.removeSection("A");
+    EXPECT_EQ(doc.serialize(), "[B]\r\nz=0\r\n");
 }
 
 TEST(IniDocument, ReadsWindows1250AndKeepsComments)
@@ -124,13 +135,53 @@ TEST(IniDocument, ReadsWindows1250AndKeepsComments)
     ASSERT_TRUE(doc.load(path));
     EXPECT_EQ(doc.value("nastavení", "popis"), "Žluťoučký kůň");
     EXPECT_EQ(doc.value("Nastavení", "Cesta"), "C:\\Dokumenty\\");
-    const QString written = QString::fromUtf8(doc.serialize());
-    EXPECT_TRUE(written.startsWith("; starý soubor\r\n"));
-    EXPECT_TRUE(written.contains("; poznámka\r\n"));
+    EXPECT_EQ(doc.serialize(), toWindows1250(text));
 
     // A missing file is an empty document, not an error.
     EXPECT_TRUE(doc.load(env.root() + "/none.ini"));
     EXPECT_TRUE(doc.sections().isEmpty());
+}
+
+TEST(IniDocument, DecodesEachLineOnItsOwnAndWritesBackWhatNothingChanged)
+{
+    // A UTF-8 file with one comment line in Windows-1250, a byte order mark,
+    // LF and CR LF line ends, blanks around "=", a repeated key and a line
+    // that is no value.
+    const QByteArray file = "\xEF\xBB\xBF; nastavení\n" + toWindows1250("; poznámka z Windows") +
+                            QStringLiteral("\r\n[Config]\r\nDefaultPath = C:\\Dokumenty\\Účty\\\r\n"
+                                           "  Popis=Žluťoučký kůň\r\nDup=1\r\ndup=2\nbez rovnítka\r\n\r\n"
+                                           "[Jiná]\nA=1\n\n")
+                                .toUtf8();
+    ASSERT_FALSE(isValidUtf8(file));
+    IniDocument doc;
+    doc.parse(file);
+    EXPECT_EQ(doc.value("Config", "DefaultPath"), "C:\\Dokumenty\\Účty\\");
+    EXPECT_EQ(doc.value("config", "popis"), "Žluťoučký kůň");
+    EXPECT_EQ(doc.value("Config", "dup"), "1");
+    EXPECT_EQ(doc.keys("Config"), (QStringList{"DefaultPath", "Popis", "Dup"}));
+    EXPECT_EQ(doc.serialize(), file);
+
+    // Writing the value a key holds changes nothing.
+    doc.setValue("Config", "DefaultPath", "C:\\Dokumenty\\Účty\\");
+    EXPECT_EQ(doc.serialize(), file);
+
+    // A changed value rewrites its own line; a new key goes after the
+    // section's last line, before the blank line; a new section comes last.
+    doc.setValue("Config", "Popis", "Jiný kůň");
+    doc.setValue("Config", "Nový", "ano");
+    doc.setValue("Přidaná", "K", "v");
+    QByteArray expected = file;
+    expected.replace(QStringLiteral("  Popis=Žluťoučký kůň\r\n").toUtf8(),
+                     QStringLiteral("Popis=Jiný kůň\r\n").toUtf8());
+    expected.replace("bez rovnítka\r\n", QStringLiteral("bez rovnítka\r\nNový=ano\r\n").toUtf8());
+    expected += QStringLiteral("[Přidaná]\r\nK=v\r\n").toUtf8(); // the file ends in a blank line
+    EXPECT_EQ(doc.serialize(), expected);
+
+    // Once a key is removed, the repeated one is the value.
+    doc.removeKey("Config", "Dup");
+    IniDocument again;
+    again.parse(doc.serialize());
+    EXPECT_EQ(again.value("Config", "Dup"), "2");
 }
 
 TEST(IniDocument, FailedSaveKeepsTheOldFile)
@@ -216,6 +267,57 @@ TEST(HostIni, DefaultsAndGeneration)
     EXPECT_EQ(Host::value("Host", "ComputerName"), "NOVY");
     ASSERT_TRUE(Host::removeKey("Host", "ComputerName"));
     EXPECT_FALSE(Host::keys("Host").contains("ComputerName"));
+}
+
+TEST(HostIni, AChangeKeepsWhatTheUserWroteMeanwhile)
+{
+    testsupport::TestEnv env;
+    const QString path = env.prefix() + "/host.ini";
+    EXPECT_EQ(Host::value("Host", "Platform"), "NT"); // read and kept in memory
+    QByteArray edited = readAll(path);
+    edited += "; added by hand\r\n[Programs]\r\nchkdsk.exe=/opt/check -v\r\n";
+    writeAll(path, edited);
+    ASSERT_TRUE(Host::setValue("Drive D", "Label", "DATA"));
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.startsWith(edited.left(edited.indexOf("; added by hand")))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("; added by hand\r\n"));
+    EXPECT_EQ(Host::value("Programs", "chkdsk.exe"), "/opt/check -v");
+    EXPECT_EQ(Host::value("Drive D", "Label"), "DATA");
+}
+
+TEST(HostIni, AFileThatIsNoMapIsKeptAsBadAndEveryProblemIsSaidOnce)
+{
+    testsupport::TestEnv env;
+    const QString path = env.prefix() + "/host.ini";
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    static const char random[] = "\x8f\x01[\xff\x00zz=\x93\n\xc3\x28 x";
+    const Case cases[] = {
+        {"random bytes", QByteArray(random, sizeof random - 1)},
+        {"empty", QByteArray()},
+        {"text without a section of the map", "just some notes\r\nkey=value\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path + ".bad");
+        writeAll(path, c.bytes);
+        Host::reload();
+        EXPECT_EQ(Host::value("Drives", "C"), "/");
+        EXPECT_EQ(readAll(path + ".bad"), c.bytes);
+        EXPECT_EQ(Host::value("Host", "Platform"), "NT");
+        EXPECT_TRUE(Host::readProblem().contains(path + ".bad"));
+        IniDocument written;
+        ASSERT_TRUE(written.load(path));
+        EXPECT_EQ(written.value("Drives", "C"), "/") << "defaults written";
+    }
+    // A hand-written map with a line that is no value is a map.
+    writeAll(path, "[Drives]\r\nC=/\r\noops\r\n");
+    Host::reload();
+    EXPECT_TRUE(Host::readProblem().isEmpty());
+    EXPECT_EQ(readAll(path), "[Drives]\r\nC=/\r\noops\r\n");
 }
 
 } // namespace

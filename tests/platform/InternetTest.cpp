@@ -41,6 +41,37 @@ TEST(InternetTest, ReadsUpToTheLimitOrTheEndOfTheData)
     EXPECT_EQ(server.lastUserAgent(), "quorvelle");
 }
 
+TEST(InternetTest, FollowsRedirectsOnlyOnTheSameServer)
+{
+    testsupport::TestEnv env;
+    testsupport::LocalHttpServer server;
+    server.setResponse("/version.txt", "v6.1.0.0");
+    server.setRedirect("/here", "/version.txt");
+    server.setRedirect("/full", server.base().toLatin1() + "/here");
+    // The same machine under another name is another server.
+    server.setRedirect("/away", "http://localhost:" + QByteArray::number(server.port()) + "/version.txt");
+    server.setRedirect("/loop", "/loop");
+    struct Case
+    {
+        QString path;
+        bool ok;
+        QByteArray data;
+    };
+    const Case cases[] = {
+        {"/here", true, "v6.1.0.0"},
+        {"/full", true, "v6.1.0.0"},
+        {"/away", false, ""},
+        {"/loop", false, ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.path.toStdString());
+        QByteArray data = "stale";
+        EXPECT_EQ(internetReadUrl(server.base() + t.path, {"quorvelle", 32, 5000}, data), t.ok);
+        EXPECT_EQ(data, t.data);
+    }
+    EXPECT_EQ(server.requestedPaths().count("/version.txt"), 2) << "nothing was fetched from the other name";
+}
+
 TEST(InternetTest, FailsWithoutAServerOrAnHttpAddress)
 {
     testsupport::TestEnv env;

@@ -120,12 +120,45 @@ TEST_F(ProcessTest, ResolvesProgramNames)
     EXPECT_EQ(lastError(), ErrorFileNotFound);
 }
 
+// Gives this process a standard input that holds text, for the length of the scope.
+class InputHoldingText
+{
+public:
+    explicit InputHoldingText(const QByteArray& text)
+    {
+        int fds[2] = {-1, -1};
+        if (::pipe(fds) != 0) {
+            return;
+        }
+        m_ok = ::write(fds[1], text.constData(), static_cast<size_t>(text.size())) == text.size();
+        ::close(fds[1]);
+        m_saved = ::dup(STDIN_FILENO);
+        m_ok = m_ok && m_saved >= 0 && ::dup2(fds[0], STDIN_FILENO) == STDIN_FILENO;
+        ::close(fds[0]);
+    }
+    ~InputHoldingText()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDIN_FILENO);
+            ::close(m_saved);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    int m_saved = -1;
+    bool m_ok = false;
+};
+
 TEST_F(ProcessTest, CapturesOutputAndExitCode)
 {
     const QString tool = script("talk", "echo \"out $1\"; echo 'err' >&2; pwd; cat; exit 3");
     StartOptions options;
     options.captureOutput = true;
     options.workingDirectory = "C:\\Temp\\";
+    // Whatever this program's own input holds, the tool reads nothing.
+    const InputHoldingText input("typed into the program\n");
+    ASSERT_TRUE(input.ok());
     const ProcessHandle handle = startProcess(tool + " \"a b\"", options);
     ASSERT_GT(handle, 0);
     const QByteArray out = readAll(handle);
@@ -138,6 +171,13 @@ TEST_F(ProcessTest, CapturesOutputAndExitCode)
     closeProcessHandle(handle);
     EXPECT_EQ(waitForProcess(handle, 0), WaitResult::Failed);
     EXPECT_FALSE(processExitCode(handle, code));
+
+    // A start with a window of its own (as the console window runs its tools) too.
+    options.hidden = false;
+    const ProcessHandle shown = startProcess(tool + " b", options);
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(readAll(shown), "out b\nerr\n" + QFile::encodeName(env.hostPath("C:\\Temp")) + "\n");
+    closeProcessHandle(shown);
 
     options.workingDirectory = "C:\\No such folder";
     EXPECT_EQ(startProcess(tool, options), -1);

@@ -2,12 +2,15 @@
 
 #include "platform/UrlCache.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/WinTypes.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+
+#include <functional>
 
 namespace platform {
 namespace {
@@ -103,9 +106,47 @@ TEST_F(UrlCacheTest, LockedEntriesNeedUnlockingAndDeletionsWaitForTheWalk)
     ASSERT_TRUE(findNextUrlCacheEntry(handle, &info, size)); // the walk sees its starting state
     EXPECT_EQ(info.sourceUrlName, "http://x/3");
     findCloseUrlCache(handle);
-    const QByteArray after = store();
-    EXPECT_FALSE(after.contains("http://x/2"));
-    EXPECT_TRUE(after.contains("[c]\r\nUrl=http://x/3\r\n"));
+    EXPECT_EQ(store(), "[c]\nUrl=http://x/3\n");
+}
+
+TEST_F(UrlCacheTest, AFailedSaveKeepsEveryEntryAndItsFile)
+{
+    const QString cached = "C:\\Users\\test\\Temporary Internet Files\\a.gif";
+    env.writeFile(cached, "gif");
+    const QByteArray text =
+        "; seeded by hand\r\n[a]\r\nUrl=http://x/1\r\nLocalFile=" + cached.toUtf8() +
+        "\r\n[no url]\r\nNote=kept\r\n[b]\nurl = http://x/2\nLocked=1\n; about c\n[c]\nUrl=http://x/3\n";
+    seed(text);
+    const auto fails = [](const std::function<bool()>& call) {
+        failFileWritesAfter(0);
+        const bool result = call();
+        failFileWritesAfter(-1);
+        return !result && lastError() == ErrorWriteFault;
+    };
+
+    // Deleted on its own, in a walk, and unlocked: each failure is said and nothing changes.
+    EXPECT_TRUE(fails([] { return deleteUrlCacheEntry("http://x/1"); }));
+    EXPECT_TRUE(fails([] { return unlockUrlCacheEntryFile("http://x/2", 0); }));
+    quint32 size = 1000;
+    UrlCacheEntryInfo info;
+    UrlCacheFindHandle handle = findFirstUrlCacheEntry({}, &info, size);
+    ASSERT_GT(handle, 0);
+    EXPECT_TRUE(deleteUrlCacheEntry("http://x/1"));
+    EXPECT_TRUE(fails([&] { return findCloseUrlCache(handle); }));
+    EXPECT_EQ(store(), text);
+    EXPECT_TRUE(env.exists(cached));
+    size = 1000;
+    handle = findFirstUrlCacheEntry("http://x/1", &info, size);
+    EXPECT_GT(handle, 0) << "the entry is still there";
+    findCloseUrlCache(handle);
+
+    // Saved: the entry's lines go, then its file; the lines of everything
+    // else stay as they were, the unlocked entry's lock line excepted.
+    ASSERT_TRUE(unlockUrlCacheEntryFile("http://x/2", 0));
+    ASSERT_TRUE(deleteUrlCacheEntry("http://x/1"));
+    EXPECT_EQ(store(), "; seeded by hand\r\n[no url]\r\nNote=kept\r\n[b]\nurl = http://x/2\nLocked=0\r\n; about c\n"
+                       "[c]\nUrl=http://x/3\n");
+    EXPECT_FALSE(env.exists(cached));
 }
 
 } // namespace

@@ -66,7 +66,7 @@ QString LocalHttpServer::base() const
 void LocalHttpServer::setResponse(const QString& path, const QByteArray& body, int status)
 {
     std::lock_guard lock(m_mutex);
-    m_responses[path] = Response{body, status};
+    m_responses[path] = Response{body, status, {}};
 }
 
 void LocalHttpServer::setSilent(bool silent)
@@ -87,6 +87,12 @@ QString LocalHttpServer::lastUserAgent() const
     return m_userAgent;
 }
 
+void LocalHttpServer::setRedirect(const QString& path, const QByteArray& location)
+{
+    std::lock_guard lock(m_mutex);
+    m_responses[path] = Response{"moved elsewhere", 302, location};
+}
+
 QByteArray LocalHttpServer::answer(const QByteArray& request)
 {
     std::lock_guard lock(m_mutex);
@@ -105,9 +111,11 @@ QByteArray LocalHttpServer::answer(const QByteArray& request)
     const auto it = m_responses.find(path);
     const int status = it == m_responses.end() ? 404 : it->second.status;
     const QByteArray body = it == m_responses.end() ? QByteArray("not found") : it->second.body;
-    return "HTTP/1.1 " + QByteArray::number(status) +
-           " X\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+    const QByteArray location = it == m_responses.end() || it->second.location.isEmpty()
+                                    ? QByteArray()
+                                    : "Location: " + it->second.location + "\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\n" + location +
+           "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace testsupport

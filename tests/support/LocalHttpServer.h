@@ -26,6 +26,8 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     void setResponse(const QString& path, const QByteArray& body, int status = 200);
+    // Answers the path with a redirect (302) to location.
+    void setRedirect(const QString& path, const QByteArray& location);
     // Accepts connections and never answers them (for time-outs).
     void setSilent(bool silent);
 
@@ -41,6 +43,7 @@ private:
     {
         QByteArray body;
         int status = 200;
+        QByteArray location;
     };
     QByteArray answer(const QByteArray& request);
 

@@ -171,8 +171,7 @@ bool CleanCategoryRow(quint8 kind)
     switch (kind) {
     case ikInternetExplorer: {
         TInternetExplorer explorer;
-        explorer.Clean(true, true, false);
-        return true;
+        return explorer.Clean(true, true, false);
     }
     case ikFireFox: {
         TFireFox firefox;

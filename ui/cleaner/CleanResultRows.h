@@ -89,7 +89,9 @@ TSortChoice SortChoiceOfMenuTag(int tag);
 
 // Clears what a virtual row stands for: the Internet Explorer cache and
 // cookies, all Firefox data, or the recycle bins of all drives. Nothing is
-// reported; false, and nothing done, for a row of another kind.
+// reported; false, and nothing done, for a row of another kind, and false
+// when the Internet Explorer cache could not save its deletions (it then
+// holds every entry it held).
 bool CleanCategoryRow(quint8 kind);
 
 // One renumbering step of the duplicate groups at first-index F: when row

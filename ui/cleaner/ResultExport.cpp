@@ -129,12 +129,19 @@ QString RowOpening(const TFileInfoItem& row, int index, int mode)
     }
 }
 
-// Appends separator and the value in quotation marks.
+// Appends separator and the value in quotation marks; a quotation mark inside
+// the value is doubled, so that CSV readers keep it (and the separators after
+// it) inside the field.
 void AppendQuoted(QString& line, QChar separator, const QString& text)
 {
     line += separator;
     line += QLatin1Char('"');
-    line += text;
+    if (text.contains(QLatin1Char('"'))) {
+        QString doubled = text;
+        line += doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    } else {
+        line += text;
+    }
     line += QLatin1Char('"');
 }
 

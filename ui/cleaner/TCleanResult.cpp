@@ -19,6 +19,7 @@
 #include "ui/cleaner/TLockSelector.h"
 #include "ui/main/MinimizeName.h"
 #include "ui/main/ModalResult.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TColorBox.h"
 #include "ui/main/TConfig.h"
@@ -555,7 +556,9 @@ void TCleanResult::WriteINIs()
     const std::unique_ptr<TIniFile> ini = OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
     ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), cbMazatDoKose->isChecked());
     // A failed write must not keep the window from closing.
-    ini->UpdateFile();
+    if (!ini->UpdateFile()) {
+        ShowSettingsNotSaved(this, QStringLiteral("mossbrin.ini"));
+    }
 }
 
 void TCleanResult::BitBtn2Click()
@@ -1000,6 +1003,7 @@ void TCleanResult::Button3Click()
     const int count = rows->Count();
     std::vector<char> removed(static_cast<size_t>(count), 0);
     qint64 unvisited = rows->CheckedCount();
+    bool cacheNotSaved = false;
     int deleted = 0;
     TDeleteResult result = drDeleted;
     const TColor notDeleted = nonDeletedColor();
@@ -1032,11 +1036,12 @@ void TCleanResult::Button3Click()
                 showLine(lines.value(row->Kind), true);
                 platform::processMessages();
                 removed[static_cast<size_t>(i)] = CleanCategoryRow(row->Kind) ? 1 : 0;
+                cacheNotSaved = cacheNotSaved || (row->Kind == ikInternetExplorer && !removed[static_cast<size_t>(i)]);
             }
             continue;
         }
         showLine(row->GetFullName(), false);
-        result = SearchResult->DeleteFile(row->GetFullName());
+        result = SearchResult->DeleteRow(*row);
         if (result == drDeleted) {
             removed[static_cast<size_t>(i)] = 1;
             ++deleted;
@@ -1046,6 +1051,7 @@ void TCleanResult::Button3Click()
     }
     // The handler points into this window, which the searcher may outlive.
     SearchResult->SetOnConfirmDelete(nullptr);
+    SearchResult->ReleaseFolders();
     RemoveResultRows(*rows, removed, SearchMode == rmTwins);
     if (showProgress) {
         InfoBox->hide();
@@ -1054,6 +1060,9 @@ void TCleanResult::Button3Click()
     m_model->rowsReplaced();
     ListView1->setAnchorRow(-1);
     FillStatusBar();
+    if (cacheNotSaved) {
+        ShowCacheNotSaved(this);
+    }
 }
 
 void TCleanResult::BitBtn5Click()

@@ -19,10 +19,12 @@
 #include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
 #include "ui/main/ModalResult.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/TColorBox.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/WholeLineText.h"
 #include "ui/main/hh.h"
 
 #include <QCheckBox>
@@ -134,6 +136,7 @@ void TDiskClean::FormCreate()
     Idle = true;
     TrashCleaner = std::make_unique<TDiskCleaner>();
     TwinsSearcher = std::make_unique<TFileSearcher>();
+    TwinsSearcher->DistinctFiles = true; // a file is never its own duplicate, a link never one at all
     BigFilesSearcher = std::make_unique<TFileSearcher>();
     for (TFileSearcher* searcher :
          {static_cast<TFileSearcher*>(TrashCleaner.get()), TwinsSearcher.get(), BigFilesSearcher.get()}) {
@@ -193,7 +196,7 @@ void TDiskClean::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    WriteINIs();
+    saveOrSay(WriteINIs());
     event->accept();
 }
 
@@ -218,12 +221,21 @@ void TDiskClean::ReadINIs()
     applySettings(ReadDiskCleanerSettings(*OpenProgramIni(kDiskCleanerIniName)));
 }
 
-void TDiskClean::WriteINIs()
+bool TDiskClean::WriteINIs()
 {
-    WriteTrashGroups();
-    WriteTwinsGroups();
+    const bool trash = WriteTrashGroups();
+    const bool twins = WriteTwinsGroups();
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
     WriteDiskCleanerSettings(*ini, collectSettings());
+    return ini->UpdateFile() && trash && twins;
+}
+
+bool TDiskClean::saveOrSay(bool saved)
+{
+    if (!saved) {
+        ShowSettingsNotSaved(this, kDiskCleanerIniName);
+    }
+    return saved;
 }
 
 void TDiskClean::SetDefaultTwinsGroups()
@@ -238,18 +250,20 @@ void TDiskClean::ReadTwinsGroups()
     }
 }
 
-void TDiskClean::WriteTrashGroups()
+bool TDiskClean::WriteTrashGroups()
 {
     ApplyTrashGroupSelection(TrashGroupSelector);
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
     WriteTrashGroupsSection(*ini, *TrashCleaner);
+    return ini->UpdateFile();
 }
 
-void TDiskClean::WriteTwinsGroups()
+bool TDiskClean::WriteTwinsGroups()
 {
     ApplyTwinsGroupSelection(TwinsGroupSelector);
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
     WriteTwinsGroupsSection(*ini, *TwinsSearcher);
+    return ini->UpdateFile();
 }
 
 void TDiskClean::applySettings(const DiskCleanerSettings& s)
@@ -270,7 +284,7 @@ void TDiskClean::applySettings(const DiskCleanerSettings& s)
     TrashCleaner->ExcludedFolders.Clear();
     TrashCleaner->ExcludedFolders.AddStrings(s.ExcludedFolders);
 
-    edMaxFileSize->setText(s.MaxFileSize);
+    SetWholeText(edMaxFileSize, s.MaxFileSize);
     cbDividerSelector->setCurrentIndex(s.MaxFileSizeUnitIndex);
     SpinEdit2->setValue(s.BiggestCount);
     QRadioButton* const modes[] = {RadioButton3, RadioButton4, RadioButton5};
@@ -600,7 +614,7 @@ void TDiskClean::Button7Click()
         return;
     }
     ApplyTrashGroupSelection(TrashGroupSelector);
-    WriteTrashGroups();
+    saveOrSay(WriteTrashGroups());
     auto* editor = new TCleanDefine(this);
     CleanDefine = editor;
     const std::unique_ptr<TCleanDefine> release(editor);
@@ -636,7 +650,7 @@ void TDiskClean::Button1Click()
         return;
     }
     ApplyTwinsGroupSelection(TwinsGroupSelector);
-    WriteTwinsGroups();
+    saveOrSay(WriteTwinsGroups());
     TTwinsDefineSettings editor(this);
     if (MainForm) {
         MainForm->SetFormPosit(this, &editor);
@@ -645,7 +659,7 @@ void TDiskClean::Button1Click()
     editor.SetStartGroup(selectedLine(TwinsGroupSelector) - 1);
     if (editor.exec() == mrOk) {
         FillTwinsGroupSelector();
-        WriteTwinsGroups();
+        saveOrSay(WriteTwinsGroups());
     } else {
         ReadTwinsGroups();
         FillTwinsGroupSelector();

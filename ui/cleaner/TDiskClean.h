@@ -167,11 +167,14 @@ public:
 
     // Settings file.
     void ReadINIs();
-    void WriteINIs();
+    // False when the settings file could not be saved (it then keeps what it held).
+    bool WriteINIs();
     void SetDefaultTwinsGroups();
     void ReadTwinsGroups();
-    void WriteTrashGroups();
-    void WriteTwinsGroups();
+    bool WriteTrashGroups();
+    bool WriteTwinsGroups();
+    // Says in a box that the settings file was not saved, when it was not; returns saved.
+    bool saveOrSay(bool saved);
 
     // Search paths.
     bool CollectSearchPaths(TFileSearcher* Searcher, bool ShowError);

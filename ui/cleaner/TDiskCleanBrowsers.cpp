@@ -9,6 +9,7 @@
 #include "engine/TInternetExplorer.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 
@@ -75,9 +76,12 @@ void TDiskClean::btnIEDeleteFilesClick()
     {
         const BusyScope busy(*this);
         showBrowserProgress(QStringLiteral("Mažu vybrané položky"));
-        IECleaner->Clean(cbIEFiles->isChecked(), cbIECookies->isChecked(), cbIEHistory->isChecked());
+        const bool saved = IECleaner->Clean(cbIEFiles->isChecked(), cbIECookies->isChecked(), cbIEHistory->isChecked());
         if (InfoBox) {
             InfoBox->hide();
+        }
+        if (!saved) {
+            ShowCacheNotSaved(this);
         }
     }
     btnIEGetValuesClick();

@@ -114,7 +114,7 @@ void TDiskClean::StartDuplicatesClick()
     }
     const BusyScope busy(*this);
     ApplyTwinsGroupSelection(TwinsGroupSelector);
-    WriteTwinsGroups();
+    saveOrSay(WriteTwinsGroups());
     const TTwinsOptions options = TwinsOptions();
     if (!options.Content && !options.Length && !options.Date && !options.CaseSensitive &&
         platform::messageBox(
@@ -259,47 +259,28 @@ bool TDiskClean::runTwinsChecksums()
     CrcReadKB = 0;
     CrcTimerTicks = 0;
     Timer1->start();
-    qint64 stageBytes = 0;
 
-    const TFileInfoItem* current = nullptr;
-    const TFileInfoItem* shown = nullptr;
-    StageDisplay display;
-    auto showProgress = [&](qint64 position) {
-        if (!box) {
-            platform::processMessages();
-            return;
-        }
-        if (current != shown) {
-            box->Label2->setText(
-                MinimizeName(current->GetFullName(), box->Label2->fontMetrics(), box->Bevel1->width() - 10));
-            shown = current;
-        }
-        fileBar->setValue(position / 1024);
-        stageBar->setValue(stageBytes / 1024);
-        platform::processMessages();
-    };
-
+    // The files are read on worker threads; this thread shows their progress
+    // and keeps the box's abort button working.
+    int shown = -1;
     TwinsCrcEvents events;
-    events.FileStarted = [&](int, const TFileInfoItem& row) {
-        if (box && box->Aborted) {
-            return false;
+    events.Progress = [&](const TwinsCrcProgress& progress) {
+        CrcReadKB = static_cast<double>(progress.KBRead);
+        if (box) {
+            if (progress.FileIndex >= 0 && progress.FileIndex != shown) {
+                shown = progress.FileIndex;
+                const TFileInfoItem* row = list.Items(shown);
+                box->Label2->setText(
+                    MinimizeName(row->GetFullName(), box->Label2->fontMetrics(), box->Bevel1->width() - 10));
+                fileBar->setMaximum(row->Size / 1024);
+            }
+            fileBar->setValue(progress.FilePosition / 1024);
+            stageBar->setValue(progress.BytesDone / 1024);
         }
-        current = &row;
-        if (fileBar) {
-            fileBar->setMaximum(row.Size / 1024);
-            fileBar->setValue(0);
-        }
-        return true;
-    };
-    events.BlockRead = [&](qint64 blockBytes, qint64 position, qint64) {
-        stageBytes += blockBytes;
-        CrcReadKB += static_cast<double>(blockBytes / 1024);
-        if (display.due()) {
-            showProgress(position);
-        }
+        platform::processMessages();
         return !(box && box->Aborted);
     };
-    const bool completed = ComputeTwinChecksums(list, events);
+    const bool completed = ComputeTwinChecksums(list, TwinsOptions(), events);
     Timer1->stop();
     if (box) {
         box->hide();

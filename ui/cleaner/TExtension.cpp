@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "ui/main/DialogButtons.h"
 #include "ui/main/ModalResult.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/TMainForm.h"
 
 #include <QCheckBox>
@@ -182,7 +183,9 @@ void TExtension::WriteINIs()
     ini->WriteString(kSection, QStringLiteral("Masks"), StringsToLine(Items(*cbFileMaskSelector)));
     ini->WriteString(kSection, QStringLiteral("PathMasks"), StringsToLine(Items(*cbPathMaskSelector)));
     // Losing the histories must not keep the selection from running.
-    ini->UpdateFile();
+    if (!ini->UpdateFile()) {
+        ShowSettingsNotSaved(this, QStringLiteral("tamberly.ini"));
+    }
 }
 
 void TExtension::cbDeselectSelectionClick()

@@ -9,6 +9,7 @@
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
@@ -690,7 +691,15 @@ void TICacheClean::BitBtn4Click()
         TCacheRecord rec;
         return ReadOneRecord(recNo, rec) && DeleteCacheEntry(rec.Url);
     });
-    IECleaner->FindClose();
+    if (!IECleaner->FindClose()) {
+        // The cache could not save the deletions and holds every entry: the
+        // list and the store stay as they were.
+        hideInfo();
+        CacheListView->show();
+        CheckDisplayStatus();
+        ShowCacheNotSaved(this);
+        return;
+    }
 
     // The cache and the store's index change together: when the index cannot
     // follow, the store no longer says what the cache holds and is dropped.
@@ -717,6 +726,12 @@ void TICacheClean::BitBtn4Click()
     hideInfo();
     CacheListView->show();
     CheckDisplayStatus();
+    if (!storeFollows) {
+        platform::messageBox(this,
+                             QStringLiteral("Záznamy byly z cache smazány, ale index se nepodařilo zapsat. Seznam byl "
+                                            "proto vyprázdněn; obsah cache načtěte znovu tlačítkem Načíst obsah."),
+                             QStringLiteral("Chyba!"), platform::MB_OK | platform::MB_ICONERROR);
+    }
     if (outcome.Failure) {
         platform::messageBox(this,
                              QStringLiteral("Některé záznamy se nepodařilo smazat!\r\rV seznamu zůstaly tyto chybné "

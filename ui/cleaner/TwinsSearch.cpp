@@ -1,7 +1,13 @@
 #include "ui/cleaner/TwinsSearch.h"
 
 #include "engine/FileCrc.h"
+#include "engine/WorkerThreads.h"
 
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
 #include <vector>
 
 bool TwinsCaseSensitive = false;
@@ -42,9 +48,17 @@ char16_t driveLetter(const TFileInfoItem& row)
     return row.Folder.isEmpty() ? char16_t(0) : foldAscii(row.Folder.at(0).unicode());
 }
 
+// While TwinsCrcStage: the CRC, then the content digest (rows of equal
+// content stand together).
 int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b)
 {
-    return TwinsCrcStage ? threeWay(a->Crc, b->Crc) : 0;
+    if (!TwinsCrcStage) {
+        return 0;
+    }
+    if (const int byCrc = threeWay(a->Crc, b->Crc)) {
+        return byCrc;
+    }
+    return threeWay(a->ContentHash, b->ContentHash);
 }
 
 } // namespace
@@ -150,7 +164,8 @@ bool TwinsFirstPassEqual(const TFileInfoItem& a, const TFileInfoItem& b, const T
 
 bool TwinsFullKeyEqual(const TFileInfoItem& a, const TFileInfoItem& b, const TTwinsOptions& options)
 {
-    return TwinsFirstPassEqual(a, b, options) && (!options.Content || a.Crc == b.Crc);
+    return TwinsFirstPassEqual(a, b, options) &&
+           (!options.Content || (a.Crc == b.Crc && a.ContentHash == b.ContentHash));
 }
 
 bool KeepTwinRuns(TFileInfo& list, const TwinsKey& key,
@@ -196,28 +211,141 @@ void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& eve
     list.DeleteRows([&](const TFileInfoItem&) { return remove[static_cast<size_t>(index++)] != 0; });
 }
 
-bool ComputeTwinChecksums(TFileInfo& list, const TwinsCrcEvents& events)
+bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events)
 {
-    std::vector<char> buffer;
-    std::vector<char> unreadable(static_cast<size_t>(list.Count()), 0);
-    bool completed = true;
-    for (int i = 0; i < list.Count(); ++i) {
-        TFileInfoItem* row = list.Items(i);
-        if (events.FileStarted && !events.FileStarted(i, *row)) {
-            completed = false;
-            break;
+    struct FileState
+    {
+        QString path;
+        qint64 size = 0;
+        FileDigest first;
+        FileDigest rest;
+        bool readOn = false;
+        bool remove = false;
+    };
+    const int count = list.Count();
+    std::vector<FileState> files(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        files[static_cast<size_t>(i)].path = list.Items(i)->GetFullName();
+        files[static_cast<size_t>(i)].size = list.Items(i)->Size;
+    }
+    // A new seed for every search: no content can be made in advance to
+    // collide with another's digest.
+    const quint64 seed = QRandomGenerator::system()->generate64();
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> kbRead{0};
+    std::atomic<qint64> passedOver{0};
+    std::atomic<int> current{-1};
+    std::atomic<qint64> currentPosition{0};
+    std::atomic<bool> stop{false};
+    const auto poll = [&] {
+        if (!events.Progress) {
+            return true;
         }
-        const FileCrcResult result = FileCrc32(row->GetFullName(), buffer, events.BlockRead);
-        row->Crc = result.Crc;
-        unreadable[static_cast<size_t>(i)] = result.Read ? 0 : 1;
-        if (result.Stopped) {
-            completed = false;
-            break;
+        TwinsCrcProgress progress;
+        progress.FileIndex = current;
+        progress.FilePosition = currentPosition;
+        progress.BytesRead = bytesRead;
+        progress.KBRead = kbRead;
+        progress.BytesDone = progress.BytesRead + passedOver;
+        return events.Progress(progress);
+    };
+    const auto readPart = [&](int index, qint64 offset, qint64 length, quint32 crc) {
+        current = index;
+        currentPosition = offset;
+        return ReadFileDigest(files[static_cast<size_t>(index)].path, offset, length, crc, seed, [&](qint64 n) {
+            bytesRead += n;
+            kbRead += n / 1024;
+            if (current == index) {
+                currentPosition += n;
+            }
+            return !stop;
+        });
+    };
+
+    // Stage one: the first block; a file no longer than that is read whole.
+    if (!RunOnWorkers(
+            count,
+            [&](int i) {
+                FileState& file = files[static_cast<size_t>(i)];
+                const bool whole = file.size <= kTwinsFirstBlock;
+                file.first = readPart(i, 0, whole ? -1 : kTwinsFirstBlock, 0xFFFFFFFFu);
+                file.first.Read = file.first.Read && (!whole || file.first.Bytes == file.size);
+            },
+            poll, stop)) {
+        return false;
+    }
+
+    // Within each run of the first-pass key, a file is read on only when its
+    // first block matches another's.
+    const auto firstKey = [&](size_t i) { return std::make_pair(files[i].first.Crc, files[i].first.Hash); };
+    std::vector<size_t> run;
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && TwinsFirstPassEqual(*list.Items(end - 1), *list.Items(end), options)) {
+            ++end;
+        }
+        run.clear();
+        for (int i = start; i < end; ++i) {
+            if (files[static_cast<size_t>(i)].first.Read) {
+                run.push_back(static_cast<size_t>(i));
+            } else {
+                files[static_cast<size_t>(i)].remove = true;
+            }
+        }
+        std::sort(run.begin(), run.end(), [&](size_t a, size_t b) { return firstKey(a) < firstKey(b); });
+        for (size_t k = 0; k < run.size(); ++k) {
+            FileState& file = files[run[k]];
+            const bool matched = (k > 0 && firstKey(run[k - 1]) == firstKey(run[k])) ||
+                                 (k + 1 < run.size() && firstKey(run[k + 1]) == firstKey(run[k]));
+            file.remove = !matched;
+            file.readOn = matched && file.size > kTwinsFirstBlock;
+        }
+        for (int i = start; i < end; ++i) {
+            const FileState& file = files[static_cast<size_t>(i)];
+            if (file.remove) {
+                passedOver += std::max<qint64>(0, file.size - file.first.Bytes);
+            }
+        }
+        start = end;
+    }
+
+    // Stage two: the rest of those files, continuing their CRC.
+    std::vector<int> readOn;
+    for (int i = 0; i < count; ++i) {
+        if (files[static_cast<size_t>(i)].readOn) {
+            readOn.push_back(i);
+        }
+    }
+    if (!RunOnWorkers(
+            static_cast<int>(readOn.size()),
+            [&](int k) {
+                const int i = readOn[static_cast<size_t>(k)];
+                FileState& file = files[static_cast<size_t>(i)];
+                file.rest = readPart(i, file.first.Bytes, -1, file.first.Crc);
+                file.remove = !file.rest.Read || file.first.Bytes + file.rest.Bytes != file.size;
+            },
+            poll, stop)) {
+        return false;
+    }
+
+    for (int i = 0; i < count; ++i) {
+        const FileState& file = files[static_cast<size_t>(i)];
+        if (file.remove) {
+            continue;
+        }
+        TFileInfoItem* row = list.Items(i);
+        if (file.readOn) {
+            const TContentHash parts[2] = {file.first.Hash, file.rest.Hash};
+            row->Crc = ~file.rest.Crc;
+            row->ContentHash = DigestOfBytes(parts, sizeof parts, seed);
+        } else {
+            row->Crc = ~file.first.Crc;
+            row->ContentHash = file.first.Hash;
         }
     }
     int index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) { return unreadable[static_cast<size_t>(index++)] != 0; });
-    return completed;
+    list.DeleteRows([&](const TFileInfoItem&) { return files[static_cast<size_t>(index++)].remove; });
+    return true;
 }
 
 bool NumberTwinGroups(TFileInfo& list, const TTwinsOptions& options, const std::function<bool(int index)>& beforeRow)

@@ -52,7 +52,8 @@ TFileInfoCompare TwinsComparer(const TTwinsOptions& options);
 void SortTwins(TFileInfo& list, const TTwinsOptions& options);
 
 // The first-pass key: drive (SameDrive), name with length and date (Name),
-// size (Content). The full key adds the checksum (Content).
+// size (Content). The full key adds the content (Content): the CRC-32 and
+// the 128-bit digest, so that equal CRCs of different contents stay apart.
 bool TwinsFirstPassEqual(const TFileInfoItem& a, const TFileInfoItem& b, const TTwinsOptions& options);
 bool TwinsFullKeyEqual(const TFileInfoItem& a, const TFileInfoItem& b, const TTwinsOptions& options);
 
@@ -69,20 +70,37 @@ bool KeepTwinRuns(TFileInfo& list, const TwinsKey& key,
 // Removes every row of size 0; every(index) runs after each multiple of 250.
 void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& every);
 
-// What the checksum stage reports to its window.
-struct TwinsCrcEvents
+// Bytes of a file read in the first stage of the checksums.
+inline constexpr qint64 kTwinsFirstBlock = 65536;
+
+// The progress of the checksum stage.
+struct TwinsCrcProgress
 {
-    // A row's file is about to be read; false stops the stage before it.
-    std::function<bool(int index, const TFileInfoItem& row)> FileStarted;
-    // After each block: bytes just read, the file's position and size;
-    // false stops the stage (the file keeps the checksum of what was read).
-    std::function<bool(qint64 blockBytes, qint64 position, qint64 size)> BlockRead;
+    int FileIndex = -1;      // the row whose file was started last, -1 before any
+    qint64 FilePosition = 0; // bytes of that file read so far
+    qint64 BytesRead = 0;    // bytes read from all files
+    qint64 KBRead = 0;       // the whole kilobytes of every read, added up
+    qint64 BytesDone = 0;    // read or passed over: the list's total size at the end
 };
 
-// The checksum of every row's file into TFileInfoItem::Crc. A file that
-// cannot be opened or read to its end cannot be compared by content, so its
-// row leaves the list once the stage ends. Returns false when stopped.
-bool ComputeTwinChecksums(TFileInfo& list, const TwinsCrcEvents& events);
+// What the checksum stage reports to its window, on the calling thread.
+struct TwinsCrcEvents
+{
+    // At the start, about every 30 ms while the files are read, and at the
+    // end; false stops the stage.
+    std::function<bool(const TwinsCrcProgress& progress)> Progress;
+};
+
+// The content key of every row of a list after the first selection: its
+// file's CRC-32 into TFileInfoItem::Crc and a 128-bit digest of the same
+// bytes into TFileInfoItem::ContentHash. The files are read on worker
+// threads in two stages: the first block of every row's file; then, only for
+// the files whose first block equals that of another file of the same run
+// (rows equal in the first-pass key), the rest, continuing the same CRC. A
+// row whose first block matches no other in its run cannot have a twin and
+// leaves the list, and so does a row whose file cannot be read to the size
+// the search saw. Returns false when stopped.
+bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events);
 
 // Numbers the groups of a list after the second selection: a row opens a
 // group when it differs from the group's first row in the full key; the

@@ -57,9 +57,14 @@ public:
     quint64 BeginRun() { return ++m_runSerial; }
     bool Superseded(quint64 Run) const { return Run != m_runSerial; }
 
-    // The scan phase of a rescan of Path: clears DirInfo and ExtInfo, lists
-    // the direct subfolders, then measures Path (into DirInfo's first item and
-    // ExtInfo) and each subfolder (one item each). False when the scan failed:
+    // The scan phase of a rescan of Path: clears DirInfo and ExtInfo and
+    // measures Path into DirInfo's first item and ExtInfo, and each direct
+    // subfolder into an item of its own, in one walk of the tree (a folder's
+    // totals are its own entries' plus its direct subfolders'). The
+    // subfolders follow in the locale's order without regard to case; a
+    // subfolder's item is added when its walk ends, also when it was
+    // stopped, and the first item then holds what was measured so far.
+    // False when the scan failed:
     // Path is not a full path of an existing folder, or a walk was stopped.
     // The items measured before a stop stay in DirInfo unless a newer run
     // (Run superseded) has taken the lists over.
@@ -80,9 +85,11 @@ protected:
     double NewStamp(double Offset);
 
 private:
-    void GetSubDirsEx(const QString& Path, QStringList& List, double Stamp, bool Recursive, quint64 Device);
-    void GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount, TExtInfo* Exts,
-                      bool Recursive, double Stamp, quint64 Device);
+    // False when the tree was deeper than the walk's open handles allow.
+    bool GetSubDirsEx(const QString& Path, QStringList& List, double Stamp, bool Recursive);
+    // Subfolders, when given, receives the paths of the direct subfolders it counts.
+    bool GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount, TExtInfo* Exts,
+                      bool Recursive, double Stamp, QStringList* Subfolders = nullptr);
 
     struct Pump;
     std::unique_ptr<Pump> m_pump;

@@ -263,11 +263,15 @@ void TDiskInfo::buildWindow()
     trTreeChange->setSingleShot(true);
     trTreeChange->setInterval(4);
 
-    connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
-        if (!m_treeReloading) {
+    // Only a folder the user (or the launcher) chose is scanned: the item that
+    // the tree makes current when it first takes the focus is not selected.
+    const auto treeChanged = [this] {
+        if (!m_treeReloading && ShellTreeView->selectionModel()->isSelected(ShellTreeView->currentIndex())) {
             trTreeChange->start();
         }
-    });
+    };
+    connect(ShellTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, treeChanged);
+    connect(ShellTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this, treeChanged);
     connect(trTreeChange, &QTimer::timeout, this, &TDiskInfo::ShellTreeViewChange);
     connect(btnRefresh, &QPushButton::clicked, this, &TDiskInfo::btnRefreshClick);
     connect(btnSwitchMode, &QPushButton::clicked, this, &TDiskInfo::btnSwitchModeClick);

@@ -104,6 +104,10 @@ TAbout::TAbout(QWidget* AOwner) : QDialog(AOwner, Qt::Tool)
     URLLabel3 = MakeLink(this, QStringLiteral("URLLabel3"), ProductPageUrl());
     Label7 = MakeLabel(this, QStringLiteral("Label7"), QStringLiteral("Náměty, pocity, kritiku očekávám na:"));
     URLLabel4 = MakeLink(this, QStringLiteral("URLLabel4"), MakerMailAddress());
+    URLLabel1 = MakeLink(this, QStringLiteral("URLLabel1"), LicencePageUrl());
+    URLLabel1->SetFontStyle(TURLLabel::fsUnderline);
+    URLLabel1->MouseMoveStyle = TURLLabel::fsUnderline;
+    URLLabel1->setAlignment(Qt::AlignCenter);
 
     BitBtn1 = new QPushButton(QStringLiteral("Zavřít"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -122,6 +126,7 @@ TAbout::TAbout(QWidget* AOwner) : QDialog(AOwner, Qt::Tool)
         body->addWidget(w);
     }
     body->addStretch(1);
+    body->addWidget(URLLabel1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BitBtn1);

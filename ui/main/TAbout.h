@@ -31,6 +31,7 @@ public:
     TURLLabel* URLLabel3;
     QLabel* Label7;
     TURLLabel* URLLabel4;
+    TURLLabel* URLLabel1; // the licence link
     QPushButton* BitBtn1; // "Zavřít"
 
     void FormShow();

@@ -8,10 +8,12 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/main/ConfigSettings.h"
 #include "ui/main/MultiRowTabBar.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StartupRegistration.h"
 #include "ui/main/TColorBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TmpTrayIcon.h"
+#include "ui/main/WholeLineText.h"
 #include "ui/main/hh.h"
 
 #include <QAction>
@@ -732,7 +734,7 @@ void TConfig::setControlValue(const ConfigKey& key, const QString& value)
         const int index = value.toInt();
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(value);
+        SetWholeText(edit, value);
     }
 }
 
@@ -758,8 +760,9 @@ void TConfig::WriteINIs()
         for (const ConfigKey& key : ConfigKeys()) {
             WriteConfigValue(*ini, key, controlValue(key));
         }
-        // A failed save is not reported; the old file stays intact.
-        ini->UpdateFile();
+        if (!ini->UpdateFile()) {
+            ShowSettingsNotSaved(this, kSettingsFile);
+        }
     }
     if (!WriteStartupToRegistry(cbRunOnStartup->isChecked(), anyStartupCleaning())) {
         platform::messageBox(

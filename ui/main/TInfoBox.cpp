@@ -24,6 +24,11 @@ TInfoBox::TInfoBox(QWidget* parent)
     setObjectName(QStringLiteral("InfoBox"));
     setWindowTitle(QStringLiteral("InfoBox"));
     setFixedSize(404, 90);
+    // Modal to the whole program while it shows: the other windows are
+    // disabled anyway, and a box shown over a modal window (the result
+    // window deleting) must still take the click on "Přerušit", which a
+    // modal window would otherwise keep from every window but its own.
+    setWindowModality(Qt::ApplicationModal);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

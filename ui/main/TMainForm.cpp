@@ -13,6 +13,7 @@
 #include "ui/main/DriveListRows.h"
 #include "ui/main/FormPlacement.h"
 #include "ui/main/MainPanelSettings.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
@@ -436,7 +437,9 @@ void TMainForm::WriteINIs()
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
     settings.Write(*ini);
     // A failed save must not keep the program from closing; the old file stays.
-    ini->UpdateFile();
+    if (!ini->UpdateFile()) {
+        ShowSettingsNotSaved(this, QStringLiteral("tamberly.ini"), SettingsInUse::ProgramEnds);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -546,7 +549,10 @@ void TMainForm::FormShow()
 void TMainForm::FormCloseQuery(bool& CanClose)
 {
     CanClose = false;
+    // A refused exit leaves the title bar's close as it was: with "Close
+    // minimizes" on, it minimizes again.
     if (InfoBox && InfoBox->isVisible()) {
+        ExitForReal = false;
         return;
     }
     if (!ExitForReal && Config && Config->cbCloseMinimizes->isChecked()) {
@@ -557,6 +563,7 @@ void TMainForm::FormCloseQuery(bool& CanClose)
         platform::messageBox(this, QStringLiteral("Opravdu ukončit Quorvelle?"), QStringLiteral("Potvrzení"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) ==
             platform::IDNO) {
+        ExitForReal = false;
         return;
     }
     WriteINIs();

@@ -455,6 +455,10 @@ private:
     void RunTrayTool(void (TMainForm::*Launcher)());
 
     std::unique_ptr<platform::InstanceWindow> m_instanceWindow;
+    // The tray menus (pmQuorvelMenu, pmSysTrayDetailsMenu), top-level windows
+    // of their own.
+    std::unique_ptr<QMenu> m_quorvelMenu;
+    std::unique_ptr<QMenu> m_detailsMenu;
     int m_clientHeight = 284;
     bool m_applicationWindowShown = true;
     bool m_taskbarUpdatePending = false;

@@ -198,7 +198,10 @@ void TMainForm::buildCommands()
     pmMainPanel->addAction(pmMoznosti);
 
     // The tray icons and their menus.
-    pmQuorvelMenu = new QMenu(this);
+    // The tray menus have no parent window: they must not grey out while the
+    // main window is disabled under the wait dialog or the progress box.
+    m_quorvelMenu = std::make_unique<QMenu>();
+    pmQuorvelMenu = m_quorvelMenu.get();
     pmQuorvelMenu->setObjectName(QStringLiteral("pmQuorvelMenu"));
     pmDiskWatcher = NewItem(this, "pmDiskWatcher", QStringLiteral("DiskWatcher"));
     pmDiskCleaner = NewItem(this, "pmDiskCleaner", QStringLiteral("DiskCleaner"));
@@ -220,7 +223,8 @@ void TMainForm::buildCommands()
         }
     });
 
-    pmSysTrayDetailsMenu = new QMenu(this);
+    m_detailsMenu = std::make_unique<QMenu>();
+    pmSysTrayDetailsMenu = m_detailsMenu.get();
     pmSysTrayDetailsMenu->setObjectName(QStringLiteral("pmSysTrayDetailsMenu"));
     connect(pmSysTrayDetailsMenu, &QMenu::aboutToShow, this, &TMainForm::pmSysTrayDetailsMenuPopup);
 

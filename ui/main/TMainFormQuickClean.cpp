@@ -18,6 +18,7 @@
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/main/MinimizeName.h"
 #include "ui/main/ModalResult.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/TInfoBox.h"
 
 #include <QLabel>
@@ -176,6 +177,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
     }
     // Rows leave the list in one pass at the end; each row is visited once.
     std::vector<char> removed(static_cast<size_t>(count), 0);
+    bool cacheNotSaved = false;
     QElapsedTimer display;
     display.start();
     for (int i = 0; i < count; ++i) {
@@ -186,7 +188,9 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
         }
         if (CleanCategoryRow(row->Kind)) {
             removed[static_cast<size_t>(i)] = 1;
-        } else if (isFileKind(row->Kind) && Cleaner->DeleteFile(row->GetFullName()) == drDeleted) {
+        } else if (row->Kind == ikInternetExplorer) {
+            cacheNotSaved = true;
+        } else if (isFileKind(row->Kind) && Cleaner->DeleteRow(*row) == drDeleted) {
             // A row of no known kind stays; so does a file that was not deleted.
             removed[static_cast<size_t>(i)] = 1;
         }
@@ -199,10 +203,14 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
             display.restart();
         }
     }
+    Cleaner->ReleaseFolders();
     RemoveResultRows(rows, removed, false);
     if (InfoBox) {
         InfoBox->SetProgressPosition(count);
         InfoBox->hide();
+    }
+    if (cacheNotSaved) {
+        ShowCacheNotSaved(this);
     }
 }
 

@@ -2,6 +2,7 @@
 // exit request after them and the boot-time check.
 
 #include "core/Tools.h"
+#include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/DiskToolServices.h"
@@ -234,8 +235,12 @@ platform::ProcessHandle TMainForm::RunScanDefrag(int Action, const QString& Mode
         hooks.scheduleBootCheck = [this](const QStringList& drives) { return ScheduleBootCheck(drives); };
         return RunConsoleCheck(this, driveNames, hooks);
     }
-    if (command.autoFix) {
-        ScanDiskAutoFix(*command.autoFix);
+    // The tool runs either way; the user hears that it keeps its old setting.
+    if (command.autoFix && !ScanDiskAutoFix(*command.autoFix) && platform::lastError() == platform::ErrorWriteFault) {
+        platform::messageBox(this,
+                             QStringLiteral("Nastavení automatických oprav se nepodařilo uložit do registru. Kontrola "
+                                            "proběhne s dosavadním nastavením."),
+                             QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
     }
     if (command.commandLine.isEmpty()) {
         return -1;

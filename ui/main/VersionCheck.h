@@ -16,12 +16,15 @@ QString MakerServer();
 // The version file and the product page on the maker's server.
 QString VersionFileUrl();
 QString ProductPageUrl();
+// The program's licence on the maker's server.
+QString LicencePageUrl();
 // The maker's home page and mail address, shown by the about box.
 QString MakerHomePageUrl();
 QString MakerMailAddress();
 
-// Reads the version file (at most 32 bytes, as they came). True, with the
-// text after its leading "v" in Version, when the text starts with "v";
+// Reads the version file (at most 32 bytes, blanks and line ends around them
+// trimmed), pumping window messages but no input while it waits. True, with
+// the text after its leading "v" in Version, when the text starts with "v";
 // False, with an empty or unusable Version, when the server cannot be
 // reached, the read fails or reads nothing, or the text has no "v" first.
 bool CheckNewVersion(QString& Version);

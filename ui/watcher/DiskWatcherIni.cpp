@@ -3,9 +3,17 @@
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString Global = QStringLiteral("Global");
+
+// A threshold is a share of the drive's capacity: 0 to 100 %.
+int readThreshold(const TIniFile& ini, const QString& section)
+{
+    return std::clamp(ini.ReadInteger(section, QStringLiteral("WatchLowValue"), 10), 0, 100);
+}
 
 QString diskSection(const TDiskRecord& record)
 {
@@ -19,7 +27,7 @@ void ReadDiskWatcherSettings(const TIniFile& ini, TDiskList& list)
     list.SetIntervalIndex(ini.ReadInteger(Global, QStringLiteral("DiskWatchInterval"), 4));
     list.SetGlobalWatchSettings(ini.ReadBool(Global, QStringLiteral("GlobalWatchSettings"), true));
     list.SetWatchLow(ini.ReadBool(Global, QStringLiteral("WatchLow"), false));
-    list.SetWatchLowValue(ini.ReadInteger(Global, QStringLiteral("WatchLowValue"), 10));
+    list.SetWatchLowValue(readThreshold(ini, Global));
     list.SetUseStandardChannel(ini.ReadBool(Global, QStringLiteral("Use standard channel"), true));
     list.SetChannel(ini.ReadString(Global, QStringLiteral("Channel"), QStringLiteral("Tressilon")));
     list.SetWarnToForeground(ini.ReadBool(Global, QStringLiteral("Warn to foreground"), false));
@@ -30,7 +38,7 @@ void ReadDiskWatcherSettings(const TIniFile& ini, TDiskList& list)
         TDiskRecord* record = list.GetItem(i);
         const QString section = diskSection(*record);
         record->SetWatchLow(ini.ReadBool(section, QStringLiteral("WatchLow"), false));
-        record->SetWatchLowValue(ini.ReadInteger(section, QStringLiteral("WatchLowValue"), 10));
+        record->SetWatchLowValue(readThreshold(ini, section));
     }
 }
 

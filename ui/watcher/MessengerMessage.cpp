@@ -43,6 +43,20 @@ QByteArray MessengerMessageBytes(const QString& ComputerName, const QString& Rec
     return message;
 }
 
+QByteArray FitMessengerMessage(const QByteArray& Message, const QString& ComputerName, const QString& Recipient,
+                               const QString& Sender, const QString& Text, bool StandardChannel, qsizetype Capacity)
+{
+    if (Message.size() <= Capacity) {
+        return Message;
+    }
+    QByteArray fitted = MessengerMessageBytes(ComputerName, Recipient, Sender, Text, StandardChannel);
+    if (fitted.size() > Capacity && Capacity > 0) {
+        fitted.truncate(Capacity - 1);
+        fitted.append('\0');
+    }
+    return fitted;
+}
+
 bool SendMessengerMessage(bool UseStandardChannel, const QString& Channel, const QString& Sender,
                           const QString& Recipients, const QString& Text, TSendInfo& SendInfo)
 {
@@ -64,13 +78,18 @@ bool SendMessengerMessage(bool UseStandardChannel, const QString& Channel, const
     platform::processMessages();
 
     const QString channel = UseStandardChannel ? QString::fromLatin1(StandardMessengerChannel) : Channel;
-    const QByteArray message = MessengerMessageBytes(GetComputerNameStr(), line, Sender, Text, UseStandardChannel);
+    const QString computerName = GetComputerNameStr();
+    const QByteArray message = MessengerMessageBytes(computerName, line, Sender, Text, UseStandardChannel);
+    const qsizetype capacity = platform::mailslotMessageCapacity(channel);
     for (const QString& recipient : std::as_const(pieces)) {
         const platform::MailslotHandle handle = platform::createMailslotFile(MessengerMailslotPath(recipient, channel));
         bool written = false;
         if (handle != platform::InvalidMailslotHandle) {
             quint32 count = 0;
-            written = platform::writeMailslotFile(handle, message, count);
+            written = platform::writeMailslotFile(
+                handle,
+                FitMessengerMessage(message, computerName, recipient, Sender, Text, UseStandardChannel, capacity),
+                count);
         }
         if (written) {
             SendInfo.Succeeded.append(recipient);

@@ -32,9 +32,17 @@ QString MessengerMailslotPath(const QString& Recipient, const QString& Channel);
 // The bytes written to every recipient, in Windows-1250: on the standard
 // channel ComputerName, 0, Recipients, 0, Text, 0; on a custom channel
 // ComputerName, 0, Recipients, 0, 1, Sender, 0, Recipients, 0, Text, 0.
-// Recipients is the whole prepared line, not the one computer addressed.
+// Recipients is the whole prepared line, not the one computer addressed
+// (unless the message would be too long for the receivers: FitMessengerMessage).
 QByteArray MessengerMessageBytes(const QString& ComputerName, const QString& Recipients, const QString& Sender,
                                  const QString& Text, bool StandardChannel);
+
+// Message as it goes to Recipient when a receiver takes at most Capacity
+// bytes: as it is when it fits; else with Recipient alone in place of the
+// whole recipients line; and when that is still too long, cut to Capacity
+// with its ending 0 kept.
+QByteArray FitMessengerMessage(const QByteArray& Message, const QString& ComputerName, const QString& Recipient,
+                               const QString& Sender, const QString& Text, bool StandardChannel, qsizetype Capacity);
 
 // Sends Text from Sender to every computer of the Recipients line (split at
 // ";", pieces taken as they stand) on the standard channel or on Channel.

@@ -5,6 +5,7 @@
 #include "ui/main/ModalResult.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
+#include "ui/main/WholeLineText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ void TDiskWatchMsgSettings::FormShow()
     const bool standard = !list || list->UseStandardChannel();
     rbStandardKanal->setChecked(standard);
     rbCustomKanal->setChecked(!standard);
-    edKanalName->setText(list ? list->Channel() : QString());
+    SetWholeText(edKanalName, list ? list->Channel() : QString());
     rbStandardKanalClick();
 }
 

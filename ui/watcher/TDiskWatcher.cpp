@@ -8,6 +8,7 @@
 #include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
 #include "ui/main/TmpTrayIcon.h"
+#include "ui/main/WholeLineText.h"
 #include "ui/main/hh.h"
 #include "ui/watcher/DiskWatcherTexts.h"
 #include "ui/watcher/MessengerMessage.h"
@@ -396,7 +397,7 @@ void TDiskWatcher::FormShow()
     cbWarnToForeground->setChecked(list->WarnToForeground());
     cbWarnPopupBalloon->setChecked(list->WarnPopupBalloon());
     cbZaslatZpravu->setChecked(list->WarnSendMessage());
-    edAdresat->setText(list->WarnSendTo());
+    SetWholeText(edAdresat, list->WarnSendTo());
 }
 
 void TDiskWatcher::FormHide()

@@ -24,11 +24,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <utility>
+
+#include <unistd.h>
+#include <zlib.h>
 
 using testsupport::MessageBoxScript;
 using testsupport::ModalGuard;
@@ -127,6 +132,44 @@ protected:
         QFile f(env.hostPath(path));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    static quint32 crc32Of(const QByteArray& data)
+    {
+        return static_cast<quint32>(
+            crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
+    }
+
+    // data with four bytes appended that give it the CRC-32 target: the
+    // table's top bytes are all different, so the four table indices follow
+    // from the target backwards, and each byte from the register forwards.
+    static QByteArray withCrc32(QByteArray data, quint32 target)
+    {
+        quint32 table[256];
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int bit = 0; bit < 8; ++bit) {
+                c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            }
+            table[i] = c;
+        }
+        quint32 wanted = ~target;
+        quint32 index[4] = {};
+        for (int k = 3; k >= 0; --k) {
+            for (quint32 j = 0; j < 256; ++j) {
+                if ((table[j] >> 24) == (wanted >> 24)) {
+                    index[k] = j;
+                    break;
+                }
+            }
+            wanted = (wanted ^ table[index[k]]) << 8;
+        }
+        quint32 reg = ~crc32Of(data);
+        for (const quint32 j : index) {
+            data.append(static_cast<char>((reg ^ j) & 0xFF));
+            reg = (reg >> 8) ^ table[j];
+        }
+        return data;
     }
 
     static bool infoBoxShows(const char* text)
@@ -398,11 +441,93 @@ TEST_F(DiskCleanSearchTest, ContentIsReadOnlyForCandidatesAndGroupsAreNumbered)
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_FALSE(InfoBox2->isVisible());
     EXPECT_TRUE(w->isEnabled());
-    // The three files of 100 000 bytes and the two of 5 000 bytes, in whole kilobytes.
-    EXPECT_EQ(CrcReadKB, 3 * 97 + 2 * 4);
+    // In whole kilobytes per read: the first 64 kB of the three files of
+    // 100 000 bytes, the rest of the two whose first blocks match (33 kB
+    // each), and the two files of 5 000 bytes.
+    EXPECT_EQ(CrcReadKB, 3 * 64 + 2 * 33 + 2 * 4);
     const TFileInfo& list = w->TwinsSearcher->Results;
     EXPECT_EQ(list.Items(0)->Crc, list.Items(1)->Crc);
     EXPECT_NE(list.Items(0)->Crc, list.Items(2)->Crc);
+}
+
+TEST_F(DiskCleanSearchTest, EveryGroupHoldsDistinctFilesOfEqualContent)
+{
+    QRandomGenerator random(14);
+    QByteArray original(1004, Qt::Uninitialized);
+    QByteArray other(1000, Qt::Uninitialized);
+    for (QByteArray* bytes : {&original, &other}) {
+        for (char& c : *bytes) {
+            c = static_cast<char>(random.bounded(256));
+        }
+    }
+    // Another content of the same size and the same CRC-32.
+    const QByteArray forged = withCrc32(other, crc32Of(original));
+    ASSERT_EQ(forged.size(), original.size());
+    ASSERT_EQ(crc32Of(forged), crc32Of(original));
+    ASSERT_NE(forged, original);
+
+    env.writeFile("D:\\A\\report.doc", original);
+    env.writeFile("D:\\B\\forged.doc", forged);
+    env.writeFile("D:\\C\\copy.doc", original); // the one real copy
+    env.writeFile("D:\\E\\solo.doc", other);
+    env.makeFolder("D:\\F");
+    // A second name of report.doc and of solo.doc, and a link to copy.doc.
+    for (const auto& [target, name] :
+         {std::pair{"D:\\A\\report.doc", "D:\\C\\hard.doc"}, std::pair{"D:\\E\\solo.doc", "D:\\F\\solo.doc"}}) {
+        ASSERT_EQ(::link(QFile::encodeName(env.hostPath(target)).constData(),
+                         QFile::encodeName(env.hostPath(name)).constData()),
+                  0);
+    }
+    ASSERT_TRUE(QFile::link(env.hostPath("D:\\C\\copy.doc"), env.hostPath("D:\\B\\link.doc")));
+    // The same folder under a second letter.
+    env.addDrive('E', 3, {}, env.hostPath("D:\\"));
+
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    addSearchPath("E:\\");
+    // A group of every file beside the default ones.
+    w->TwinsSearcher->AddMaskGroup("*", "", true);
+    w->TwinsSearcher->GetIncludeGroup(w->TwinsSearcher->GetGroupCount() - 1)->SetName("Vše");
+    w->FillTwinsGroupSelector();
+    tickAll(w->TwinsGroupSelector, true);
+
+    for (const bool name : {false, true}) {
+        SCOPED_TRACE(name ? "name and content" : "content");
+        w->cbCRC32->setChecked(true);
+        w->CheckBox12->setChecked(name);
+        Shown shown;
+        captureResults(shown);
+        MessageBoxScript boxes;
+        if (name) {
+            // report.doc and copy.doc differ in name: nothing is left.
+            boxes.expect("DiskCleaner nenašel žádné dvojníky!");
+        }
+        w->BitBtn10->click();
+        if (name) {
+            EXPECT_TRUE(shown.rows.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(shown.rows, QList<ResultRow>({{"D:\\C\\copy.doc", 1004, 2}, {"D:\\A\\report.doc", 1004, 2}}));
+    }
+}
+
+TEST_F(DiskCleanSearchTest, AFirstBlockInCommonIsNoProofOfEqualContent)
+{
+    QByteArray same(300000, 'b');
+    QByteArray tail = same;
+    tail[299999] = 't';
+    for (const char* path : {"D:\\A\\x.doc", "D:\\B\\x.doc"}) {
+        env.writeFile(QString::fromLatin1(path), same);
+    }
+    env.writeFile("D:\\C\\x.doc", tail);
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    w->cbCRC32->setChecked(true);
+    Shown shown;
+    captureResults(shown);
+    w->BitBtn10->click();
+    EXPECT_EQ(paths(shown), QStringList({"D:\\A\\x.doc", "D:\\B\\x.doc"}));
+    EXPECT_EQ(w->TwinsSearcher->Results.Items(0)->Crc, crc32Of(same));
 }
 
 TEST_F(DiskCleanSearchTest, NoDuplicatesSaysSo)

@@ -23,14 +23,16 @@ void seedCache(const testsupport::TestEnv& env, const QList<CacheSeed>& seeds)
     ASSERT_EQ(file.write(text.toUtf8()), text.toUtf8().size());
 }
 
-QStringList cachedUrls(const testsupport::TestEnv& env)
+QByteArray storeBytes(const testsupport::TestEnv& env)
 {
     QFile file(env.prefix() + QStringLiteral("/urlcache.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList cachedUrls(const testsupport::TestEnv& env)
+{
     QStringList urls;
-    if (!file.open(QIODevice::ReadOnly)) {
-        return urls;
-    }
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& line : QString::fromUtf8(storeBytes(env)).split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("Url="))) {
             urls << trimmed.mid(4);

@@ -24,5 +24,7 @@ void seedCache(const testsupport::TestEnv& env, const QList<CacheSeed>& seeds);
 
 // The URL of every entry left in urlcache.ini, in file order.
 QStringList cachedUrls(const testsupport::TestEnv& env);
+// urlcache.ini as it is on disk.
+QByteArray storeBytes(const testsupport::TestEnv& env);
 
 } // namespace icachetest

@@ -176,11 +176,11 @@ TEST_F(ResultExportTest, BigFileReportsShadeEveryOtherRow)
     html << PageTail("3");
     EXPECT_EQ(Html(report(rmBigFiles)), Lines(html));
 
-    // Quotation marks inside a value are not doubled.
+    // Quotation marks inside a value are doubled, as CSV readers expect.
     EXPECT_EQ(Csv(report(rmBigFiles)),
               Lines({"ID,\"Soubor / {skupina}\",\"Umístění / popis skupiny\",\"Velikost\",\"Změněn\"",
                      "0,\"film.mkv\",\"E:\\Video\\\",\"4294967296\",\"01.07.22\"",
-                     "0,\"disk \"1\".iso\",\"E:\\Iso\\\",\"700000000\",\"03.02.21\"",
+                     "0,\"disk \"\"1\"\".iso\",\"E:\\Iso\\\",\"700000000\",\"03.02.21\"",
                      "0,\"swap\",\"E:\\\",\"1000\",\"11.10.20\""}));
 }
 

@@ -6,6 +6,7 @@
 #include "tests/ui/cleaner/DiskCleanFixture.h"
 
 #include "engine/TDiskCleaner.h"
+#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "tests/support/MessageBoxScript.h"
@@ -140,6 +141,26 @@ TEST_F(TDiskCleanTest, KeepsItsStateInTheSettingsFileFromCloseToOpen)
     EXPECT_TRUE(w->RadioButton7->isChecked());
     EXPECT_TRUE(w->cbIEHistory->isChecked());
     EXPECT_FALSE(w->cbFFCookies->isChecked());
+}
+
+TEST_F(TDiskCleanTest, ACloseOnAFullDiskSaysSoAndKeepsTheSettingsFile)
+{
+    TDiskClean* w = open();
+    closeWindow();
+    const QByteArray saved = env.readFile("C:\\Program\\vostrelly.ini");
+    ASSERT_FALSE(saved.isEmpty());
+    w = open();
+    w->SpinEdit2->setValue(42);
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Nastavení se nepodařilo uložit do souboru vostrelly.ini.");
+        platform::failFileWritesAfter(200);
+        closeWindow();
+        platform::failFileWritesAfter(-1);
+        EXPECT_EQ(boxes.pending(), 0);
+    }
+    EXPECT_EQ(DiskClean, nullptr) << "the window closes all the same";
+    EXPECT_EQ(env.readFile("C:\\Program\\vostrelly.ini"), saved);
 }
 
 TEST_F(TDiskCleanTest, AFileWithNeitherNameNorContentStillSearchesByName)

@@ -5,6 +5,7 @@
 
 #include "ui/cleaner/TICacheClean.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/MessageBoxScript.h"
@@ -292,6 +293,26 @@ TEST_F(ICacheCleanTest, AnEntryThatCannotBeDeletedStaysSelectedAndIsReportedOnce
     script.expect("Nemáte označeny žádné záznamy.", IDOK);
     ICacheClean->BitBtn4Click();
     EXPECT_EQ(script.shown().value(0).caption, "Chyba");
+}
+
+TEST_F(ICacheCleanTest, ACacheListThatCannotBeSavedDeletesNothingAndSaysSo)
+{
+    ASSERT_TRUE(open());
+    const QByteArray store = icachetest::storeBytes(env);
+    select({0, 1, 4});
+    {
+        testsupport::MessageBoxScript script;
+        script.expect("se nepodařilo smazat: seznam cache", IDOK);
+        failFileWritesAfter(0);
+        ICacheClean->BitBtn4->click();
+        failFileWritesAfter(-1);
+        EXPECT_EQ(script.shown().value(0).caption, "Chyba");
+    }
+    EXPECT_EQ(icachetest::storeBytes(env), store);
+    EXPECT_TRUE(env.exists(kCacheFolder + "X1\\index[1].htm")) << "a file goes only with its saved entry";
+    EXPECT_EQ(ICacheClean->RecordCount(), 5);
+    EXPECT_EQ(selectedRows(), (QList<int>{0, 1, 4}));
+    EXPECT_TRUE(ICacheClean->CacheListView->isVisible());
 }
 
 TEST_F(ICacheCleanTest, AnEmptyCacheShowsThePlaceholder)

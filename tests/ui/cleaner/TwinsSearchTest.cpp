@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <zlib.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -241,39 +243,73 @@ TEST(TwinsSearch, GroupsAreNumberedFromTwoInSixteenBits)
     EXPECT_EQ(rows, 11);
 }
 
-TEST(TwinsSearch, ChecksumsComeFromTheFilesAndUnreadableFilesLeave)
+TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
 {
     testsupport::TestEnv env;
     env.addDrive('D');
-    env.writeFile("D:\\a.bin", QByteArray(70000, 'a'));
-    env.writeFile("D:\\b.bin", QByteArray(70000, 'a'));
-    env.writeFile("D:\\c.bin", QByteArray(70000, 'c'));
+    const qint64 size = kTwinsFirstBlock + 4464;
+    const QByteArray a(size, 'a');
+    QByteArray tail = a;
+    tail[size - 1] = 'z'; // the first block of a, another end
+    env.writeFile("D:\\a.bin", a);
+    env.writeFile("D:\\b.bin", a);
+    env.writeFile("D:\\tail.bin", tail);
+    env.writeFile("D:\\c.bin", QByteArray(size, 'c')); // a first block of its own: never read on
+    env.writeFile("D:\\s1.bin", QByteArray(size - 1, 's'));
+    env.writeFile("D:\\s2.bin", QByteArray(size - 1, 's'));
     TFileInfo list;
-    for (const char* name : {"a.bin", "gone.bin", "b.bin", "c.bin"}) {
-        list.AddFoundFile("D:\\", QString::fromLatin1(name), 70000, 0, ikFile, 0, 0, 0);
+    for (const char* name : {"a.bin", "gone.bin", "b.bin", "c.bin", "tail.bin"}) {
+        list.AddFoundFile("D:\\", QString::fromLatin1(name), size, 0, ikFile, 0, 0, 0);
     }
-    QStringList started;
-    qint64 bytes = 0;
+    for (const char* name : {"s1.bin", "s2.bin"}) {
+        list.AddFoundFile("D:\\", QString::fromLatin1(name), size - 1, 0, ikFile, 0, 0, 0);
+    }
+    const TTwinsOptions options = opts(false, false, false, true);
+    TwinsCrcProgress last;
+    int polls = 0;
     TwinsCrcEvents events;
-    events.FileStarted = [&](int, const TFileInfoItem& row) {
-        started << row.FileName;
+    events.Progress = [&](const TwinsCrcProgress& progress) {
+        EXPECT_GE(progress.BytesRead, last.BytesRead);
+        last = progress;
+        ++polls;
         return true;
     };
-    events.BlockRead = [&](qint64 n, qint64, qint64) {
-        bytes += n;
-        return true;
-    };
-    ASSERT_TRUE(ComputeTwinChecksums(list, events));
-    EXPECT_EQ(started, QStringList({"a.bin", "gone.bin", "b.bin", "c.bin"}));
-    EXPECT_EQ(bytes, 3 * 70000);
-    ASSERT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.Items(0)->Crc, list.Items(1)->Crc);
-    EXPECT_NE(list.Items(0)->Crc, list.Items(2)->Crc);
-    EXPECT_EQ(list.TotalSize(), 3 * 70000);
+    ASSERT_TRUE(ComputeTwinChecksums(list, options, events));
+    EXPECT_GE(polls, 2);
+    // Six first blocks (gone.bin cannot be read), then the rest of the five
+    // files whose first blocks match another's; everything counted as done.
+    EXPECT_EQ(last.BytesRead, 6 * kTwinsFirstBlock + 3 * 4464 + 2 * 4463);
+    EXPECT_EQ(last.BytesDone, 5 * size + 2 * (size - 1));
 
-    // A stop before a file ends the stage there.
-    int files = 0;
-    events.FileStarted = [&](int, const TFileInfoItem&) { return ++files < 2; };
-    EXPECT_FALSE(ComputeTwinChecksums(list, events));
-    EXPECT_EQ(files, 2);
+    // The unreadable file and the one with a first block of its own are gone.
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i) {
+        names << list.Items(i)->FileName;
+    }
+    ASSERT_EQ(names, QStringList({"a.bin", "b.bin", "tail.bin", "s1.bin", "s2.bin"}));
+    const auto zlibCrc = [](const QByteArray& data) {
+        return static_cast<quint32>(
+            crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
+    };
+    EXPECT_EQ(list.Items(0)->Crc, zlibCrc(a));
+    EXPECT_EQ(list.Items(2)->Crc, zlibCrc(tail));
+    EXPECT_EQ(list.Items(3)->Crc, zlibCrc(QByteArray(size - 1, 's')));
+    EXPECT_EQ(list.Items(0)->ContentHash, list.Items(1)->ContentHash);
+    EXPECT_NE(list.Items(0)->ContentHash, list.Items(2)->ContentHash);
+    EXPECT_TRUE(TwinsFullKeyEqual(*list.Items(0), *list.Items(1), options));
+    EXPECT_FALSE(TwinsFullKeyEqual(*list.Items(0), *list.Items(2), options));
+
+    // A stop ends the stage.
+    events.Progress = [](const TwinsCrcProgress&) { return false; };
+    EXPECT_FALSE(ComputeTwinChecksums(list, options, events));
+}
+
+TEST(TwinsSearch, EqualCrcsOfDifferentContentAreNoTwins)
+{
+    TFileInfo list;
+    fill(list, {{"C:\\a", 10, 0, 7}, {"C:\\b", 10, 0, 7}, {"C:\\c", 10, 0, 7}});
+    list.Items(0)->ContentHash = {1, 2};
+    list.Items(1)->ContentHash = {3, 4};
+    list.Items(2)->ContentHash = {1, 2};
+    EXPECT_EQ(groupsOf(list, opts(false, false, false, true)), QList<QStringList>({{"C:\\a", "C:\\c"}}));
 }

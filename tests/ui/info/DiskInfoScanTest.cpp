@@ -131,6 +131,26 @@ TEST_F(DiskInfoScanTest, ScanMeasuresTheFolderAndEachSubfolderWithoutLeavingTheT
     EXPECT_GT(scan.StopStamp, 0.0);
 }
 
+TEST_F(DiskInfoScanTest, TheScanReadsTheTreeOnce)
+{
+    makeFixture();
+    file("T:\\Data\\Sub1\\Deep\\More\\g.txt", 4);
+    HookedScan scan;
+    int entries = 0;
+    scan.afterEntry = [&](HookedScan&) { ++entries; };
+    qint64 size = 0;
+    qint32 files = 0;
+    qint32 folders = 0;
+    ASSERT_TRUE(scan.GetDirInfo("T:\\Data", size, files, folders, nullptr, true));
+    const int oneWalk = entries;
+    entries = 0;
+    ASSERT_TRUE(scan.ScanFolder("T:\\Data", scan.BeginRun()));
+    EXPECT_EQ(entries, oneWalk);
+    EXPECT_EQ(scan.DirInfo->Items(0)->Size, size);
+    EXPECT_EQ(scan.DirInfo->Items(0)->FileCount, files);
+    EXPECT_EQ(scan.DirInfo->Items(0)->FolderCount, folders);
+}
+
 TEST_F(DiskInfoScanTest, SubfolderPathsHaveOneBackslashAfterARootOrAFolder)
 {
     file("T:\\Data\\Sub\\f.bin", 1);
@@ -210,13 +230,14 @@ TEST_F(DiskInfoScanTest, AStopWhileTheThirdSubfolderIsMeasuredKeepsWhatWasMeasur
         }
     };
     EXPECT_FALSE(scan.ScanFolder("T:\\Data", scan.BeginRun()));
-    // The root and the first three subfolders, the third partly counted.
+    // The root and the first three subfolders, the third partly counted; the
+    // root holds what was measured up to the stop.
     ASSERT_EQ(scan.DirInfo->Count(), 4);
-    EXPECT_EQ(scan.DirInfo->Items(0)->FileCount, 20);
     EXPECT_EQ(scan.DirInfo->Items(1)->FileCount, 5);
     EXPECT_EQ(scan.DirInfo->Items(2)->FileCount, 5);
     EXPECT_EQ(scan.DirInfo->Items(3)->Path, "T:\\Data\\C");
     EXPECT_LT(scan.DirInfo->Items(3)->FileCount, 5);
+    EXPECT_EQ(scan.DirInfo->Items(0)->FileCount, 10 + scan.DirInfo->Items(3)->FileCount);
     EXPECT_EQ(scan.StopStamp, -2.0);
 }
 

@@ -333,6 +333,30 @@ TEST_F(TDiskInfoTest, ClosingWhenIdleFreesTheWindow)
     EXPECT_EQ(DiskInfo->DirInfo->Items(0)->Path, QString("T:\\Data\\Large"));
 }
 
+TEST_F(TDiskInfoTest, WithoutAChosenFolderNothingIsScannedUntilTheUserPicksOne)
+{
+    makeFixture();
+    MainForm->LaunchDazovoRuzi(QString());
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(window->ShellTreeView->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->trTreeChange->isActive()) << "taking the focus chose no folder";
+    EXPECT_TRUE(idle(window));
+    EXPECT_EQ(window->lbRootInfo2->text(), QString());
+
+    // A click on the drive the tree marked as current scans it.
+    const QModelIndex current = window->ShellTreeView->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    QTest::mouseClick(window->ShellTreeView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      window->ShellTreeView->visualRect(current).center());
+    waitIdle(window);
+    EXPECT_EQ(window->SelectedTreePath(), FolderTreeModel::PathOf(current));
+    EXPECT_FALSE(window->lbRootInfo2->text().isEmpty());
+}
+
 TEST_F(TDiskInfoTest, RowsOpenTheirFolderOnlyInTheFolderViews)
 {
     makeFixture();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST_F(AboutTest, CheckNewVersionReadsAtMost32BytesAndNeedsTheLeadingV)
     };
     const Case cases[] = {
         {"v6.1.0.0", true, "6.1.0.0"},
-        {"v6.1.0.0\r\n", true, "6.1.0.0\r\n"}, // the line end stays part of the text
+        {"v6.1.0.0\r\n", true, "6.1.0.0"}, // blanks and line ends around the number are trimmed
+        {" v6.1.0.0 \n", true, "6.1.0.0"},
         {"v" + QByteArray(39, '7'), true, QString(31, QLatin1Char('7'))},
         {"6.1.0.0", false, "6.1.0.0"},
         {"V6.1.0.0", false, "V6.1.0.0"},
@@ -76,7 +78,7 @@ TEST_F(AboutTest, VersionLinkReportsTheResult)
     };
     const Case cases[] = {
         {"v6.1.0.0", "Používáte nejnovější verzi (6.1.0.0)", MB_OK | MB_ICONINFORMATION, IDOK},
-        {"v6.1.0.0\n", "Dostupná verze: 6.1.0.0\n", MB_YESNO | MB_ICONQUESTION, IDNO},
+        {"v6.1.0.0\n", "Používáte nejnovější verzi (6.1.0.0)", MB_OK | MB_ICONINFORMATION, IDOK},
         {"v6.0", "Na webu je k dispozici novější verze!\n\nAktuální verze: 6.1.0.0\nDostupná verze: 6.0\n\n",
          MB_YESNO | MB_ICONQUESTION, IDNO},
         {"6.2.0.0", "Nepodařilo se spojit se vzdáleným serverem.", MB_OK | MB_ICONERROR, IDOK},
@@ -119,6 +121,25 @@ TEST_F(AboutTest, NoServerGivesTheErrorBox)
     testsupport::MessageBoxScript boxes;
     boxes.expect("Nepodařilo se spojit se vzdáleným serverem.");
     about.Label9Click();
+}
+
+TEST_F(AboutTest, TheWindowsKeepPaintingWhileTheCheckWaits)
+{
+    // A server that never answers: the check waits for the time-out.
+    env.setHostValue("Host", "InternetTimeout", "1500");
+    server.setSilent(true);
+    TAbout about;
+    about.show();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    testsupport::MessageBoxScript boxes;
+    boxes.expect("Nepodařilo se spojit se vzdáleným serverem.");
+    QTest::mouseClick(about.Label9, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_GT(ticks, 0) << "events were handled while the check waited";
 }
 
 TEST_F(AboutTest, MailLinkTakesTheOwnersCaptionAsSubject)

@@ -284,6 +284,33 @@ TEST(Config, ValuesOutsideTheirRangeRead)
     }
 }
 
+TEST(Config, ATextLongerThanAnEditHoldsIsStoredWhole)
+{
+    testsupport::TestEnv env;
+    const QString params = QString(40000, 'p') + "/konec";
+    env.writeFile(kIni, ("[Scan Tool]\r\nExternal Params=" + params + "\r\n").toUtf8());
+    TConfig config;
+    testsupport::MessageBoxScript none;
+    config.BitBtn1Click();
+    EXPECT_EQ(OpenProgramIni("tamberly.ini")->ReadString("Scan Tool", "External Params", {}), params);
+}
+
+TEST(Config, AWindows1250CommentLeavesTheUtf8ValuesAlone)
+{
+    testsupport::TestEnv env;
+    const QByteArray path = QStringLiteral("DefaultPath=C:\\Dokumenty\\Účetnictví\\\r\n").toUtf8();
+    const QByteArray comment = QByteArray("; upraveno ru\xE8n\xEC\r\n"); // "ručně" in Windows-1250
+    env.writeFile(kIni, "[DazovoRuzi]\r\n" + path + comment);
+    TConfig config;
+    EXPECT_EQ(config.edDazovoRuziDefaultPath->text(), "C:\\Dokumenty\\Účetnictví\\");
+    testsupport::MessageBoxScript none;
+    config.BitBtn1Click();
+    const QByteArray saved = env.readFile(kIni);
+    EXPECT_TRUE(saved.startsWith("[DazovoRuzi]\r\n" + path + comment)) << "both lines as they were";
+    EXPECT_EQ(OpenProgramIni("tamberly.ini")->ReadString("DazovoRuzi", "DefaultPath", {}),
+              "C:\\Dokumenty\\Účetnictví\\");
+}
+
 TEST(Config, UnknownDoubleClickValueIsStoredAsEmpty)
 {
     testsupport::TestEnv env;

@@ -10,6 +10,7 @@
 #include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
+#include "ui/main/TWaitDialog.h"
 #include "ui/main/TmpTrayIcon.h"
 
 #include <QAction>
@@ -435,6 +436,15 @@ TEST_F(MainFormCommandsTest, TrayToolCommandsAreUnavailableWhileTheProgramIsBusy
     EXPECT_FALSE(MainForm->isVisible());
 
     InfoBox->hide();
+    // Under the wait dialog the main window is disabled; the tray menus are not.
+    MainForm->show();
+    WaitDialog->show();
+    ASSERT_FALSE(MainForm->isEnabled());
+    EXPECT_TRUE(MainForm->pmQuorvelMenu->isEnabled());
+    EXPECT_TRUE(MainForm->pmSysTrayDetailsMenu->isEnabled());
+    EXPECT_TRUE(MainForm->pmKonec->isEnabled());
+    WaitDialog->hide();
+
     emit MainForm->pmQuorvelMenu->aboutToShow();
     EXPECT_TRUE(MainForm->pmDiskCleaner->isEnabled());
     MainForm->pmDiskCleaner->trigger();

@@ -326,6 +326,26 @@ TEST_F(MainFormTest, ConfirmCloseAsksAndNoKeepsTheProgram)
     EXPECT_TRUE(MainForm->close());
 }
 
+TEST_F(MainFormTest, AnExitAnsweredNoLeavesTheCloseBoxMinimizing)
+{
+    writeSettings("[Config]\r\nConfirm close=1\r\nClose minimizes=1\r\nMove to System Tray When Minimized=0\r\n");
+    start();
+    MainForm->show();
+    {
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Opravdu ukončit Quorvelle?", platform::IDNO);
+        MainForm->Konec1->trigger();
+        EXPECT_EQ(boxes.shown().size(), 1);
+    }
+    EXPECT_TRUE(MainForm->isVisible());
+    EXPECT_FALSE(MainForm->ExitForReal);
+    // The title bar's close minimizes without asking.
+    testsupport::MessageBoxScript none;
+    EXPECT_FALSE(MainForm->close());
+    EXPECT_TRUE(MainForm->Minimized);
+    EXPECT_TRUE(none.shown().isEmpty());
+}
+
 TEST_F(MainFormTest, TaskbarAndTrayFollowTheSettings)
 {
     start();

@@ -1,5 +1,6 @@
 #include "ui/main/TMainForm.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 #include "platform/WinTypes.h"
 #include "tests/support/MessageBoxScript.h"
@@ -138,6 +139,12 @@ protected:
         command();
         timer.stop();
         EXPECT_LT(clock.elapsed(), 15000);
+    }
+
+    QByteArray registryBytes() const
+    {
+        QFile file(env.prefix() + "/registry.ini");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     std::optional<platform::RegValue> bootExecute() const
@@ -516,6 +523,20 @@ TEST_F(ScanDefragRun, PlanCommandsScheduleTheBootTimeCheck)
         EXPECT_EQ(boxes.shown().value(1).caption, "Chyba");
     }
     EXPECT_EQ(bootExecute()->multi, scheduled);
+    {
+        // A full disk: the registry keeps every byte and the command says it failed.
+        env.setHostValue("Host", "RegistryMachineReadOnly", "0");
+        const QByteArray store = registryBytes();
+        testsupport::MessageBoxScript boxes;
+        boxes.expect("Naplánovat kontrolu u všech jednotek?", platform::IDYES);
+        boxes.expect("Nepodařilo se naplánovat kontrolu jednotek při spuštění systému.");
+        platform::failFileWritesAfter(100);
+        MainForm->pmKontrolovat_PlanAll->trigger();
+        QCoreApplication::processEvents();
+        platform::failFileWritesAfter(-1);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(registryBytes(), store);
+    }
 }
 
 TEST_F(ScanDefragRun, TheCheckButtonsDropDownMenu)

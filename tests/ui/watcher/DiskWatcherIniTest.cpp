@@ -41,7 +41,7 @@ TEST_F(DiskWatcherIniTest, MissingFileGivesTheWatcherDefaults)
     EXPECT_EQ(list.GetItem(1)->WatchLowValue, 10) << "a drive's threshold default in the file is 10";
 }
 
-TEST_F(DiskWatcherIniTest, ReadsGlobalAndPerDriveSectionsAndClampsTheInterval)
+TEST_F(DiskWatcherIniTest, ReadsGlobalAndPerDriveSectionsAndClampsTheIntervalAndThresholds)
 {
     env.writeFile("C:\\Program\\pellwick.ini", "[Global]\r\nDiskWatchInterval=25\r\nGlobalWatchSettings=0\r\n"
                                                "Channel=Ops\r\nWarn send to=PC1;PC2\r\n"
@@ -56,6 +56,13 @@ TEST_F(DiskWatcherIniTest, ReadsGlobalAndPerDriveSectionsAndClampsTheInterval)
     EXPECT_TRUE(list.GetItem(1)->WatchLow);
     EXPECT_EQ(list.GetItem(1)->WatchLowValue, 33);
     EXPECT_TRUE(list.AnyWatchEnabled());
+
+    // A threshold is a share of the capacity: 500 % or -5 % would warn at
+    // every check or never.
+    env.writeFile("C:\\Program\\pellwick.ini", "[Global]\r\nWatchLowValue=500\r\n[Disk3]\r\nWatchLowValue=-5\r\n");
+    read();
+    EXPECT_EQ(list.WatchLowValue(), 100);
+    EXPECT_EQ(list.GetItem(0)->WatchLowValue, 0);
 }
 
 TEST_F(DiskWatcherIniTest, WritingKeepsTheSectionsOfAbsentDrives)

@@ -76,6 +76,49 @@ TEST_F(MessengerMessageTest, PiecesAreTakenAsTheyStandAndFailuresAreCollected)
     EXPECT_FALSE(resolver.asked().contains(" PC2")) << "a name with a blank is never looked up";
 }
 
+TEST(MessengerMessageLength, EveryDatagramFitsWhatReceiversTake)
+{
+    testsupport::TestEnv env;
+    env.setHostValue("Host", "ComputerName", "HOST");
+    testsupport::MailslotReceiver receiver{env};
+    QStringList many;
+    for (int i = 0; i < 40; ++i) {
+        many << QStringLiteral("STANICE-%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    testsupport::LoopbackResolver resolver{many};
+    const QString longText(600, QLatin1Char('x'));
+    struct Case
+    {
+        QStringList recipients;
+        QString text;
+        bool standard;
+        QByteArray first; // the message to the first recipient
+    };
+    const Case cases[] = {
+        // The whole line would not fit: each computer is named alone.
+        {many, "Málo místa na C:", true, RawBytes("HOST\0STANICE-00\0M\xE1lo m\xEDsta na C:\0")},
+        {many, "Málo místa", false, RawBytes("HOST\0STANICE-00\0\1DiskWatcher\0STANICE-00\0M\xE1lo m\xEDsta\0")},
+        // A text too long even so is cut, its ending 0 kept.
+        {{many[0]},
+         longText,
+         true,
+         RawBytes("HOST\0STANICE-00\0") + QByteArray(443 - 18 - 16 - 1, 'x') + QByteArray(1, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        TSendInfo info;
+        EXPECT_TRUE(SendMessengerMessage(c.standard, "Tressilon", "DiskWatcher", c.recipients.join(';'), c.text, info));
+        EXPECT_EQ(info.Succeeded, c.recipients);
+        const QList<testsupport::MailslotDatagram> all = receiver.drain();
+        ASSERT_EQ(all.size(), c.recipients.size());
+        EXPECT_EQ(all[0].message, c.first);
+        for (const testsupport::MailslotDatagram& d : all) {
+            EXPECT_EQ(d.error, "");
+            EXPECT_LE(d.mailslotName.size() + 1 + d.message.size(), 443);
+        }
+    }
+}
+
 TEST_F(MessengerMessageTest, NothingToSendLeavesTheRecordAlone)
 {
     for (const QString& recipients : {QString(), QString("   "), QString(";"), QString(" \t")}) {

@@ -1,4 +1,5 @@
 #include "core/IniFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/ui/NotifyIcon.h"
 #include "tests/support/MailslotReceiver.h"
@@ -408,6 +409,21 @@ TEST_F(TDiskWatcherTest, AFailedSaveIsReported)
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_EQ(boxes.shown().last().caption, "Chyba");
     EXPECT_EQ(list().WatchLowValue(), 30) << "the settings stay for this run";
+}
+
+TEST_F(TDiskWatcherTest, OnAFullDiskOkSaysSoAndTheFileKeepsEveryByte)
+{
+    const QByteArray old = "[Global]\r\nWatchLow=1\r\nWatchLowValue=20\r\n; poznámka\r\n";
+    env.writeFile("C:\\Program\\pellwick.ini", old);
+    start();
+    TDiskWatcher& watcher = open();
+    watcher.tbPercents->setValue(30);
+    boxes.expect("se nepodařilo uložit", IDOK);
+    platform::failFileWritesAfter(40);
+    watcher.BitBtn2->click();
+    platform::failFileWritesAfter(-1);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(settingsFile(), old);
 }
 
 TEST_F(TDiskWatcherTest, ChannelDialogWritesOnOkAndStornoRestoresTheChannelFromTheFile)

@@ -1,0 +1,751 @@
+#include "platform/FolderTree.h"
+
+#include "platform/Drives.h"
+#include "platform/EntryAttributes.h"
+#include "platform/HostError.h"
+#include "platform/MountTable.h"
+#include "platform/Paths.h"
+#include "platform/TimedCall.h"
+#include "platform/Trash.h"
+#include "platform/Wildcard.h"
+#include "platform/WinTypes.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> g_openat2{true};
+
+std::mutex& hookMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(RacePoint, const QString&)>& raceHookSlot()
+{
+    static std::function<void(RacePoint, const QString&)> hook;
+    return hook;
+}
+
+void reachRacePoint(RacePoint point, const QByteArray& hostPath)
+{
+    std::function<void(RacePoint, const QString&)> hook;
+    {
+        std::lock_guard lock(hookMutex());
+        hook = raceHookSlot();
+    }
+    if (hook) {
+        hook(point, QFile::decodeName(hostPath));
+    }
+}
+
+bool fail(quint32 code)
+{
+    setLastError(code);
+    return false;
+}
+
+void closeFd(int fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+// Device, inode and mount id of an open handle or of an entry of one.
+struct Identity
+{
+    FolderIdentity id;
+    quint64 mountId = 0;
+    mode_t mode = 0;
+};
+
+bool identityAt(int dirFd, const char* name, int flags, Identity& out)
+{
+    struct statx sx
+    {};
+    if (::statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_MNT_ID,
+                &sx) != 0) {
+        return false;
+    }
+    out.id.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    out.id.inode = sx.stx_ino;
+    out.mountId = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
+    out.mode = sx.stx_mode;
+    return true;
+}
+
+bool identityOf(int fd, Identity& out)
+{
+    return identityAt(fd, "", AT_EMPTY_PATH, out);
+}
+
+// Opens a folder below dirFd (one name or "a/b/c") without following a link
+// and without leaving dirFd's mount. -1 with errno set otherwise (EXDEV for
+// a mount crossing, ELOOP or ENOTDIR for a link).
+int openBeneath(int dirFd, const QByteArray& relative, quint64 mountId)
+{
+    constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    if (relative.isEmpty()) {
+        return ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    }
+    if (g_openat2.load(std::memory_order_relaxed)) {
+        open_how how{};
+        how.flags = flags;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV;
+        const long fd = ::syscall(SYS_openat2, dirFd, relative.constData(), &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != E2BIG)) {
+            return static_cast<int>(fd);
+        }
+        g_openat2.store(false, std::memory_order_relaxed); // a kernel without openat2
+    }
+    // One component at a time, each without following a link, each checked
+    // to be on the mount it started from.
+    int current = dirFd;
+    for (const QByteArray& part : relative.split('/')) {
+        if (part.isEmpty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            if (current != dirFd) {
+                ::close(current);
+            }
+            errno = EXDEV;
+            return -1;
+        }
+        const int next = ::openat(current, part.constData(), flags);
+        const int error = errno;
+        if (current != dirFd) {
+            ::close(current);
+        }
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        Identity identity;
+        if (!identityOf(next, identity) || identity.mountId != mountId) {
+            ::close(next);
+            errno = EXDEV;
+            return -1;
+        }
+        current = next;
+    }
+    return current == dirFd ? ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0) : current;
+}
+
+// Sorted host mount points, for "is this entry a mount point" and "has this
+// folder mount points below it".
+using MountPoints = std::vector<QByteArray>;
+
+bool hasMountsBelow(const MountPoints& mounts, const QByteArray& folder)
+{
+    const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+    const auto it = std::lower_bound(mounts.begin(), mounts.end(), prefix);
+    return it != mounts.end() && it->startsWith(prefix);
+}
+
+bool isMountPoint(const MountPoints& mounts, const QByteArray& path)
+{
+    return std::binary_search(mounts.begin(), mounts.end(), path);
+}
+
+QByteArray joinHost(const QByteArray& folder, const QByteArray& name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The soft limit of open handles raised to the hard one, once: a walk holds
+// one handle per level of the tree.
+void raiseHandleLimit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
+}
+
+// The lstat data of an entry, when it is a file of the folder's own mount.
+bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& st)
+{
+    struct statx sx
+    {};
+    if (::statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
+        return false; // gone since the listing was read
+    }
+    const quint64 mountId = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
+    st = {};
+    st.st_mode = sx.stx_mode;
+    st.st_size = static_cast<off_t>(sx.stx_size);
+    st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
+    st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    // A file bind-mounted over an entry belongs to another tree.
+    return st.st_dev == folder.id.device && (mountId == 0 || folder.mountId == 0 || mountId == folder.mountId);
+}
+
+// The FindData of a file entry; false for a folder, a mount point, a name the
+// Windows view cannot hold, or an entry that vanished.
+bool fileEntry(int dirFd, const char* raw, const Identity& folder, FindData& data)
+{
+    const std::optional<QString> name = windowsNameOf(raw);
+    if (!name) {
+        return false;
+    }
+    struct stat st
+    {};
+    if (!fileStat(dirFd, raw, folder, st) || S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    const bool linkToFolder = S_ISLNK(st.st_mode) && targetIsFolder(dirFd, raw);
+    if (linkToFolder) {
+        return false; // listed with the folders, never walked
+    }
+    fillFindData(data, *name, st, attributesOf(st, raw[0] == '.', false));
+    return true;
+}
+
+} // namespace
+
+struct FolderResolver::Anchor
+{
+    int fd = -1;
+    QByteArray hostPath;
+    Identity identity;
+    ~Anchor() { closeFd(fd); }
+};
+
+// ---------------------------------------------------------------------------
+
+OpenFolder::~OpenFolder()
+{
+    closeFd(m_fd);
+}
+
+OpenFolder::OpenFolder(OpenFolder&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_hostPath(std::move(other.m_hostPath)),
+      m_hostName(std::move(other.m_hostName)), m_mountPoints(std::move(other.m_mountPoints)),
+      m_identity(other.m_identity), m_mountId(other.m_mountId)
+{}
+
+OpenFolder& OpenFolder::operator=(OpenFolder&& other) noexcept
+{
+    if (this != &other) {
+        closeFd(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_path = std::move(other.m_path);
+        m_hostPath = std::move(other.m_hostPath);
+        m_hostName = std::move(other.m_hostName);
+        m_mountPoints = std::move(other.m_mountPoints);
+        m_identity = other.m_identity;
+        m_mountId = other.m_mountId;
+    }
+    return *this;
+}
+
+bool OpenFolder::listFiles(std::vector<FindData>& files, const QString& mask) const
+{
+    if (!isOpen()) {
+        return fail(ErrorInvalidHandle);
+    }
+    const Identity self{m_identity, m_mountId, S_IFDIR};
+    FindData data;
+    // A plain name is looked up directly, and only when it is not there
+    // under this spelling is the folder listed for another case.
+    const bool plain = !mask.isEmpty() && !mask.contains(QLatin1Char('*')) && !mask.contains(QLatin1Char('?')) &&
+                       !mask.endsWith(QLatin1Char('.'));
+    if (plain) {
+        const QByteArray host = hostNameOf(mask);
+        struct stat st
+        {};
+        if (m_mountPoints && isMountPoint(*m_mountPoints, joinHost(m_hostPath, host))) {
+            return true; // never stat'ed: it may be a mount that does not answer
+        }
+        if (::fstatat(m_fd, host.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (fileEntry(m_fd, host.constData(), self, data)) {
+                files.push_back(std::move(data));
+            }
+            return true;
+        }
+    }
+    const std::optional<WildcardMask> wildcard =
+        mask.isEmpty() ? std::nullopt : std::optional<WildcardMask>(WildcardMask(mask));
+    const bool mounts = m_mountPoints && hasMountsBelow(*m_mountPoints, m_hostPath);
+    return forEachDirEntry(m_fd, [&](const dirent& entry) {
+        if (entry.d_type == DT_DIR) {
+            return;
+        }
+        if (mounts && isMountPoint(*m_mountPoints, joinHost(m_hostPath, entry.d_name))) {
+            return; // never stat'ed: it may be a mount that does not answer
+        }
+        if (wildcard) {
+            const std::optional<QString> name = windowsNameOf(entry.d_name);
+            if (!name || !wildcard->matches(*name)) {
+                return;
+            }
+        }
+        if (fileEntry(m_fd, entry.d_name, self, data)) {
+            files.push_back(std::move(data));
+        }
+    });
+}
+
+quint32 OpenFolder::fileAttributes(const QString& name) const
+{
+    FindData data;
+    const Identity self{m_identity, m_mountId, S_IFDIR};
+    if (!isOpen() || !fileEntry(m_fd, hostNameOf(name).constData(), self, data)) {
+        setLastError(ErrorFileNotFound);
+        return InvalidFileAttributes;
+    }
+    setLastError(ErrorSuccess);
+    return data.attributes;
+}
+
+bool OpenFolder::deleteFile(const QString& name) const
+{
+    const QByteArray host = hostNameOf(name);
+    struct stat st
+    {};
+    if (!isOpen() || ::fstatat(m_fd, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(isOpen() ? errorFromErrno(errno) : ErrorInvalidHandle);
+    }
+    if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && targetIsFolder(m_fd, host.constData()))) {
+        return fail(ErrorAccessDenied);
+    }
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) {
+        return fail(ErrorAccessDenied); // read-only
+    }
+    if (::unlinkat(m_fd, host.constData(), 0) != 0) {
+        return fail(errorFromErrno(errno));
+    }
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+bool OpenFolder::moveFileToTrash(const QString& name) const
+{
+    if (!isOpen()) {
+        return fail(ErrorInvalidHandle);
+    }
+    return moveToTrashAt(m_fd, hostNameOf(name), m_hostPath);
+}
+
+bool OpenFolder::setReadOnly(const QString& name, bool readOnly) const
+{
+    const QByteArray host = hostNameOf(name);
+    struct stat st
+    {};
+    if (!isOpen() || ::fstatat(m_fd, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(isOpen() ? errorFromErrno(errno) : ErrorInvalidHandle);
+    }
+    if (S_ISLNK(st.st_mode)) {
+        setLastError(ErrorSuccess);
+        return true; // a link has no permissions of its own
+    }
+    const mode_t old = st.st_mode & 07777;
+    const mode_t mode =
+        readOnly ? mode_t(old & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : mode_t(old | S_IWUSR);
+    if (mode == old) {
+        setLastError(ErrorSuccess);
+        return true;
+    }
+    // Through the file's own handle, so a link put in its place is not followed.
+    const int fd = ::openat(m_fd, host.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(errorFromErrno(errno));
+    }
+    struct stat opened
+    {};
+    const bool same = ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev;
+    const bool changed = same && ::fchmod(fd, mode) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!changed) {
+        return fail(same ? errorFromErrno(error) : ErrorAccessDenied);
+    }
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+bool OpenFolder::removeChild(const OpenFolder& child) const
+{
+    if (!isOpen() || child.m_hostName.isEmpty()) {
+        return fail(ErrorInvalidHandle);
+    }
+    Identity entry;
+    if (!identityAt(m_fd, child.m_hostName.constData(), 0, entry)) {
+        return fail(errorFromErrno(errno));
+    }
+    if (!S_ISDIR(entry.mode) || !(entry.id == child.m_identity)) {
+        return fail(ErrorPathNotFound); // something else stands there now
+    }
+    if (::unlinkat(m_fd, child.m_hostName.constData(), AT_REMOVEDIR) != 0) {
+        return fail(errorFromErrno(errno));
+    }
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+FolderResolver::FolderResolver()
+{
+    auto points = std::make_shared<MountPoints>();
+    for (const MountEntry& mount : mountsNow()) {
+        points->push_back(QFile::encodeName(mount.mountPoint));
+    }
+    std::sort(points->begin(), points->end());
+    points->erase(std::unique(points->begin(), points->end()), points->end());
+    m_mountPoints = std::move(points);
+}
+
+FolderResolver::~FolderResolver() = default;
+
+void FolderResolver::release()
+{
+    m_anchors.clear();
+}
+
+// The mount a host path lies on, opened through the drive time-out: the
+// deepest mount point above the path or the drive's root, whichever is
+// deeper.
+std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QByteArray& hostPath, quint32& error)
+{
+    QByteArray anchorPath;
+    for (const DriveMapping& drive : mappedDrives()) {
+        const QByteArray root = QFile::encodeName(QDir::cleanPath(drive.hostRoot));
+        const bool holds = root == "/" || hostPath == root || hostPath.startsWith(root + '/');
+        if (holds && root.size() > anchorPath.size()) {
+            anchorPath = root;
+        }
+    }
+    if (anchorPath.isEmpty()) {
+        error = ErrorPathNotFound;
+        return nullptr;
+    }
+    for (const QByteArray& mount : *m_mountPoints) {
+        const bool holds = hostPath == mount || hostPath.startsWith(mount + '/');
+        if (holds && mount.size() > anchorPath.size()) {
+            anchorPath = mount;
+        }
+    }
+    if (const auto it = m_anchors.constFind(anchorPath); it != m_anchors.constEnd()) {
+        return *it;
+    }
+
+    // The open may hang on a mount that does not answer: it runs under the
+    // drive time-out, and a handle it gets after the caller gave up is closed.
+    struct Result
+    {
+        std::mutex mutex;
+        bool abandoned = false;
+        int fd = -1;
+        int error = 0;
+        Identity identity;
+    };
+    auto result = std::make_shared<Result>();
+    const QByteArray path = anchorPath;
+    const bool finished = runWithTimeout(QFile::decodeName(anchorPath), driveQueryTimeoutMs(), [result, path] {
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int openError = errno;
+        Identity identity;
+        const bool known = fd >= 0 && identityOf(fd, identity);
+        std::lock_guard lock(result->mutex);
+        if (result->abandoned || (fd >= 0 && !known)) {
+            closeFd(fd);
+            result->error = fd >= 0 ? EIO : openError;
+            return;
+        }
+        result->fd = fd;
+        result->error = openError;
+        result->identity = identity;
+    });
+    std::lock_guard lock(result->mutex);
+    if (!finished) {
+        result->abandoned = true;
+        closeFd(std::exchange(result->fd, -1));
+        error = ErrorNotReady;
+        return nullptr;
+    }
+    if (result->fd < 0) {
+        error = errorFromErrno(result->error, ErrorPathNotFound);
+        return nullptr;
+    }
+    auto anchor = std::make_shared<Anchor>();
+    anchor->fd = std::exchange(result->fd, -1);
+    anchor->hostPath = anchorPath;
+    anchor->identity = result->identity;
+    m_anchors.insert(anchorPath, anchor);
+    return anchor;
+}
+
+OpenFolder FolderResolver::open(const QString& windowsFolder, const FolderIdentity& expected, bool linksAbove)
+{
+    QByteArray clean = toHostBytes(windowsFolder);
+    if (clean.isEmpty()) {
+        setLastError(ErrorPathNotFound);
+        return {};
+    }
+    quint32 error = ErrorSuccess;
+    std::shared_ptr<Anchor> anchor;
+    QByteArray relative;
+    int fd = -1;
+    for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+        if (attempt == 1) {
+            // A link above the folder: the folder's parent by its real path,
+            // the folder itself still never through a link.
+            if (errno != ELOOP || !(linksAbove || expected.known())) {
+                break;
+            }
+            const qsizetype slash = clean.lastIndexOf('/');
+            char* real = slash > 0 ? ::realpath(clean.left(slash).constData(), nullptr) : nullptr;
+            if (!real) {
+                break;
+            }
+            const QByteArray parent(real);
+            ::free(real);
+            clean = (parent == "/" ? QByteArray() : parent) + clean.mid(slash);
+        }
+        anchor = anchorFor(clean, error);
+        if (!anchor) {
+            setLastError(error);
+            return {};
+        }
+        relative = clean.mid(anchor->hostPath.size());
+        while (relative.startsWith('/')) {
+            relative.remove(0, 1);
+        }
+        fd = openBeneath(anchor->fd, relative, anchor->identity.mountId);
+    }
+    if (fd < 0) {
+        const quint32 code = errorFromErrno(errno, ErrorPathNotFound);
+        setLastError(code == ErrorTooManyOpenFiles ? code : ErrorPathNotFound);
+        return {};
+    }
+    OpenFolder folder;
+    folder.m_fd = fd;
+    Identity identity;
+    if (!identityOf(fd, identity) || (expected.known() && !(identity.id == expected))) {
+        setLastError(ErrorPathNotFound); // not the folder that was seen
+        return {};
+    }
+    folder.m_path = includeTrailingBackslash(windowsFolder);
+    folder.m_hostPath = clean;
+    const qsizetype slash = folder.m_hostPath.lastIndexOf('/');
+    folder.m_hostName = relative.isEmpty() ? QByteArray() : folder.m_hostPath.mid(slash + 1);
+    folder.m_identity = identity.id;
+    folder.m_mountId = identity.mountId;
+    folder.m_mountPoints = m_mountPoints;
+    reachRacePoint(RacePoint::FolderResolved, folder.m_hostPath);
+    setLastError(ErrorSuccess);
+    return folder;
+}
+
+// ---------------------------------------------------------------------------
+
+// The walk itself: a stack of open folders, one per level.
+class TreeWalker
+{
+public:
+    TreeWalker(const WalkCallbacks& callbacks, const std::shared_ptr<const MountPoints>& mounts)
+        : m_callbacks(callbacks), m_mounts(mounts)
+    {}
+
+    WalkStatus run(OpenFolder root)
+    {
+        m_rootDevice = root.m_identity.device;
+        m_rootMount = root.m_mountId;
+        if (!enter(std::move(root))) {
+            return stopped() ? WalkStatus::Stopped : WalkStatus::Complete;
+        }
+        while (!m_stack.empty()) {
+            if (stopped()) {
+                return WalkStatus::Stopped;
+            }
+            Frame& top = m_stack.back();
+            if (top.next < top.subfolders.size()) {
+                const QByteArray name = top.subfolders[top.next++];
+                OpenFolder child;
+                const WalkStatus status = openChild(top.folder, name, child);
+                if (status != WalkStatus::Complete) {
+                    return status;
+                }
+                if (child.isOpen()) {
+                    enter(std::move(child));
+                }
+                continue;
+            }
+            Frame done = std::move(m_stack.back());
+            m_stack.pop_back();
+            if (m_callbacks.leave) {
+                m_callbacks.leave(done.folder, m_stack.empty() ? nullptr : &m_stack.back().folder);
+            }
+        }
+        return WalkStatus::Complete;
+    }
+
+private:
+    struct Frame
+    {
+        OpenFolder folder;
+        std::vector<QByteArray> subfolders; // host names, in listing order
+        size_t next = 0;
+    };
+
+    bool stopped() const { return m_callbacks.stopped && m_callbacks.stopped(); }
+
+    // Complete with child open, or not open when the entry is no folder of
+    // this tree (a link, a mount, gone); OutOfHandles when no handle is left.
+    WalkStatus openChild(const OpenFolder& parent, const QByteArray& name, OpenFolder& child)
+    {
+        const QByteArray hostPath = joinHost(parent.m_hostPath, name);
+        if (isMountPoint(*m_mounts, hostPath)) {
+            return WalkStatus::Complete;
+        }
+        const std::optional<QString> windowsName = windowsNameOf(name.constData());
+        if (!windowsName) {
+            return WalkStatus::Complete;
+        }
+        const int fd = openBeneath(parent.m_fd, name, m_rootMount);
+        if (fd < 0) {
+            return errno == EMFILE || errno == ENFILE ? WalkStatus::OutOfHandles : WalkStatus::Complete;
+        }
+        child.m_fd = fd;
+        Identity identity;
+        if (!identityOf(fd, identity) || identity.id.device != m_rootDevice ||
+            (m_rootMount != 0 && identity.mountId != m_rootMount)) {
+            return WalkStatus::Complete; // child closes the handle
+        }
+        child.m_path = parent.m_path + *windowsName + QLatin1Char('\\');
+        child.m_hostPath = hostPath;
+        child.m_hostName = name;
+        child.m_identity = identity.id;
+        child.m_mountId = identity.mountId;
+        child.m_mountPoints = m_mounts;
+        return WalkStatus::Complete;
+    }
+
+    // Lists the folder and pushes it; false when the enter callback refused it.
+    bool enter(OpenFolder folder)
+    {
+        if (m_callbacks.enter && !m_callbacks.enter(folder, static_cast<int>(m_stack.size()))) {
+            return false;
+        }
+        Frame frame;
+        frame.folder = std::move(folder);
+        list(frame);
+        reachRacePoint(RacePoint::FolderListed, frame.folder.m_hostPath);
+        m_stack.push_back(std::move(frame));
+        return true;
+    }
+
+    void list(Frame& frame)
+    {
+        const OpenFolder& folder = frame.folder;
+        const bool mounts = hasMountsBelow(*m_mounts, folder.m_hostPath);
+        const Identity self{folder.m_identity, folder.m_mountId, S_IFDIR};
+        FindData data;
+        forEachDirEntry(folder.m_fd, [&](const dirent& entry) {
+            if (mounts && isMountPoint(*m_mounts, joinHost(folder.m_hostPath, entry.d_name))) {
+                return true; // never stat'ed nor entered
+            }
+            unsigned char type = entry.d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st
+                {};
+                if (::fstatat(folder.m_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    return true;
+                }
+                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+            }
+            if (type == DT_DIR) {
+                frame.subfolders.emplace_back(entry.d_name);
+            } else if (m_callbacks.file && fileEntry(folder.m_fd, entry.d_name, self, data)) {
+                m_callbacks.file(folder, data);
+                return !stopped();
+            }
+            return true;
+        });
+    }
+
+    const WalkCallbacks& m_callbacks;
+    std::shared_ptr<const MountPoints> m_mounts;
+    std::vector<Frame> m_stack;
+    quint64 m_rootDevice = 0;
+    quint64 m_rootMount = 0;
+};
+
+WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks)
+{
+    raiseHandleLimit();
+    FolderResolver resolver;
+    OpenFolder root = resolver.open(windowsFolder, {}, true);
+    if (!root.isOpen()) {
+        return lastError() == ErrorNotReady ? WalkStatus::NotReady : WalkStatus::NotFound;
+    }
+    return TreeWalker(callbacks, resolver.mountPoints()).run(std::move(root));
+}
+
+bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
+{
+    const QByteArray folderHost = toHostBytes(windowsFolder);
+    const QByteArray fileHost = toHostBytes(windowsFile);
+    if (folderHost.isEmpty() || !fileHost.startsWith(folderHost == "/" ? folderHost : folderHost + '/')) {
+        return fail(ErrorAccessDenied);
+    }
+    FolderResolver resolver;
+    const OpenFolder folder = resolver.open(windowsFolder, {}, true);
+    if (!folder.isOpen()) {
+        return false;
+    }
+    const QByteArray below = fileHost.mid(folderHost == "/" ? 1 : folderHost.size() + 1);
+    const qsizetype slash = below.lastIndexOf('/');
+    const int dirFd = slash < 0 ? ::fcntl(folder.m_fd, F_DUPFD_CLOEXEC, 0)
+                                : openBeneath(folder.m_fd, below.left(slash), folder.m_mountId);
+    if (dirFd < 0) {
+        return fail(ErrorPathNotFound);
+    }
+    const QByteArray name = below.mid(slash + 1);
+    struct stat st
+    {};
+    const bool removed = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
+                         ::unlinkat(dirFd, name.constData(), 0) == 0;
+    ::close(dirFd);
+    return removed ? (setLastError(ErrorSuccess), true) : fail(ErrorFileNotFound);
+}
+
+void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook)
+{
+    std::lock_guard lock(hookMutex());
+    raceHookSlot() = std::move(hook);
+}
+
+void setOpenat2Enabled(bool enabled)
+{
+    g_openat2.store(enabled, std::memory_order_relaxed);
+}
+
+} // namespace platform

@@ -1,0 +1,168 @@
+#pragma once
+
+// Walks and deletions that cannot leave the tree they were given.
+//
+// A folder is reached from the mount that holds it (its drive's root, or the
+// deepest mount point above it) one handle at a time: each folder is opened
+// relative to its parent's open handle, never through a symbolic link and
+// never across a mount (openat2 RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS |
+// RESOLVE_NO_XDEV, or, on a kernel without it, openat O_NOFOLLOW per
+// component with the mount id compared). Its entries are listed and stat'ed
+// from that handle, so a folder swapped for a link between two steps is
+// never followed.
+//
+// A walk knows the mount points below its start from the mount table (bind
+// mounts included) and never stats one, so a dead mount inside the tree
+// costs nothing; it compares devices and mount ids as well. Opening the
+// mount a walk or a deletion starts from goes through the drive time-out
+// (runWithTimeout keyed on the mount's host folder): a mount that does not
+// answer is reported not ready (ErrorNotReady) and nothing waits for it.
+//
+// A walk has no depth limit but the open-handle budget (one handle per level;
+// the soft limit is raised to the hard one): when that runs out the walk ends
+// with OutOfHandles instead of passing a partial result off as whole.
+
+#include "platform/Files.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Device and inode of a folder as a walk saw it; 0/0 when not known.
+struct FolderIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool known() const { return device != 0 || inode != 0; }
+    bool operator==(const FolderIdentity&) const = default;
+};
+
+// A folder held open by its handle. Move-only; closes its handle.
+class OpenFolder
+{
+public:
+    OpenFolder() = default;
+    ~OpenFolder();
+    OpenFolder(OpenFolder&& other) noexcept;
+    OpenFolder& operator=(OpenFolder&& other) noexcept;
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    const QString& path() const { return m_path; } // Windows path ending in "\"
+    FolderIdentity identity() const { return m_identity; }
+
+    // The entries that are not folders, with their own lstat data (mount
+    // points and names the Windows view cannot hold are left out); with a
+    // mask only those whose names match it.
+    bool listFiles(std::vector<FindData>& files, const QString& mask = QString()) const;
+    // Attributes of a file of this folder (not a folder, nor a link to one);
+    // InvalidFileAttributes when there is none by that name.
+    quint32 fileAttributes(const QString& name) const;
+    // Deletes a file of this folder; refuses folders, links to folders and
+    // read-only files (ErrorAccessDenied) as deleteFile does.
+    bool deleteFile(const QString& name) const;
+    // Moves a file of this folder to the trash (a rename, never a deletion).
+    bool moveFileToTrash(const QString& name) const;
+    // Sets or clears the read-only attribute of a file of this folder.
+    bool setReadOnly(const QString& name, bool readOnly) const;
+    // Removes an empty subfolder that a walk opened from this folder, when
+    // the entry is still that very folder.
+    bool removeChild(const OpenFolder& child) const;
+
+private:
+    friend class FolderResolver;
+    friend class TreeWalker;
+    friend bool deleteFileInside(const QString&, const QString&);
+    int m_fd = -1;
+    QString m_path;
+    QByteArray m_hostPath;                                        // for the trash's description and the mount checks
+    QByteArray m_hostName;                                        // the name in its parent (folders a walk opened)
+    std::shared_ptr<const std::vector<QByteArray>> m_mountPoints; // sorted host paths
+    FolderIdentity m_identity;
+    quint64 m_mountId = 0;
+};
+
+// Opens folders by Windows path from the mount that holds them, keeping each
+// mount's handle for the resolver's lifetime (one operation: a search, a
+// deletion pass), so the drive time-out is paid once per mount.
+class FolderResolver
+{
+public:
+    FolderResolver();
+    ~FolderResolver();
+    FolderResolver(const FolderResolver&) = delete;
+    FolderResolver& operator=(const FolderResolver&) = delete;
+
+    // The folder, reached from its mount without links or mount crossings.
+    // A link above the folder (never the folder itself) is followed only
+    // with linksAbove, or when expected is known: the folder must then still
+    // be that one, which a link swapped in cannot fake. Nothing is opened
+    // otherwise; lastError() says why (ErrorNotReady for a mount that did
+    // not answer in time, ErrorPathNotFound for anything else).
+    OpenFolder open(const QString& windowsFolder, const FolderIdentity& expected = {}, bool linksAbove = false);
+    // Closes the kept mount handles (so the mounts can be unmounted).
+    void release();
+    // The host's mount points as read when the resolver was made, sorted.
+    const std::shared_ptr<const std::vector<QByteArray>>& mountPoints() const { return m_mountPoints; }
+
+private:
+    struct Anchor;
+    std::shared_ptr<Anchor> anchorFor(const QByteArray& hostPath, quint32& error);
+    QHash<QByteArray, std::shared_ptr<Anchor>> m_anchors;
+    std::shared_ptr<const std::vector<QByteArray>> m_mountPoints; // of the mount table, sorted
+};
+
+enum class WalkStatus {
+    Complete,
+    Stopped,      // the stop callback said so
+    NotFound,     // the start folder is not there (or is a link)
+    NotReady,     // the mount of the start folder did not answer in time
+    OutOfHandles, // the tree is deeper than the open-handle budget
+};
+
+// What a walk calls. Folders are visited depth first, each before its
+// subfolders, subfolders in listing order; a folder's entries are all read
+// before its first subfolder is entered.
+struct WalkCallbacks
+{
+    // Each folder as it is entered; false leaves it unlisted.
+    std::function<bool(const OpenFolder& folder, int depth)> enter;
+    // Each entry of a folder that is not a folder (with its lstat data);
+    // when not set, files are not stat'ed at all.
+    std::function<void(const OpenFolder& folder, const FindData& file)> file;
+    // Each folder after its subfolders, still open, with its parent (none
+    // for the start folder).
+    std::function<void(const OpenFolder& folder, const OpenFolder* parent)> leave;
+    // Polled between entries; true ends the walk (WalkStatus::Stopped).
+    std::function<bool()> stopped;
+};
+
+// Walks the tree of a folder given by a full Windows path.
+WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks);
+
+// Deletes a file (never a folder) that lies inside a folder by its resolved
+// location: the path below the folder is followed from the folder's handle
+// without links or mount crossings, so a link inside the folder never leads
+// the deletion out of it. False when the file is not there or not inside.
+bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile);
+
+// Test seams.
+enum class RacePoint {
+    FolderListed,   // a walk has read a folder's entries and not yet entered its subfolders
+    FolderResolved, // a folder has been opened for a deletion, before anything is done in it
+};
+// Called with the folder's host path at each point; an empty function removes it.
+void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook);
+// Off: folders are opened as on a kernel without openat2.
+void setOpenat2Enabled(bool enabled);
+
+} // namespace platform

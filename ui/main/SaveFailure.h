@@ -1,0 +1,20 @@
+#pragma once
+
+// The one box that says a settings file could not be saved (a full disk, a
+// folder without write access). The file keeps what it held; the settings
+// the user made stay in use until the program ends.
+
+class QString;
+class QWidget;
+
+enum class SettingsInUse { UntilExit, ProgramEnds };
+
+void ShowSettingsNotSaved(QWidget* owner, const QString& fileName, SettingsInUse inUse = SettingsInUse::UntilExit);
+
+// At start: the problems of host.ini (see platform::hostIniProblems) in one
+// box, when there are any. The program goes on either way.
+void ShowHostIniProblems(QWidget* owner);
+
+// The box that says Internet Explorer cache entries were not deleted because
+// the cache's list could not be saved: every entry and its file stayed.
+void ShowCacheNotSaved(QWidget* owner);
