@@ -211,8 +211,8 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
     return st.st_dev == folder.id.device;
 }
 
-// The FindData of a file entry; false for a folder, a mount point, a name the
-// Windows view cannot hold, or an entry that vanished.
+// The FindData of a file entry; false for a folder, a mount point, or an
+// entry that vanished.
 bool fileEntry(int dirFd, const char* raw, const Identity& folder, FindData& data)
 {
     const std::optional<QString> name = windowsNameOf(raw);

@@ -60,9 +60,9 @@ public:
     const QString& path() const { return m_path; } // Windows path ending in "\"
     FolderIdentity identity() const { return m_identity; }
 
-    // The entries that are not folders, with their own lstat data (mount
-    // points and names the Windows view cannot hold are left out); with a
-    // mask only those whose names match it.
+    // The entries that are not folders, with their own lstat data and their
+    // names' Windows spellings (mount points are left out); with a mask only
+    // those whose names match it.
     bool listFiles(std::vector<FindData>& files, const QString& mask = QString()) const;
     // Attributes of a file of this folder (not a folder, nor a link to one);
     // InvalidFileAttributes when there is none by that name.

@@ -6,8 +6,11 @@
 
 #include "platform/Process.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace platform {
 
@@ -21,5 +24,9 @@ QString findHostProgram(const QString& nameOrPath);
 // program's current folder. -1 (and lastError()) when the start failed.
 ProcessHandle startHostProcess(const QStringList& hostArgv, const StartOptions& options,
                                const QString& hostWorkingDirectory = {});
+// The same with each argument and the working folder as the host's bytes
+// (a host path need not be valid UTF-8).
+ProcessHandle startHostProcess(std::vector<QByteArray> hostArgv, const StartOptions& options,
+                               const QByteArray& hostWorkingDirectory);
 
 } // namespace platform

@@ -257,8 +257,58 @@ std::optional<QString> driveRoot(QChar letter)
     return root;
 }
 
+namespace {
+
+// True when each component of the text after "X:\" is its own spelling: no
+// escape, no surrogate and no character a Windows name cannot hold.
+bool spellsItself(QStringView tail)
+{
+    for (const QChar c : tail) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0xF000 && u <= 0xF0FF) || c.isSurrogate()) {
+            return false;
+        }
+        switch (u) {
+        case ':':
+        case '*':
+        case '?':
+        case '"':
+        case '<':
+        case '>':
+        case '|':
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QByteArray toHostBytes(const QString& windowsPath)
 {
+    // The common case, a plain path of names that spell themselves, is
+    // converted as a whole.
+    if (isPlainWindowsPath(windowsPath) && spellsItself(QStringView(windowsPath).mid(3))) {
+        const std::optional<QString> root = driveRoot(windowsPath[0]);
+        if (!root) {
+            return {};
+        }
+        QByteArray path = QFile::encodeName(*root);
+        QByteArray tail = QStringView(windowsPath).mid(3).toUtf8();
+        if (tail.endsWith('\\')) {
+            tail.chop(1);
+        }
+        if (!tail.isEmpty()) {
+            tail.replace('\\', '/');
+            if (!path.endsWith('/')) {
+                path += '/';
+            }
+            path += tail;
+        }
+        return path;
+    }
     int drive = -1;
     QStringList parts;
     if (!splitWindowsPath(windowsPath, drive, parts)) {

@@ -308,21 +308,26 @@ QStringList resolveCommandLine(const QString& commandLine)
 ProcessHandle startHostProcess(const QStringList& hostArgv, const StartOptions& options,
                                const QString& hostWorkingDirectory)
 {
-    if (hostArgv.isEmpty() || !hostArgv.first().startsWith(QLatin1Char('/'))) {
-        setLastError(ErrorFileNotFound);
-        return -1;
-    }
     std::vector<QByteArray> argBytes;
     argBytes.reserve(static_cast<size_t>(hostArgv.size()));
     for (const QString& arg : hostArgv) {
         argBytes.push_back(QFile::encodeName(arg));
+    }
+    return startHostProcess(std::move(argBytes), options, QFile::encodeName(hostWorkingDirectory));
+}
+
+ProcessHandle startHostProcess(std::vector<QByteArray> argBytes, const StartOptions& options,
+                               const QByteArray& workingDirectory)
+{
+    if (argBytes.empty() || !argBytes.front().startsWith('/')) {
+        setLastError(ErrorFileNotFound);
+        return -1;
     }
     std::vector<char*> argv;
     for (QByteArray& arg : argBytes) {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    const QByteArray workingDirectory = QFile::encodeName(hostWorkingDirectory);
 
     int pipeFds[2] = {-1, -1};
     if (options.captureOutput && ::pipe2(pipeFds, O_CLOEXEC) != 0) {

@@ -4,6 +4,8 @@
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
+#include <QFile>
+
 namespace platform {
 
 namespace {
@@ -21,20 +23,27 @@ QString quoteProgram(const QString& word)
 
 ProcessHandle startProgramOnPaths(const QString& program, const QStringList& windowsPaths, const StartOptions& options)
 {
-    QStringList argv = resolveCommandLine(quoteProgram(program));
-    if (argv.isEmpty()) {
+    const QStringList words = resolveCommandLine(quoteProgram(program));
+    if (words.isEmpty()) {
         setLastError(ErrorFileNotFound);
         return -1;
     }
+    // The paths go as the bytes of their host paths, so every host name
+    // reaches the program exactly; a path that maps to no host path (a
+    // network path) goes as it is.
+    std::vector<QByteArray> argv;
+    for (const QString& word : words) {
+        argv.push_back(QFile::encodeName(word));
+    }
     for (const QString& path : windowsPaths) {
-        const QString host = toHostPath(path);
-        argv << (host.isEmpty() ? path : host);
+        const QByteArray host = toHostBytes(path);
+        argv.push_back(host.isEmpty() ? path.toUtf8() : host);
     }
-    QString workingDirectory;
+    QByteArray workingDirectory;
     if (!options.workingDirectory.isEmpty()) {
-        workingDirectory = toHostPath(options.workingDirectory);
+        workingDirectory = toHostBytes(options.workingDirectory);
     }
-    return startHostProcess(argv, options, workingDirectory);
+    return startHostProcess(std::move(argv), options, workingDirectory);
 }
 
 } // namespace platform

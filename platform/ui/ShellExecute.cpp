@@ -1,10 +1,13 @@
 #include "platform/ui/ShellExecute.h"
 
 #include "platform/Paths.h"
+#include "platform/TextCodec.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -41,11 +44,16 @@ QUrl shellTargetUrl(const QString& target)
     if (hasScheme(trimmed)) {
         return QUrl(trimmed);
     }
-    const QString hostPath = toHostPath(trimmed);
+    const QByteArray hostPath = toHostBytes(trimmed);
     if (hostPath.isEmpty()) {
         return {};
     }
-    return QUrl::fromLocalFile(hostPath);
+    if (isValidUtf8(hostPath)) {
+        return QUrl::fromLocalFile(QFile::decodeName(hostPath));
+    }
+    // A path that is not UTF-8 has no text form; its encoded address keeps
+    // every byte.
+    return QUrl::fromEncoded("file://" + hostPath.toPercentEncoding("/"));
 }
 
 bool shellExecute(QWidget* owner, const QString& verb, const QString& target, const QString& parameters,
@@ -58,8 +66,16 @@ bool shellExecute(QWidget* owner, const QString& verb, const QString& target, co
     if (!request.url.isValid() || request.url.isEmpty()) {
         return false;
     }
-    if (request.url.isLocalFile() && !QFileInfo::exists(request.url.toLocalFile())) {
-        return false;
+    if (request.url.isLocalFile()) {
+        // Asked of the host path itself: an address's local-file text loses
+        // the bytes of a name that is not UTF-8.
+        const QByteArray hostPath =
+            hasScheme(target.trimmed()) ? QFile::encodeName(request.url.toLocalFile()) : toHostBytes(target.trimmed());
+        struct stat st
+        {};
+        if (hostPath.isEmpty() || ::stat(hostPath.constData(), &st) != 0) {
+            return false;
+        }
     }
     if (handlerSlot()) {
         return handlerSlot()(request);

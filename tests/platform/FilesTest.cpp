@@ -159,6 +159,34 @@ TEST_F(FilesTest, ListingEdgesAndErrors)
     EXPECT_EQ(lastError(), ErrorNoMoreItems);
 }
 
+// "a*.dat" beside "a-big.dat": the name is found by its spelling, exactly,
+// while "a*.dat" typed as a path is a pattern and names no file.
+TEST_F(FilesTest, ANameHoldingWildcardsIsLookedUpExactly)
+{
+    QFile small(data + "/a*.dat");
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("abc");
+    small.close();
+    env.writeFile("C:\\data\\a-big.dat", QByteArray(100000, 'x'));
+    const QString spelling = "C:\\data\\a" + QString(QChar(0xF02A)) + ".dat";
+
+    const auto listed = findOne(spelling);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->name, "a" + QString(QChar(0xF02A)) + ".dat");
+    EXPECT_EQ(listed->size, 3);
+    FindData exact;
+    ASSERT_TRUE(findExact(spelling, exact));
+    EXPECT_EQ(exact.size, 3);
+    EXPECT_FALSE(findExact("C:\\data\\a*.dat", exact));
+    EXPECT_FALSE(findExact("C:\\data\\A" + QString(QChar(0xF02A)) + ".DAT", exact)) << "exact: no other case";
+    EXPECT_FALSE(fileExists("C:\\data\\a*.dat"));
+    EXPECT_FALSE(deleteFile("C:\\data\\a*.dat"));
+    EXPECT_TRUE(fileExists("C:\\data\\a-big.dat"));
+    EXPECT_TRUE(deleteFile(spelling));
+    EXPECT_FALSE(QFile::exists(data + "/a*.dat"));
+    EXPECT_TRUE(QFile::exists(data + "/a-big.dat"));
+}
+
 TEST_F(FilesTest, SparseFileOfFiveGigabytesHasItsExactSize)
 {
     const qint64 size = 5LL * 1024 * 1024 * 1024 + 123;

@@ -7,7 +7,13 @@
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -36,6 +42,24 @@ TEST(ShellTest, TargetsMapToAddressesOrHostFiles)
         const QUrl url = shellTargetUrl(t.target);
         EXPECT_EQ(url.isValid() && !url.isEmpty() ? url.toString() : QString(), t.url);
     }
+}
+
+// A file whose name holds ":" or is not UTF-8 is opened as itself: its
+// address keeps every byte of its host path.
+TEST(ShellTest, OpensEveryHostNameExactly)
+{
+    testsupport::TestEnv env;
+    testsupport::ShellExecuteScript desktop;
+    const QByteArray c = QFile::encodeName(env.root() + "/drives/C");
+    for (const QByteArray& name : {QByteArray("x:victim.txt"), QByteArray("odd\xff.txt")}) {
+        ASSERT_EQ(::close(::open((c + "/" + name).constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    }
+    ASSERT_TRUE(shellExecute(nullptr, "open", "C:\\x" + QString(QChar(0xF03A)) + "victim.txt"));
+    ASSERT_TRUE(shellExecute(nullptr, "open", "C:\\odd" + QString(QChar(0xF0FF)) + ".txt"));
+    EXPECT_FALSE(shellExecute(nullptr, "open", "C:\\odd" + QString(QChar(0xFFFD)) + ".txt"));
+    ASSERT_EQ(desktop.requests().size(), 2);
+    EXPECT_EQ(desktop.requests()[0].url, QUrl::fromLocalFile(QFile::decodeName(c) + "/x:victim.txt"));
+    EXPECT_EQ(desktop.requests()[1].url.toEncoded(), "file://" + c + "/odd%FF.txt");
 }
 
 TEST(ShellTest, OpensExistingFilesAndAddressesOnly)
@@ -69,11 +93,18 @@ TEST(ShellTest, ProgramsOnPathsGetEachPathAsOneHostArgument)
     env.makeFolder(folder);
     const QString c = env.root() + "/drives/C";
 
-    const ProcessHandle handle = startProgramOnPaths("explorer", {"C:", folder + "\\", "\\\\server\\share"});
+    // A folder whose name is not UTF-8 reaches the program by its bytes.
+    const QByteArray oddHost = QFile::encodeName(c) + "/odd\xff";
+    ASSERT_EQ(::mkdir(oddHost.constData(), 0777), 0);
+    const QString odd = "C:\\odd" + QString(QChar(0xF0FF));
+
+    const ProcessHandle handle = startProgramOnPaths("explorer", {"C:", folder + "\\", "\\\\server\\share", odd});
     ASSERT_GT(handle, 0);
     EXPECT_EQ(waitForProcess(handle, 5000), WaitResult::Finished);
     closeProcessHandle(handle);
-    EXPECT_EQ(explorer.log(), "[" + c + "]\n[" + c + "/Dir with \"quotes\" and blanks]\n[\\\\server\\share]\n");
+    EXPECT_EQ(explorer.logBytes(),
+              QFile::encodeName("[" + c + "]\n[" + c + "/Dir with \"quotes\" and blanks]\n[\\\\server\\share]\n") +
+                  "[" + oddHost + "]\n");
 
     EXPECT_EQ(startProgramOnPaths("no-such-program-here.exe", {"C:"}), -1);
 }

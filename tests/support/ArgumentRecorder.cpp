@@ -22,8 +22,13 @@ ArgumentRecorder::ArgumentRecorder(TestEnv& env, const QString& programName)
 
 QString ArgumentRecorder::log() const
 {
+    return QString::fromUtf8(logBytes());
+}
+
+QByteArray ArgumentRecorder::logBytes() const
+{
     QFile file(m_logPath);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool ArgumentRecorder::waitForLines(int lines, int timeoutMs) const

@@ -5,6 +5,7 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace testsupport {
@@ -17,6 +18,8 @@ public:
 
     // Everything recorded so far.
     QString log() const;
+    // The same as the bytes the program was given.
+    QByteArray logBytes() const;
     // Waits until the log holds at least lines lines; false after timeoutMs.
     bool waitForLines(int lines, int timeoutMs = 5000) const;
 

@@ -209,6 +209,17 @@ TEST_F(ResultExportTest, DuplicateReportsAlternateGroupsAndWriteTheCrc)
                              "3;\"x.txt\";\"F:\\c\\\";\"3\";\"04.05.19\";\"43981\""}));
 }
 
+// A name holding ":" and a folder whose name ends in the byte FF are
+// exported in their Windows spelling, as UTF-8.
+TEST_F(ResultExportTest, NamesAreExportedInTheirWindowsSpelling)
+{
+    add("F:\\dir" + QString(QChar(0xF0FF)) + "\\", "x" + QString(QChar(0xF03A)) + "v.dat", 3, Day(2019, 5, 4), ikFile,
+        clWindowText, 0);
+    const QByteArray csv = Csv(report(rmBigFiles));
+    EXPECT_TRUE(csv.contains("\"x\xef\x80\xbav.dat\",\"F:\\dir\xef\x83\xbf\\\"")) << csv.toStdString();
+    EXPECT_TRUE(Html(report(rmBigFiles)).contains("<td valign=\"top\">x\xef\x80\xbav.dat</td>"));
+}
+
 TEST_F(ResultExportTest, AnEmptyListHasTheHeadersAndACountOfZero)
 {
     QStringList html = PageHead("velké soubory", false);
