@@ -17,6 +17,8 @@ namespace {
 
 // Set on a window whose taskbar button is off.
 constexpr char kSkipTaskbar[] = "quorvelleSkipTaskbar";
+// The name of the window's filter that keeps the state across showings.
+constexpr char kSkipTaskbarFilter[] = "quorvelleSkipTaskbarFilter";
 
 xcb_connection_t* x11Connection()
 {
@@ -133,8 +135,10 @@ void setTaskbarButtonVisible(QWidget* window, bool visible)
         return;
     }
     window->setProperty(kSkipTaskbar, !visible);
-    if (!window->findChild<SkipTaskbarOnShow*>(QString(), Qt::FindDirectChildrenOnly)) {
-        window->installEventFilter(new SkipTaskbarOnShow(window));
+    if (!window->findChild<QObject*>(QLatin1String(kSkipTaskbarFilter), Qt::FindDirectChildrenOnly)) {
+        auto* filter = new SkipTaskbarOnShow(window);
+        filter->setObjectName(QLatin1String(kSkipTaskbarFilter));
+        window->installEventFilter(filter);
     }
     if (window->isVisible()) {
         applySkipTaskbar(window, true);
