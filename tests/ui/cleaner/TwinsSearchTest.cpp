@@ -4,6 +4,7 @@
 
 #include "ui/cleaner/TwinsSearch.h"
 
+#include "platform/Paths.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -302,6 +306,47 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
     // A stop ends the stage.
     events.Progress = [](const TwinsCrcProgress&) { return false; };
     EXPECT_FALSE(ComputeTwinChecksums(list, options, events));
+}
+
+// Files whose names are not UTF-8, or hold "*" beside a name the "*" would
+// match, are read by their exact host paths.
+TEST(TwinsSearch, ChecksumsReadTheFileOfEveryHostName)
+{
+    testsupport::TestEnv env;
+    env.addDrive('D');
+    const QByteArray d = platform::toHostBytes("D:\\");
+    const qint64 size = kTwinsFirstBlock + 10;
+    const QByteArray same(size, 's');
+    const struct
+    {
+        QByteArray hostName;
+        QString windowsName;
+        QByteArray content;
+    } files[] = {
+        {"odd\xff.bin", "odd" + QString(QChar(0xF0FF)) + ".bin", same},
+        {"odd\xfe.bin", "odd" + QString(QChar(0xF0FE)) + ".bin", same},
+        {"a*.bin", "a" + QString(QChar(0xF02A)) + ".bin", same},
+        {"a-other.bin", "a-other.bin", QByteArray(size, 'o')},
+    };
+    TFileInfo list;
+    for (const auto& file : files) {
+        const int fd = ::open((d + "/" + file.hostName).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, file.content.constData(), size_t(size)), size);
+        ::close(fd);
+        list.AddFoundFile("D:\\", file.windowsName, size, 0, ikFile, 0, 0, 0);
+    }
+    TwinsCrcEvents events;
+    events.Progress = [](const TwinsCrcProgress&) { return true; };
+    ASSERT_TRUE(ComputeTwinChecksums(list, opts(false, false, false, true), events));
+    ASSERT_EQ(list.Count(), 3); // a-other.bin has a first block of its own
+    const quint32 crc = static_cast<quint32>(
+        crc32(0, reinterpret_cast<const Bytef*>(same.constData()), static_cast<uInt>(same.size())));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(list.Items(i)->FileName.toStdString());
+        EXPECT_EQ(list.Items(i)->FileName, files[i].windowsName);
+        EXPECT_EQ(list.Items(i)->Crc, crc);
+    }
 }
 
 TEST(TwinsSearch, EqualCrcsOfDifferentContentAreNoTwins)
