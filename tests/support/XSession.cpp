@@ -1,8 +1,11 @@
 #include "tests/support/XSession.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <array>
 
 namespace testsupport {
 
@@ -43,15 +46,44 @@ bool XSession::start()
     return false;
 }
 
+namespace {
+
+// An authority file with one cookie for any display number: the server
+// accepts only clients that present it, and clients that read it present it
+// to whatever display they are given. A client sent to a display number
+// another server (say one of `xvfb-run -a`) holds is refused there, instead
+// of talking to the wrong server.
+bool writeAuthority(const QString& path)
+{
+    std::array<quint32, 4> cookie{};
+    QRandomGenerator::system()->fillRange(cookie.data(), cookie.size());
+    const QByteArray data(reinterpret_cast<const char*>(cookie.data()), sizeof cookie);
+    const QByteArray name("MIT-MAGIC-COOKIE-1");
+    const auto counted = [](const QByteArray& field) {
+        return QByteArray(1, char(field.size() >> 8)) + char(field.size() & 0xff) + field;
+    };
+    // FamilyWild, then address, display number, name and data, each with its length.
+    const QByteArray entry = QByteArray("\xff\xff", 2) + counted({}) + counted({}) + counted(name) + counted(data);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(entry) == entry.size() && file.flush();
+}
+
+} // namespace
+
 bool XSession::startServer()
 {
+    m_authority = m_scratch.filePath(QStringLiteral("Xauthority"));
+    if (!writeAuthority(m_authority)) {
+        return false;
+    }
     // The server writes its display number into the file once it accepts clients.
     const QString displayFile = m_scratch.filePath(QStringLiteral("display"));
     QFile::remove(displayFile);
     m_server.setProgram(QStringLiteral("sh"));
-    m_server.setArguments({QStringLiteral("-c"),
-                           QStringLiteral("exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$0\""),
-                           displayFile});
+    m_server.setArguments(
+        {QStringLiteral("-c"),
+         QStringLiteral("exec Xvfb -displayfd 3 -auth \"$1\" -screen 0 1024x768x24 -nolisten tcp 3>\"$0\""),
+         displayFile, m_authority});
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start();
     QByteArray number;
@@ -83,6 +115,7 @@ QProcessEnvironment XSession::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("XAUTHORITY"), m_authority);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return environment;

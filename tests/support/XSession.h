@@ -3,7 +3,8 @@
 // A private X server (Xvfb) for end-to-end tests of the real program, and
 // the X tools that drive it as a person would (xdotool, import). Programs
 // started through it inherit the test's sandbox and get the server's
-// display. The server and every program it started end with the object.
+// display and its cookie, which no other server accepts. The server and
+// every program it started end with the object.
 
 #include <QByteArray>
 #include <QImage>
@@ -52,6 +53,7 @@ private:
     QTemporaryDir m_scratch;
     QProcess m_server;
     QString m_display;
+    QString m_authority;
     std::list<QProcess> m_programs;
 };
 
