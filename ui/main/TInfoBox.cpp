@@ -26,11 +26,6 @@ TInfoBox::TInfoBox(QWidget* parent)
     setWindowTitle(QStringLiteral("InfoBox"));
     const FontUnits u(this);
     setFixedSize(u.size(404, 90));
-    // Modal to the whole program while it shows: the other windows are
-    // disabled anyway, and a box shown over a modal window (the result
-    // window deleting) must still take the click on "Přerušit", which a
-    // modal window would otherwise keep from every window but its own.
-    setWindowModality(Qt::ApplicationModal);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -86,6 +81,13 @@ void TInfoBox::ShowInfo(QWidget* CallerForm, const QString& Caption, const QStri
     SetAbortEnabled(AbortEnabled);
     SetAnimationVisible(AnimationVisible);
     if (!isVisible()) {
+        // The other windows are disabled while the box shows, but the tray
+        // icons must still take clicks ("Ukončit Quorvelle", the drive menu),
+        // and a modal box would block them. Only a box shown over a modal
+        // window (the result window deleting) is modal to the whole program:
+        // that window would otherwise keep the click on "Přerušit" from it.
+        QWidget* modal = QApplication::activeModalWidget();
+        setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));

@@ -10,7 +10,11 @@ TaskWindowList DisableTaskWindows(const QWidget* except)
             continue;
         }
         const Qt::WindowType type = window->windowType();
-        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop) {
+        // Popups, and windows the window manager never sees: the tray
+        // icons are such windows, and their menus must answer while a box
+        // shows ("Ukončit Quorvelle", the drive menu).
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop ||
+            window->windowFlags().testFlag(Qt::BypassWindowManagerHint)) {
             continue;
         }
         window->setEnabled(false);

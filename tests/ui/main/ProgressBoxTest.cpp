@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -143,6 +144,26 @@ TEST_F(ProgressBoxTest, AbortAsksFirstAndNoNeverClearsTheFlag)
     EXPECT_TRUE(MainForm->isEnabled()) << "no second window list was taken";
     show();
     EXPECT_FALSE(InfoBox->Aborted);
+}
+
+// A tray icon is a window the window manager never sees; a click on it
+// goes through the window system while the box shows, and it answers.
+TEST_F(ProgressBoxTest, TheTrayIconsTakeClicksWhileTheBoxShows)
+{
+    struct TrayIcon : QWidget
+    {
+        TrayIcon() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint) {}
+        void mousePressEvent(QMouseEvent*) override { ++presses; }
+        int presses = 0;
+    } icon;
+    icon.setGeometry(900, 700, 24, 24);
+    icon.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&icon));
+    show();
+    EXPECT_FALSE(MainForm->isEnabled());
+    QTest::mouseClick(icon.windowHandle(), Qt::RightButton, {}, QPoint(8, 8));
+    EXPECT_EQ(icon.presses, 1) << "the tray icon took the click";
+    InfoBox->hide();
 }
 
 TEST_F(ProgressBoxTest, TheUserCannotCloseTheBox)
