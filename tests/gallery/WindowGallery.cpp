@@ -5,6 +5,7 @@
 #include "engine/CleanTypes.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/WinTypes.h"
+#include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/TCleanDefine.h"
 #include "ui/cleaner/TCleanResult.h"
@@ -21,6 +22,7 @@
 #include "ui/info/TDetails.h"
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/MultiRowTabBar.h"
+#include "ui/main/SaveFailure.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TCommaLineEditor.h"
@@ -41,10 +43,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace platform;
@@ -66,6 +70,28 @@ void settle(QWidget* window)
     window->show();
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+// A box of the program as the real message box draws it: visited while it
+// shows, then closed. The script that answers boxes is set aside meanwhile.
+void visitBox(const QString& name, const std::function<void()>& show, const WindowGallery::Visit& visit)
+{
+    const MessageBoxHandler script = setMessageBoxHandler({});
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            return;
+        }
+        poll.stop();
+        settle(box);
+        visit(name, box);
+        box->reject();
+    });
+    poll.start(10);
+    show();
+    poll.stop();
+    setMessageBoxHandler(script);
 }
 
 // A tab widget's pages, each shown in turn.
@@ -238,6 +264,21 @@ void WindowGallery::visitAll(const Visit& visit)
         settle(&editor);
         visit(QStringLiteral("list-editor"), &editor);
     }
+    visitBox(
+        QStringLiteral("box-list-item-refused"),
+        [] {
+            TCommaLineEditor editor(MainForm);
+            editor.ItemAcceptable(QStringLiteral("*.tmp;*.bak"));
+        },
+        visit);
+    visitBox(
+        QStringLiteral("box-settings-not-saved"),
+        [] { ShowSettingsNotSaved(MainForm, QStringLiteral("tamberly.ini")); }, visit);
+    visitBox(
+        QStringLiteral("box-settings-not-saved-at-exit"),
+        [] { ShowSettingsNotSaved(MainForm, QStringLiteral("tamberly.ini"), SettingsInUse::ProgramEnds); }, visit);
+    visitBox(
+        QStringLiteral("box-cache-not-saved"), [] { ShowCacheNotSaved(MainForm); }, visit);
     {
         InfoBox->ShowInfo(MainForm, QStringLiteral("Quorvelle [DiskCleaner]"),
                           QStringLiteral("Prohledávám složky, moment prosím..."),

@@ -87,10 +87,26 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
         });
     }
     QApplication::setFont(original);
-    for (const char* name :
-         {"main-window-bytes", "settings-1", "about", "console", "cleaner-1", "result-junk", "result-big-files",
-          "result-duplicates", "quick-clean-summary", "internet-cache", "drive-details-1", "folder-statistics",
-          "folder-statistics-types", "folder-statistics-list", "watcher", "watcher-message"}) {
+    for (const char* name : {"main-window-bytes",
+                             "settings-1",
+                             "about",
+                             "console",
+                             "cleaner-1",
+                             "result-junk",
+                             "result-big-files",
+                             "result-duplicates",
+                             "quick-clean-summary",
+                             "internet-cache",
+                             "drive-details-1",
+                             "folder-statistics",
+                             "folder-statistics-types",
+                             "folder-statistics-list",
+                             "watcher",
+                             "watcher-message",
+                             "box-list-item-refused",
+                             "box-settings-not-saved",
+                             "box-settings-not-saved-at-exit",
+                             "box-cache-not-saved"}) {
         EXPECT_TRUE(visited.contains(QString::fromLatin1(name))) << name << " was not opened";
     }
     EXPECT_TRUE(failures.isEmpty()) << "font " << QApplication::font().family().toStdString() << ", "
