@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +46,11 @@ TEST(QtTranslationsTest, QtsOwnButtonsDialogsAndMenusSpeakCzech)
     ASSERT_NE(fileName, nullptr);
     EXPECT_NE(lookIn->text(), "Look in:");
     EXPECT_NE(fileName->text(), "File &name:");
+
+    // The type column of the file dialog's list: a folder's type.
+    QFileSystemModel files;
+    const QModelIndex root = files.setRootPath(QDir::tempPath());
+    EXPECT_EQ(files.type(root), "Složka");
 
     QCoreApplication::removeTranslator(czech.get());
 }
