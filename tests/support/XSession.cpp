@@ -36,9 +36,11 @@ QString XSession::missingTools()
 bool XSession::start()
 {
     // Servers started side by side can race for a display number: a server
-    // that does not answer is replaced by a new one.
+    // that does not answer, or that gave up its number to another, is
+    // replaced by a new one.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (startServer() && !tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).isEmpty()) {
+        if (startServer() && !tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).isEmpty() &&
+            m_server.state() == QProcess::Running) {
             return true;
         }
         stopServer();
