@@ -147,6 +147,17 @@ IniDocument newHostIni(State& s, const QString& prefix, const QString& path)
     return doc;
 }
 
+// Where a file that is no map is kept: host.ini.bad, or, when an earlier
+// one is kept there still, the first free host.ini.bad.2, .3, ...
+QString keptBadName(const QString& path)
+{
+    QString bad = path + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(bad) && n < 1000; ++n) {
+        bad = path + QStringLiteral(".bad.%1").arg(n);
+    }
+    return bad;
+}
+
 IniDocument& hostIniLocked(State& s)
 {
     if (!s.hostIni) {
@@ -161,8 +172,9 @@ IniDocument& hostIniLocked(State& s)
                                        "souboru a spusťte program znovu.")
                             .arg(path);
         } else if (!readHostIni(path, doc)) {
-            // A file that is no map is kept for the user and replaced by the defaults.
-            const QString bad = path + QStringLiteral(".bad");
+            // A file that is no map is kept for the user and replaced by the
+            // defaults; an earlier kept file is not replaced.
+            const QString bad = keptBadName(path);
             if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData()) == 0) {
                 doc = newHostIni(s, prefix, path);
                 if (s.problem.isEmpty()) {

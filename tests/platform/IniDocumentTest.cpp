@@ -313,6 +313,12 @@ TEST(HostIni, AFileThatIsNoMapIsKeptAsBadAndEveryProblemIsSaidOnce)
         ASSERT_TRUE(written.load(path));
         EXPECT_EQ(written.value("Drives", "C"), "/") << "defaults written";
     }
+    // A second file that is no map does not replace the first one kept.
+    writeAll(path, "second notes\r\n");
+    Host::reload();
+    EXPECT_TRUE(Host::readProblem().contains(path + ".bad.2"));
+    EXPECT_EQ(readAll(path + ".bad"), cases[2].bytes);
+    EXPECT_EQ(readAll(path + ".bad.2"), "second notes\r\n");
     // A hand-written map with a line that is no value is a map.
     writeAll(path, "[Drives]\r\nC=/\r\noops\r\n");
     Host::reload();
