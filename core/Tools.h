@@ -57,7 +57,10 @@ qint64 GetFolderSize(const QString& folder, bool recursive);
 // folders first; with removeFolders the emptied subfolders go too, never the
 // starting folder. False when a matching file could not be deleted (the
 // others are deleted all the same) or the walk could not reach every folder.
-bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders);
+// With inside, the folder is reached from that folder without links
+// (platform::FolderResolver::openInside): a link inside it leads nowhere.
+bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders,
+                       const QString& inside = QString());
 // Appends the walk to FolderList, then makes the drive's root the current
 // folder of the Windows view.
 void CollectFolders(const QString& folder);

@@ -3,6 +3,7 @@
 #include "core/IniFiles.h"
 #include "core/Tools.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 
@@ -142,20 +143,24 @@ void TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
         if (roaming.isEmpty()) {
             continue;
         }
+        // Reached from the Firefox folders without links: a profile folder,
+        // or a folder above it, that is a link leads out of them.
         if (cache) {
-            DeleteFolderFiles(roaming + QStringLiteral("Cache\\*.*"), true, false);
+            DeleteFolderFiles(roaming + QStringLiteral("Cache\\*.*"), true, false, Info.RoamingFolder);
             if (!local.isEmpty()) {
-                DeleteFolderFiles(local + QStringLiteral("Cache\\*.*"), true, false);
+                DeleteFolderFiles(local + QStringLiteral("Cache\\*.*"), true, false, Info.LocalFolder);
             }
         }
+        platform::FolderResolver resolver;
+        const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
         if (cookies) {
-            platform::deleteFile(roaming + QStringLiteral("cookies.txt"));
+            folder.deleteFile(QStringLiteral("cookies.txt"));
         }
         if (history) {
-            platform::deleteFile(roaming + QStringLiteral("history.dat"));
+            folder.deleteFile(QStringLiteral("history.dat"));
         }
         if (formHistory) {
-            platform::deleteFile(roaming + QStringLiteral("formhistory.dat"));
+            folder.deleteFile(QStringLiteral("formhistory.dat"));
         }
     }
 }

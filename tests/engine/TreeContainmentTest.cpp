@@ -9,10 +9,12 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "platform/FolderTree.h"
+#include "platform/Paths.h"
 #include "platform/TimedCall.h"
 
 #include "tests/engine/EngineFixtures.h"
 #include "tests/support/HostileTree.h"
+#include "tests/support/JunkNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@
 
 #include <functional>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -310,6 +314,80 @@ TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
     explorer.Clean(true, false, false);
     EXPECT_TRUE(enginetest::cachedUrls().isEmpty());
     EXPECT_FALSE(env.exists(cache + "Content.IE5\\own.htm"));
+    expectOutsideUnchanged();
+}
+
+// A profile folder (or a folder above it inside the Firefox folders) that is
+// a link leads out of the Firefox folders: nothing through it is cleaned,
+// while a profile that is really there is.
+TEST_P(TreeContainmentTest, AFirefoxProfileReachedThroughALinkIsNotCleaned)
+{
+    using enginetest::localFirefox;
+    using enginetest::roamingFirefox;
+    const QString elsewhere = host("C:\\Elsewhere");
+    for (const char* name : {"/a/Cache/one", "/a/cookies.txt", "/a/history.dat", "/a/formhistory.dat"}) {
+        QDir().mkpath(QFileInfo(elsewhere + name).absolutePath());
+        QFile file(elsewhere + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const OutsideWitness elsewhereWitness(elsewhere);
+    // a.default is a link, Profiles (above b) is one, c.default is really there.
+    env.writeFile(roamingFirefox() + "profiles.ini", "[Profile0]\nName=a\nPath=a.default\n[Profile1]\nName=b\nPath="
+                                                     "Profiles\\a\n[Profile2]\nName=c\nPath=c.default\n");
+    enginetest::seedFirefoxProfile(env, "a.default\\", 10, 1);
+    enginetest::seedFirefoxProfile(env, "c.default\\", 10, 1);
+    QDir(host(roamingFirefox() + "a.default")).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere + "/a", host(roamingFirefox() + "a.default")));
+    ASSERT_TRUE(QFile::link(elsewhere, host(roamingFirefox() + "Profiles")));
+
+    TFireFox firefox;
+    firefox.Clean(true, true, true, true);
+    EXPECT_EQ(elsewhereWitness.snapshot(), elsewhereWitness.before());
+    EXPECT_FALSE(env.exists(roamingFirefox() + "c.default\\cookies.txt"));
+    EXPECT_FALSE(env.exists(roamingFirefox() + "c.default\\Cache\\two"));
+    EXPECT_FALSE(env.exists(localFirefox() + "a.default\\Cache\\B\\three"));
+    expectOutsideUnchanged();
+}
+
+// A drive whose host root is written with a trailing "/" and holds
+// characters outside ASCII: its folders, including ones whose own names
+// hold bytes that are not UTF-8, are walked, searched, measured and cleaned
+// (to the trash and directly) like any other.
+TEST_P(TreeContainmentTest, ADriveWithAnOddHostRootIsWalkedAndCleanedExactly)
+{
+    const QString root = env.root() + QStringLiteral("/Disk \u00FA\u010D/");
+    env.addDrive('E', 3, {}, root);
+    const QByteArray hostRoot = QFile::encodeName(QDir::cleanPath(root));
+    std::vector<testsupport::JunkFile> files[2];
+    const QByteArray folders[2] = {hostRoot + "/trash\xff", hostRoot + "/gone\xfe:"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(::mkdir(folders[i].constData(), 0777), 0);
+        files[i] = testsupport::makeJunkNames(folders[i]);
+    }
+    const testsupport::FindTotals totals = testsupport::findTotals(hostRoot);
+    EXPECT_EQ(GetFolderSize("E:\\", true), totals.size);
+    EXPECT_EQ(FolderList.size(), totals.folders + 1);
+
+    for (int i = 0; i < 2; ++i) {
+        const bool toTrash = i == 0;
+        SCOPED_TRACE(toTrash ? "to the trash" : "deleted");
+        TFileSearcher searcher;
+        searcher.SetUseRecycleBin(toTrash);
+        searcher.Folders.Add(platform::hostBytesToWindowsPath(folders[i]));
+        searcher.AddMaskGroup("*.tmp;*.dat", "", true);
+        searcher.Execute();
+        ASSERT_EQ(searcher.Results.Count(), int(files[i].size()));
+        while (searcher.Results.Count() > 0) {
+            const QByteArray host = platform::toHostBytes(searcher.Results.Items(0)->GetFullName());
+            ASSERT_EQ(searcher.DeleteItem(0), drDeleted) << host.toHex().toStdString();
+            EXPECT_FALSE(testsupport::hostEntryExists(host));
+        }
+        for (const testsupport::JunkFile& file : files[i]) {
+            EXPECT_FALSE(testsupport::hostEntryExists(file.hostPath)) << file.hostPath.toHex().toStdString();
+        }
+    }
+    EXPECT_EQ(testsupport::findTotals(hostRoot).files, 0);
     expectOutsideUnchanged();
 }
 
