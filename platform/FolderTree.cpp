@@ -133,7 +133,16 @@ int openBeneath(int dirFd, const QByteArray& relative, quint64 mountId)
             return -1;
         }
         const int next = ::openat(current, part.constData(), flags);
-        const int error = errno;
+        int error = errno;
+        if (next < 0 && error == ENOTDIR) {
+            // A link opened with O_NOFOLLOW | O_DIRECTORY says ENOTDIR; it is
+            // told as openat2 tells it, so that a caller can tell a link.
+            struct stat st
+            {};
+            if (::fstatat(current, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                error = ELOOP;
+            }
+        }
         if (current != dirFd) {
             ::close(current);
         }

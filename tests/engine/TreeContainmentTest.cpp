@@ -317,6 +317,22 @@ TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
     expectOutsideUnchanged();
 }
 
+// A link above the start folder is the way to it, on a kernel with openat2
+// and without: the walk, the search and the deletion of its rows go where
+// the link leads, and still never through a link below the start.
+TEST_P(TreeContainmentTest, AStartFolderBelowALinkIsWalkedAndCleaned)
+{
+    ASSERT_TRUE(QFile::link(host("D:\\Tree"), host("C:\\Via")));
+    ASSERT_TRUE(QFile::link(outside, host("D:\\Tree\\sub\\out")));
+    EXPECT_EQ(GetFolderSize("C:\\Via\\sub\\", true), 3 + 4);
+    TFileSearcher searcher;
+    const QStringList junk = {"C:\\Via\\sub\\deeper\\junk3.tmp", "C:\\Via\\sub\\junk2.tmp"};
+    EXPECT_EQ(search(searcher, "C:\\Via\\sub\\"), junk);
+    EXPECT_EQ(deleteRows(searcher), junk);
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    expectOutsideUnchanged();
+}
+
 // A profile folder (or a folder above it inside the Firefox folders) that is
 // a link leads out of the Firefox folders: nothing through it is cleaned,
 // while a profile that is really there is.
