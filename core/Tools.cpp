@@ -101,6 +101,12 @@ std::vector<platform::FindData> folderFiles(const platform::OpenFolder& folder, 
     return files;
 }
 
+// The folder from its drive, or from inside when that is given.
+platform::OpenFolder openFolder(platform::FolderResolver& resolver, const QString& folder, const QString& inside)
+{
+    return inside.isEmpty() ? resolver.open(folder) : resolver.openInside(inside, folder);
+}
+
 } // namespace
 
 qint64 GetFileSize64(const QString& fileName)
@@ -164,7 +170,7 @@ QString BlockReadString(platform::UntypedFile& file)
     return platform::fromAnsi(bytes);
 }
 
-qint64 GetFolderSize(const QString& folder, bool recursive)
+qint64 GetFolderSize(const QString& folder, bool recursive, const QString& inside)
 {
     FolderList.clear();
     qint64 total = 0;
@@ -172,14 +178,15 @@ qint64 GetFolderSize(const QString& folder, bool recursive)
         // One listing per folder finds both its subfolders and its files; the
         // total is the same as listing the collected folders a second time.
         const platform::WalkStatus status = collectFolders(
-            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr);
+            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr,
+            inside);
         if (status == platform::WalkStatus::OutOfHandles) {
             return -1; // deeper than the walk can go: no total rather than a short one
         }
     } else if (isRootedFolder(folder)) {
         FolderList.append(folder);
         platform::FolderResolver resolver;
-        for (const platform::FindData& data : folderFiles(resolver.open(folder), kAllFiles)) {
+        for (const platform::FindData& data : folderFiles(openFolder(resolver, folder, inside), kAllFiles)) {
             total += data.size;
         }
     }
@@ -205,8 +212,7 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     if (!recursive) {
         FolderList.append(folder);
         platform::FolderResolver resolver;
-        const platform::OpenFolder open =
-            inside.isEmpty() ? resolver.open(folder) : resolver.openInside(inside, folder);
+        const platform::OpenFolder open = openFolder(resolver, folder, inside);
         QStringList names;
         for (const platform::FindData& data : folderFiles(open, mask)) {
             names << data.name;

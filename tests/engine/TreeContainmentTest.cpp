@@ -334,8 +334,8 @@ TEST_P(TreeContainmentTest, AStartFolderBelowALinkIsWalkedAndCleaned)
 }
 
 // A profile folder (or a folder above it inside the Firefox folders) that is
-// a link leads out of the Firefox folders: nothing through it is cleaned,
-// while a profile that is really there is.
+// a link leads out of the Firefox folders: nothing through it is measured or
+// cleaned, while a profile that is really there is.
 TEST_P(TreeContainmentTest, AFirefoxProfileReachedThroughALinkIsNotCleaned)
 {
     using enginetest::localFirefox;
@@ -358,6 +358,9 @@ TEST_P(TreeContainmentTest, AFirefoxProfileReachedThroughALinkIsNotCleaned)
     ASSERT_TRUE(QFile::link(elsewhere, host(roamingFirefox() + "Profiles")));
 
     TFireFox firefox;
+    // Measured as cleaned: c.default's 20 + 10 bytes of cache and three
+    // 1-byte files, a.default's local cache of 10 bytes; nothing of elsewhere.
+    EXPECT_EQ(firefox.GetTotalSize(), 20 + 10 + 3 + 10);
     firefox.Clean(true, true, true, true);
     EXPECT_EQ(elsewhereWitness.snapshot(), elsewhereWitness.before());
     EXPECT_FALSE(env.exists(roamingFirefox() + "c.default\\cookies.txt"));
