@@ -423,7 +423,7 @@ FolderResolver::FolderResolver()
 {
     auto points = std::make_shared<MountPoints>();
     for (const MountEntry& mount : mountsNow()) {
-        points->push_back(QFile::encodeName(mount.mountPoint));
+        points->push_back(mount.hostMountPoint);
     }
     std::sort(points->begin(), points->end());
     points->erase(std::unique(points->begin(), points->end()), points->end());

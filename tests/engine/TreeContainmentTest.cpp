@@ -27,7 +27,9 @@
 #include <functional>
 #include <mutex>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -314,6 +316,30 @@ TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
     explorer.Clean(true, false, false);
     EXPECT_TRUE(enginetest::cachedUrls().isEmpty());
     EXPECT_FALSE(env.exists(cache + "Content.IE5\\own.htm"));
+    expectOutsideUnchanged();
+}
+
+// A mount point whose name is no UTF-8 is known from the mount table by its
+// bytes like any other: never entered nor looked at.
+TEST_P(TreeContainmentTest, AMountPointOfAnyHostNameIsNeverEntered)
+{
+    const QByteArray net = QFile::encodeName(host("D:\\Tree")) + "/net\xff";
+    ASSERT_EQ(::mkdir(net.constData(), 0777), 0);
+    const int fd = ::open((net + "/remote.tmp").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QFile table(env.root() + "/mounts");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("server:/export " + net + " nfs4 rw 0 0\n");
+    table.close();
+    env.setHostValue("Host", "MountTable", env.root() + "/mounts");
+
+    TFileSearcher searcher;
+    EXPECT_EQ(search(searcher), kAllJunk);
+    EXPECT_EQ(GetFolderSize("D:\\Tree\\", true), 1 + 2 + 3 + 4);
+    EXPECT_TRUE(DeleteFolderFiles("D:\\Tree\\*.tmp", true, false));
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    EXPECT_EQ(::access((net + "/remote.tmp").constData(), F_OK), 0);
     expectOutsideUnchanged();
 }
 
