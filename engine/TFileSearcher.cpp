@@ -439,16 +439,18 @@ void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindDat
 
 TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
 {
-    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {});
+    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {}, {});
 }
 
 TDeleteResult TFileSearcher::DeleteRow(const TFileInfoItem& row)
 {
-    return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno});
+    return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno},
+                          {row.FileDev, row.FileIno});
 }
 
 TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString& name,
-                                            const platform::FolderIdentity& identity)
+                                            const platform::FolderIdentity& identity,
+                                            const platform::FolderIdentity& file)
 {
     const QString fileName = folder + name;
     if (ConfirmDelete && OnConfirmDelete) {
@@ -471,6 +473,9 @@ TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString
     const quint32 original = open.fileAttributes(name);
     if (original == platform::InvalidFileAttributes) {
         return drNotFound;
+    }
+    if (file.known() && !(open.entryIdentity(name) == file)) {
+        return drFailed; // another file under the name since the search
     }
     // A move to the trash is a rename, which the read-only attribute does not
     // stop: the file keeps its attributes there and comes back as it was.

@@ -332,6 +332,15 @@ quint32 OpenFolder::fileAttributes(const QString& name) const
     return data.attributes;
 }
 
+FolderIdentity OpenFolder::entryIdentity(const QString& name) const
+{
+    Identity entry;
+    if (!isOpen() || !identityAt(m_fd, hostNameOf(name).constData(), 0, entry)) {
+        return {};
+    }
+    return entry.id;
+}
+
 bool OpenFolder::deleteFile(const QString& name) const
 {
     const QByteArray host = hostNameOf(name);

@@ -67,6 +67,9 @@ public:
     // Attributes of a file of this folder (not a folder, nor a link to one);
     // InvalidFileAttributes when there is none by that name.
     quint32 fileAttributes(const QString& name) const;
+    // Device and inode of the entry of this folder by that name (the entry
+    // itself, never a link's target); 0/0 when there is none.
+    FolderIdentity entryIdentity(const QString& name) const;
     // Deletes a file of this folder; refuses folders, links to folders and
     // read-only files (ErrorAccessDenied) as deleteFile does.
     bool deleteFile(const QString& name) const;

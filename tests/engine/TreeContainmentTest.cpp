@@ -319,6 +319,30 @@ TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
     expectOutsideUnchanged();
 }
 
+// A file replaced under its name after the search (a program saving a new
+// version by renaming it over the old one) is not the file the row showed:
+// it stays, directly and to the trash, and the other rows are deleted.
+TEST_P(TreeContainmentTest, AFileReplacedSinceTheSearchIsNotDeleted)
+{
+    for (const bool toTrash : {false, true}) {
+        SCOPED_TRACE(toTrash ? "to the trash" : "deleted");
+        env.writeFile("D:\\Tree\\junk.tmp", "1");
+        env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+        TFileSearcher searcher;
+        searcher.SetUseRecycleBin(toTrash);
+        ASSERT_EQ(search(searcher).size(), 3);
+        env.writeFile("D:\\Tree\\new.part", "the new version");
+        ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\new.part")).constData(),
+                           QFile::encodeName(host("D:\\Tree\\sub\\junk2.tmp")).constData()),
+                  0);
+        EXPECT_EQ(deleteRows(searcher), QStringList({"D:\\Tree\\junk.tmp", "D:\\Tree\\sub\\deeper\\junk3.tmp"}));
+        EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "the new version");
+        EXPECT_FALSE(env.exists("D:\\Tree\\junk.tmp"));
+        env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+    }
+    expectOutsideUnchanged();
+}
+
 // A mount point whose name is no UTF-8 is known from the mount table by its
 // bytes like any other: never entered nor looked at.
 TEST_P(TreeContainmentTest, AMountPointOfAnyHostNameIsNeverEntered)
