@@ -235,11 +235,16 @@ std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& fo
     // The folder the walk saw, reopened from its mount without links: one
     // replaced by a link since is not listed.
     std::vector<platform::FindData> files;
-    const platform::OpenFolder open = resolver().open(folder, m_folderIdentities.value(folder));
+    const platform::OpenFolder open = openSearchedFolder(folder);
     if (open.isOpen()) {
         open.listFiles(files);
     }
     return files;
+}
+
+platform::OpenFolder TFileSearcher::openSearchedFolder(const QString& folder)
+{
+    return resolver().open(folder, m_folderIdentities.value(folder));
 }
 
 void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
@@ -385,7 +390,7 @@ void TFileSearcher::ListFiles(const QString& folder, const QString& mask, TSorte
     if (FindMaskSet::isRefused(mask) || mask.isEmpty()) {
         return;
     }
-    const platform::OpenFolder open = resolver().open(folder, m_folderIdentities.value(folder));
+    const platform::OpenFolder open = openSearchedFolder(folder);
     std::vector<platform::FindData> files;
     if (open.isOpen()) {
         open.listFiles(files, mask);

@@ -128,6 +128,9 @@ protected:
     // order the system returns them; a folder a walk of this searcher saw is
     // listed only while it is still that folder.
     std::vector<platform::FindData> ListFileEntries(const QString& folder);
+    // The folder, reopened from its mount without links; a folder a walk of
+    // this searcher saw only while it is still that folder.
+    platform::OpenFolder openSearchedFolder(const QString& folder);
     void stage(quint8 stage, qint32 count);
     void progress(quint8 kind, qint32 position, const QString& path);
     // True for a search root that names a folder by an absolute path.

@@ -341,6 +341,20 @@ FolderIdentity OpenFolder::entryIdentity(const QString& name) const
     return entry.id;
 }
 
+bool OpenFolder::fileStatus(const QString& name, FileStatus& status) const
+{
+    status = FileStatus{};
+    struct stat st
+    {};
+    if (!isOpen() || ::fstatat(m_fd, hostNameOf(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(ErrorFileNotFound);
+    }
+    status.isRegular = S_ISREG(st.st_mode);
+    status.ownedByUser = st.st_uid == ::geteuid();
+    setLastError(ErrorSuccess);
+    return true;
+}
+
 bool OpenFolder::deleteFile(const QString& name) const
 {
     const QByteArray host = hostNameOf(name);

@@ -22,6 +22,7 @@
 // the soft limit is raised to the hard one): when that runs out the walk ends
 // with OutOfHandles instead of passing a partial result off as whole.
 
+#include "platform/FileStatus.h"
 #include "platform/Files.h"
 
 #include <QByteArray>
@@ -70,6 +71,9 @@ public:
     // Device and inode of the entry of this folder by that name (the entry
     // itself, never a link's target); 0/0 when there is none.
     FolderIdentity entryIdentity(const QString& name) const;
+    // Kind and owner of the entry of this folder by that name (FileStatus.h);
+    // false when there is none.
+    bool fileStatus(const QString& name, FileStatus& status) const;
     // Deletes a file of this folder; refuses folders, links to folders and
     // read-only files (ErrorAccessDenied) as deleteFile does.
     bool deleteFile(const QString& name) const;
