@@ -82,7 +82,8 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
         for (platform::FindData& data : files) {
             const QString fileName = folder + data.name;
             platform::FileStatus status;
-            const bool ownRegular = open.fileStatus(data.name, status) && status.isRegular && status.ownedByUser;
+            const bool ownRegular =
+                ownedOnly && open.fileStatus(data.name, status) && status.isRegular && status.ownedByUser;
             FileList.Add(fileName);
             listed.insert(fileName, ListedFile{folder, std::move(data), ownRegular});
         }
