@@ -50,7 +50,8 @@ using LeaveVisitor = std::function<void(const platform::OpenFolder& folder, cons
 // and any delete built on it, stays inside its tree. A start folder that is
 // missing (or a link, or on a drive that does not answer) is listed all the
 // same, with nothing below it.
-platform::WalkStatus addFolderTree(const QString& folder, const FileVisitor& onFile, const LeaveVisitor& onLeave)
+platform::WalkStatus addFolderTree(const QString& folder, const FileVisitor& onFile, const LeaveVisitor& onLeave,
+                                   const QString& inside = QString())
 {
     if (!isRootedFolder(folder)) {
         return platform::WalkStatus::NotFound;
@@ -69,7 +70,7 @@ platform::WalkStatus addFolderTree(const QString& folder, const FileVisitor& onF
         };
     }
     callbacks.leave = onLeave;
-    const platform::WalkStatus status = platform::walkTree(folder, callbacks);
+    const platform::WalkStatus status = platform::walkTree(folder, callbacks, inside);
     if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
         FolderList.append(folder);
     }
@@ -78,10 +79,11 @@ platform::WalkStatus addFolderTree(const QString& folder, const FileVisitor& onF
 
 // The walk leaves the Windows view's current folder on the drive's root of
 // the folder; the host's working directory is never touched.
-platform::WalkStatus collectFolders(const QString& folder, const FileVisitor& onFile, const LeaveVisitor& onLeave)
+platform::WalkStatus collectFolders(const QString& folder, const FileVisitor& onFile, const LeaveVisitor& onLeave,
+                                    const QString& inside = QString())
 {
     const QString expanded = platform::expandFileName(folder);
-    const platform::WalkStatus status = addFolderTree(folder, onFile, onLeave);
+    const platform::WalkStatus status = addFolderTree(folder, onFile, onLeave, inside);
     if (expanded.size() >= 3) {
         platform::setCurrentDirectory(expanded.left(3));
     }
@@ -97,6 +99,12 @@ std::vector<platform::FindData> folderFiles(const platform::OpenFolder& folder, 
         folder.listFiles(files, mask);
     }
     return files;
+}
+
+// The folder from its drive, or from inside when that is given.
+platform::OpenFolder openFolder(platform::FolderResolver& resolver, const QString& folder, const QString& inside)
+{
+    return inside.isEmpty() ? resolver.open(folder) : resolver.openInside(inside, folder);
 }
 
 } // namespace
@@ -162,7 +170,7 @@ QString BlockReadString(platform::UntypedFile& file)
     return platform::fromAnsi(bytes);
 }
 
-qint64 GetFolderSize(const QString& folder, bool recursive)
+qint64 GetFolderSize(const QString& folder, bool recursive, const QString& inside)
 {
     FolderList.clear();
     qint64 total = 0;
@@ -170,21 +178,22 @@ qint64 GetFolderSize(const QString& folder, bool recursive)
         // One listing per folder finds both its subfolders and its files; the
         // total is the same as listing the collected folders a second time.
         const platform::WalkStatus status = collectFolders(
-            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr);
+            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr,
+            inside);
         if (status == platform::WalkStatus::OutOfHandles) {
             return -1; // deeper than the walk can go: no total rather than a short one
         }
     } else if (isRootedFolder(folder)) {
         FolderList.append(folder);
         platform::FolderResolver resolver;
-        for (const platform::FindData& data : folderFiles(resolver.open(folder), kAllFiles)) {
+        for (const platform::FindData& data : folderFiles(openFolder(resolver, folder, inside), kAllFiles)) {
             total += data.size;
         }
     }
     return total;
 }
 
-bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders)
+bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders, const QString& inside)
 {
     const QString folder = platform::extractFilePath(folderAndMask);
     const QString mask = platform::extractFileName(folderAndMask);
@@ -203,7 +212,7 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     if (!recursive) {
         FolderList.append(folder);
         platform::FolderResolver resolver;
-        const platform::OpenFolder open = resolver.open(folder);
+        const platform::OpenFolder open = openFolder(resolver, folder, inside);
         QStringList names;
         for (const platform::FindData& data : folderFiles(open, mask)) {
             names << data.name;
@@ -234,7 +243,8 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
             if (removeFolders && parent) {
                 parent->removeChild(in);
             }
-        });
+        },
+        inside);
     // A walk that could not reach every folder has not deleted every match;
     // a folder that is not there (or is a link) has nothing to delete.
     return result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);

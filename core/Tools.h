@@ -51,13 +51,17 @@ QString BlockReadString(platform::UntypedFile& file);
 // first) is not walked at all. Events are pumped about every 30 ms.
 
 // Total of the sizes of the files (every attribute but the folder one); -1
-// when the tree is deeper than the walk's open handles allow.
-qint64 GetFolderSize(const QString& folder, bool recursive);
+// when the tree is deeper than the walk's open handles allow. With inside as
+// for DeleteFolderFiles.
+qint64 GetFolderSize(const QString& folder, bool recursive, const QString& inside = QString());
 // Deletes the files matching the mask in the folder (and below), deepest
 // folders first; with removeFolders the emptied subfolders go too, never the
 // starting folder. False when a matching file could not be deleted (the
 // others are deleted all the same) or the walk could not reach every folder.
-bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders);
+// With inside, the folder is reached from that folder without links
+// (platform::FolderResolver::openInside): a link inside it leads nowhere.
+bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders,
+                       const QString& inside = QString());
 // Appends the walk to FolderList, then makes the drive's root the current
 // folder of the Windows view.
 void CollectFolders(const QString& folder);

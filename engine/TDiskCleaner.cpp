@@ -17,6 +17,7 @@ struct ListedFile
 {
     QString folder;
     platform::FindData data;
+    bool ownRegular = false; // a regular file of the user, in the folder as listed
 };
 
 } // namespace
@@ -70,22 +71,28 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
     // Each row is built from its folder and its name as listed, with the
     // listing's size and date: a full path is never split again, nor its
     // file looked up a second time.
+    // Whether a file is the user's is asked of the folder as listed.
     QHash<QString, ListedFile> listed;
     for (const QString& folder : SearchFolders) {
-        for (platform::FindData& data : ListFileEntries(folder)) {
+        const platform::OpenFolder open = openSearchedFolder(folder);
+        std::vector<platform::FindData> files;
+        if (open.isOpen()) {
+            open.listFiles(files);
+        }
+        for (platform::FindData& data : files) {
             const QString fileName = folder + data.name;
+            platform::FileStatus status;
+            const bool ownRegular =
+                ownedOnly && open.fileStatus(data.name, status) && status.isRegular && status.ownedByUser;
             FileList.Add(fileName);
-            listed.insert(fileName, ListedFile{folder, std::move(data)});
+            listed.insert(fileName, ListedFile{folder, std::move(data), ownRegular});
         }
     }
     for (const QString& file : FileList) {
-        if (ownedOnly) {
-            platform::FileStatus status;
-            if (!platform::fileStatus(file, status) || !status.isRegular || !status.ownedByUser) {
-                continue;
-            }
-        }
         const ListedFile& entry = listed[file];
+        if (ownedOnly && !entry.ownRegular) {
+            continue;
+        }
         TFileInfoItem* row = Results.AddFoundFile(entry.folder, entry.data.name, entry.data.size,
                                                   ListingFileDate(entry.data.lastWriteMSecs), kind, clWindow,
                                                   SpecialGroupColors[size_t(groupId)], groupId);

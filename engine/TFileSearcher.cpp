@@ -235,11 +235,16 @@ std::vector<platform::FindData> TFileSearcher::ListFileEntries(const QString& fo
     // The folder the walk saw, reopened from its mount without links: one
     // replaced by a link since is not listed.
     std::vector<platform::FindData> files;
-    const platform::OpenFolder open = resolver().open(folder, m_folderIdentities.value(folder));
+    const platform::OpenFolder open = openSearchedFolder(folder);
     if (open.isOpen()) {
         open.listFiles(files);
     }
     return files;
+}
+
+platform::OpenFolder TFileSearcher::openSearchedFolder(const QString& folder)
+{
+    return resolver().open(folder, m_folderIdentities.value(folder));
 }
 
 void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
@@ -385,7 +390,7 @@ void TFileSearcher::ListFiles(const QString& folder, const QString& mask, TSorte
     if (FindMaskSet::isRefused(mask) || mask.isEmpty()) {
         return;
     }
-    const platform::OpenFolder open = resolver().open(folder, m_folderIdentities.value(folder));
+    const platform::OpenFolder open = openSearchedFolder(folder);
     std::vector<platform::FindData> files;
     if (open.isOpen()) {
         open.listFiles(files, mask);
@@ -439,16 +444,18 @@ void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindDat
 
 TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
 {
-    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {});
+    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {}, {});
 }
 
 TDeleteResult TFileSearcher::DeleteRow(const TFileInfoItem& row)
 {
-    return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno});
+    return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno},
+                          {row.FileDev, row.FileIno});
 }
 
 TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString& name,
-                                            const platform::FolderIdentity& identity)
+                                            const platform::FolderIdentity& identity,
+                                            const platform::FolderIdentity& file)
 {
     const QString fileName = folder + name;
     if (ConfirmDelete && OnConfirmDelete) {
@@ -471,6 +478,9 @@ TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString
     const quint32 original = open.fileAttributes(name);
     if (original == platform::InvalidFileAttributes) {
         return drNotFound;
+    }
+    if (file.known() && !(open.entryIdentity(name) == file)) {
+        return drFailed; // another file under the name since the search
     }
     // A move to the trash is a rename, which the read-only attribute does not
     // stop: the file keeps its attributes there and comes back as it was.

@@ -101,7 +101,8 @@ public:
     TDeleteResult DeleteFile(const QString& fileName);
     // The file of a row, only in the folder the search saw (its FolderDev and
     // FolderIno, when known): a folder replaced since, or reached through a
-    // link or a mount, gives drFailed and nothing is touched.
+    // link or a mount, gives drFailed and nothing is touched; so does a file
+    // that is no longer the one the search listed (FileDev and FileIno).
     TDeleteResult DeleteRow(const TFileInfoItem& row);
     // Deletes the file of row index and removes the row when it was deleted.
     // Throws std::logic_error("Item is not a file type") for a virtual row.
@@ -127,6 +128,9 @@ protected:
     // order the system returns them; a folder a walk of this searcher saw is
     // listed only while it is still that folder.
     std::vector<platform::FindData> ListFileEntries(const QString& folder);
+    // The folder, reopened from its mount without links; a folder a walk of
+    // this searcher saw only while it is still that folder.
+    platform::OpenFolder openSearchedFolder(const QString& folder);
     void stage(quint8 stage, qint32 count);
     void progress(quint8 kind, qint32 position, const QString& path);
     // True for a search root that names a folder by an absolute path.
@@ -140,7 +144,8 @@ private:
     void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group);
     void searchFolder(const QString& folder, const CompiledGroups& masks);
     void expandExcludedFolders();
-    TDeleteResult deleteInFolder(const QString& folder, const QString& name, const platform::FolderIdentity& identity);
+    TDeleteResult deleteInFolder(const QString& folder, const QString& name, const platform::FolderIdentity& identity,
+                                 const platform::FolderIdentity& file);
 
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;

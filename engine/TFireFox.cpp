@@ -3,10 +3,12 @@
 #include "core/IniFiles.h"
 #include "core/Tools.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -91,17 +93,24 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
     if (roaming.isEmpty()) {
         return;
     }
+    // Measured as Clean reaches it: from the Firefox folders without links.
     // A cache too deep to be walked whole (-1) adds nothing rather than a wrong total.
-    const auto cacheSize = [](const QString& folder) {
-        return std::max<qint64>(GetFolderSize(folder + QStringLiteral("Cache\\"), true), 0);
+    const auto cacheSize = [](const QString& folder, const QString& base) {
+        return std::max<qint64>(GetFolderSize(folder + QStringLiteral("Cache\\"), true, base), 0);
     };
-    profile.CacheSize = cacheSize(roaming);
+    profile.CacheSize = cacheSize(roaming, Info.RoamingFolder);
     if (!local.isEmpty()) {
-        profile.CacheSize += cacheSize(local);
+        profile.CacheSize += cacheSize(local, Info.LocalFolder);
     }
-    profile.HistorySize = GetFileSize64(roaming + QStringLiteral("history.dat"));
-    profile.CookiesSize = GetFileSize64(roaming + QStringLiteral("cookies.txt"));
-    profile.FormHistorySize = GetFileSize64(roaming + QStringLiteral("formhistory.dat"));
+    platform::FolderResolver resolver;
+    const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
+    const auto fileSize = [&](const QString& name) {
+        std::vector<platform::FindData> files;
+        return folder.listFiles(files, name) && !files.empty() ? files.front().size : qint64(0);
+    };
+    profile.HistorySize = fileSize(QStringLiteral("history.dat"));
+    profile.CookiesSize = fileSize(QStringLiteral("cookies.txt"));
+    profile.FormHistorySize = fileSize(QStringLiteral("formhistory.dat"));
 }
 
 void TFireFox::GetSizes(qint64& cache, qint64& cookies, qint64& history, qint64& formHistory)
@@ -142,20 +151,24 @@ void TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
         if (roaming.isEmpty()) {
             continue;
         }
+        // Reached from the Firefox folders without links: a profile folder,
+        // or a folder above it, that is a link leads out of them.
         if (cache) {
-            DeleteFolderFiles(roaming + QStringLiteral("Cache\\*.*"), true, false);
+            DeleteFolderFiles(roaming + QStringLiteral("Cache\\*.*"), true, false, Info.RoamingFolder);
             if (!local.isEmpty()) {
-                DeleteFolderFiles(local + QStringLiteral("Cache\\*.*"), true, false);
+                DeleteFolderFiles(local + QStringLiteral("Cache\\*.*"), true, false, Info.LocalFolder);
             }
         }
+        platform::FolderResolver resolver;
+        const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
         if (cookies) {
-            platform::deleteFile(roaming + QStringLiteral("cookies.txt"));
+            folder.deleteFile(QStringLiteral("cookies.txt"));
         }
         if (history) {
-            platform::deleteFile(roaming + QStringLiteral("history.dat"));
+            folder.deleteFile(QStringLiteral("history.dat"));
         }
         if (formHistory) {
-            platform::deleteFile(roaming + QStringLiteral("formhistory.dat"));
+            folder.deleteFile(QStringLiteral("formhistory.dat"));
         }
     }
 }

@@ -54,7 +54,7 @@ bool isDotName(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-std::optional<QString> windowsNameOf(const char* hostName)
+QString windowsNameOf(const char* hostName)
 {
     return windowsNameFromHost(QByteArrayView(hostName, static_cast<qsizetype>(qstrlen(hostName))));
 }

@@ -8,7 +8,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <type_traits>
 
 #include <dirent.h>
@@ -33,7 +32,7 @@ bool isDotName(const char* name);
 // The Windows spelling of a host name as listed (NameMapping.h); every host
 // name has one. Its host spelling back is hostNameOf: empty for a text that
 // spells no host name.
-std::optional<QString> windowsNameOf(const char* hostName);
+QString windowsNameOf(const char* hostName);
 QByteArray hostNameOf(const QString& windowsName);
 
 // Calls visit(const dirent&) for each entry (until it returns false, when

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -132,7 +133,16 @@ int openBeneath(int dirFd, const QByteArray& relative, quint64 mountId)
             return -1;
         }
         const int next = ::openat(current, part.constData(), flags);
-        const int error = errno;
+        int error = errno;
+        if (next < 0 && error == ENOTDIR) {
+            // A link opened with O_NOFOLLOW | O_DIRECTORY says ENOTDIR; it is
+            // told as openat2 tells it, so that a caller can tell a link.
+            struct stat st
+            {};
+            if (::fstatat(current, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+                error = ELOOP;
+            }
+        }
         if (current != dirFd) {
             ::close(current);
         }
@@ -215,10 +225,6 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
 // entry that vanished.
 bool fileEntry(int dirFd, const char* raw, const Identity& folder, FindData& data)
 {
-    const std::optional<QString> name = windowsNameOf(raw);
-    if (!name) {
-        return false;
-    }
     struct stat st
     {};
     if (!fileStat(dirFd, raw, folder, st) || S_ISDIR(st.st_mode)) {
@@ -228,7 +234,7 @@ bool fileEntry(int dirFd, const char* raw, const Identity& folder, FindData& dat
     if (linkToFolder) {
         return false; // listed with the folders, never walked
     }
-    fillFindData(data, *name, st, attributesOf(st, raw[0] == '.', false));
+    fillFindData(data, windowsNameOf(raw), st, attributesOf(st, raw[0] == '.', false));
     return true;
 }
 
@@ -305,11 +311,8 @@ bool OpenFolder::listFiles(std::vector<FindData>& files, const QString& mask) co
         if (mounts && isMountPoint(*m_mountPoints, joinHost(m_hostPath, entry.d_name))) {
             return; // never stat'ed: it may be a mount that does not answer
         }
-        if (wildcard) {
-            const std::optional<QString> name = windowsNameOf(entry.d_name);
-            if (!name || !wildcard->matches(*name)) {
-                return;
-            }
+        if (wildcard && !wildcard->matches(windowsNameOf(entry.d_name))) {
+            return;
         }
         if (fileEntry(m_fd, entry.d_name, self, data)) {
             files.push_back(std::move(data));
@@ -327,6 +330,29 @@ quint32 OpenFolder::fileAttributes(const QString& name) const
     }
     setLastError(ErrorSuccess);
     return data.attributes;
+}
+
+FolderIdentity OpenFolder::entryIdentity(const QString& name) const
+{
+    Identity entry;
+    if (!isOpen() || !identityAt(m_fd, hostNameOf(name).constData(), 0, entry)) {
+        return {};
+    }
+    return entry.id;
+}
+
+bool OpenFolder::fileStatus(const QString& name, FileStatus& status) const
+{
+    status = FileStatus{};
+    struct stat st
+    {};
+    if (!isOpen() || ::fstatat(m_fd, hostNameOf(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail(ErrorFileNotFound);
+    }
+    status.isRegular = S_ISREG(st.st_mode);
+    status.ownedByUser = st.st_uid == ::geteuid();
+    setLastError(ErrorSuccess);
+    return true;
 }
 
 bool OpenFolder::deleteFile(const QString& name) const
@@ -420,7 +446,7 @@ FolderResolver::FolderResolver()
 {
     auto points = std::make_shared<MountPoints>();
     for (const MountEntry& mount : mountsNow()) {
-        points->push_back(QFile::encodeName(mount.mountPoint));
+        points->push_back(mount.hostMountPoint);
     }
     std::sort(points->begin(), points->end());
     points->erase(std::unique(points->begin(), points->end()), points->end());
@@ -545,23 +571,66 @@ OpenFolder FolderResolver::open(const QString& windowsFolder, const FolderIdenti
         setLastError(code == ErrorTooManyOpenFiles ? code : ErrorPathNotFound);
         return {};
     }
-    OpenFolder folder;
-    folder.m_fd = fd;
     Identity identity;
     if (!identityOf(fd, identity) || (expected.known() && !(identity.id == expected))) {
+        closeFd(fd);
         setLastError(ErrorPathNotFound); // not the folder that was seen
         return {};
     }
+    return opened(fd, identity.id, identity.mountId, windowsFolder, clean, !relative.isEmpty());
+}
+
+OpenFolder FolderResolver::opened(int fd, const FolderIdentity& identity, quint64 mountId, const QString& windowsFolder,
+                                  const QByteArray& hostPath, bool named) const
+{
+    OpenFolder folder;
+    folder.m_fd = fd;
     folder.m_path = includeTrailingBackslash(windowsFolder);
-    folder.m_hostPath = clean;
-    const qsizetype slash = folder.m_hostPath.lastIndexOf('/');
-    folder.m_hostName = relative.isEmpty() ? QByteArray() : folder.m_hostPath.mid(slash + 1);
-    folder.m_identity = identity.id;
-    folder.m_mountId = identity.mountId;
+    folder.m_hostPath = hostPath;
+    folder.m_hostName = named ? hostPath.mid(hostPath.lastIndexOf('/') + 1) : QByteArray();
+    folder.m_identity = identity;
+    folder.m_mountId = mountId;
     folder.m_mountPoints = m_mountPoints;
     reachRacePoint(RacePoint::FolderResolved, folder.m_hostPath);
     setLastError(ErrorSuccess);
     return folder;
+}
+
+OpenFolder FolderResolver::openInside(const QString& windowsBase, const QString& windowsFolder)
+{
+    const QByteArray baseHost = toHostBytes(windowsBase);
+    const QByteArray folderHost = toHostBytes(windowsFolder);
+    const QByteArray prefix = baseHost.endsWith('/') ? baseHost : baseHost + '/';
+    if (baseHost.isEmpty() || folderHost.isEmpty() || (folderHost != baseHost && !folderHost.startsWith(prefix))) {
+        setLastError(ErrorPathNotFound);
+        return {};
+    }
+    OpenFolder base = open(windowsBase, {}, true);
+    if (!base.isOpen() && lastError() != ErrorNotReady) {
+        // The base itself may be a link (the Windows view's own folders of
+        // other programs are): it is opened where it leads, and only below
+        // it are links refused.
+        char* real = ::realpath(baseHost.constData(), nullptr);
+        const QString realBase = real ? hostBytesToWindowsPath(QByteArray(real)) : QString();
+        ::free(real);
+        if (!realBase.isEmpty()) {
+            base = open(realBase, {}, true);
+        }
+    }
+    const QByteArray below = folderHost.mid(qMin(prefix.size(), folderHost.size()));
+    if (!base.isOpen() || below.isEmpty()) {
+        base.m_path = includeTrailingBackslash(windowsFolder);
+        return base;
+    }
+    const int fd = openBeneath(base.m_fd, below, base.m_mountId);
+    Identity identity;
+    if (fd < 0 || !identityOf(fd, identity)) {
+        const quint32 code = fd < 0 ? errorFromErrno(errno, ErrorPathNotFound) : ErrorPathNotFound;
+        closeFd(fd);
+        setLastError(code == ErrorTooManyOpenFiles ? code : ErrorPathNotFound);
+        return {};
+    }
+    return opened(fd, identity.id, identity.mountId, windowsFolder, joinHost(base.m_hostPath, below), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -625,10 +694,6 @@ private:
         if (isMountPoint(*m_mounts, hostPath)) {
             return WalkStatus::Complete;
         }
-        const std::optional<QString> windowsName = windowsNameOf(name.constData());
-        if (!windowsName) {
-            return WalkStatus::Complete;
-        }
         const int fd = openBeneath(parent.m_fd, name, m_rootMount);
         if (fd < 0) {
             return errno == EMFILE || errno == ENFILE ? WalkStatus::OutOfHandles : WalkStatus::Complete;
@@ -639,7 +704,7 @@ private:
             (m_rootMount != 0 && identity.mountId != m_rootMount)) {
             return WalkStatus::Complete; // child closes the handle
         }
-        child.m_path = parent.m_path + *windowsName + QLatin1Char('\\');
+        child.m_path = parent.m_path + windowsNameOf(name.constData()) + QLatin1Char('\\');
         child.m_hostPath = hostPath;
         child.m_hostName = name;
         child.m_identity = identity.id;
@@ -706,11 +771,12 @@ private:
     bool m_outOfHandles = false;
 };
 
-WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks)
+WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks, const QString& inside)
 {
     raiseHandleLimit();
     FolderResolver resolver;
-    OpenFolder root = resolver.open(windowsFolder, {}, true);
+    OpenFolder root =
+        inside.isEmpty() ? resolver.open(windowsFolder, {}, true) : resolver.openInside(inside, windowsFolder);
     if (!root.isOpen()) {
         return lastError() == ErrorNotReady ? WalkStatus::NotReady : WalkStatus::NotFound;
     }

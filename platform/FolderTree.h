@@ -22,6 +22,7 @@
 // the soft limit is raised to the hard one): when that runs out the walk ends
 // with OutOfHandles instead of passing a partial result off as whole.
 
+#include "platform/FileStatus.h"
 #include "platform/Files.h"
 
 #include <QByteArray>
@@ -67,6 +68,12 @@ public:
     // Attributes of a file of this folder (not a folder, nor a link to one);
     // InvalidFileAttributes when there is none by that name.
     quint32 fileAttributes(const QString& name) const;
+    // Device and inode of the entry of this folder by that name (the entry
+    // itself, never a link's target); 0/0 when there is none.
+    FolderIdentity entryIdentity(const QString& name) const;
+    // Kind and owner of the entry of this folder by that name (FileStatus.h);
+    // false when there is none.
+    bool fileStatus(const QString& name, FileStatus& status) const;
     // Deletes a file of this folder; refuses folders, links to folders and
     // read-only files (ErrorAccessDenied) as deleteFile does.
     bool deleteFile(const QString& name) const;
@@ -110,12 +117,22 @@ public:
     // otherwise; lastError() says why (ErrorNotReady for a mount that did
     // not answer in time, ErrorPathNotFound for anything else).
     OpenFolder open(const QString& windowsFolder, const FolderIdentity& expected = {}, bool linksAbove = false);
+    // The folder (base itself or one below it), with base opened where its
+    // path leads (links in it followed) and the rest followed from base's
+    // handle without links or mount crossings: a link inside base never
+    // leads out of it.
+    // Nothing is opened for a folder that does not lie below base by name.
+    OpenFolder openInside(const QString& windowsBase, const QString& windowsFolder);
     // The host's mount points as read when the resolver was made, sorted.
     const std::shared_ptr<const std::vector<QByteArray>>& mountPoints() const { return m_mountPoints; }
 
 private:
     struct Anchor;
     std::shared_ptr<Anchor> anchorFor(const QByteArray& hostPath, quint32& error);
+    // The open folder of a handle (named: its last host name is its name in
+    // its parent, as a folder below its mount has).
+    OpenFolder opened(int fd, const FolderIdentity& identity, quint64 mountId, const QString& windowsFolder,
+                      const QByteArray& hostPath, bool named) const;
     QHash<QByteArray, std::shared_ptr<Anchor>> m_anchors;
     std::shared_ptr<const std::vector<QByteArray>> m_mountPoints; // of the mount table, sorted
 };
@@ -145,8 +162,9 @@ struct WalkCallbacks
     std::function<bool()> stopped;
 };
 
-// Walks the tree of a folder given by a full Windows path.
-WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks);
+// Walks the tree of a folder given by a full Windows path. With inside, the
+// folder is reached from that folder as FolderResolver::openInside does.
+WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks, const QString& inside = QString());
 
 // Deletes a file (never a folder) that lies inside a folder by its resolved
 // location: the path below the folder is followed from the folder's handle

@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 // "\040" (space), "\011", "\012" and "\134" in the fields of the mount table.
-QString decodeMountField(const QByteArray& field)
+QByteArray decodeMountBytes(const QByteArray& field)
 {
     QByteArray out;
     out.reserve(field.size());
@@ -32,7 +32,12 @@ QString decodeMountField(const QByteArray& field)
         }
         out.append(c);
     }
-    return QString::fromUtf8(out);
+    return out;
+}
+
+QString decodeMountField(const QByteArray& field)
+{
+    return QString::fromUtf8(decodeMountBytes(field));
 }
 
 // "\x20" escapes in the names of /dev/disk/by-label.
@@ -98,7 +103,11 @@ QList<MountEntry> parseMountTable(const QByteArray& text)
         }
         MountEntry entry;
         entry.device = decodeMountField(fields[0]);
-        entry.mountPoint = QDir::cleanPath(decodeMountField(fields[1]));
+        const QByteArray mountPoint = decodeMountBytes(fields[1]);
+        entry.mountPoint = QDir::cleanPath(QString::fromUtf8(mountPoint));
+        // A name that is not UTF-8 has no text form: its bytes as listed.
+        const bool text = QString::fromUtf8(mountPoint).toUtf8() == mountPoint;
+        entry.hostMountPoint = text ? QFile::encodeName(entry.mountPoint) : mountPoint;
         entry.type = decodeMountField(fields[2]);
         if (fields.size() > 3) {
             entry.options = decodeMountField(fields[3]);

@@ -6,6 +6,7 @@
 // The table is /proc/self/mounts, or the file that host.ini [Host] MountTable
 // names (a test seam: a fake table whose mount points are test folders).
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,7 @@ struct MountEntry
     QString mountPoint; // absolute host folder
     QString type;       // "ext4", "nfs4", "iso9660", ...
     QString options;
+    QByteArray hostMountPoint{}; // mountPoint as the host's bytes, exact for any name
 };
 
 // Parses the text of a mount table (fstab format; "\040" style escapes in

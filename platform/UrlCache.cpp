@@ -367,7 +367,7 @@ bool deliver(const Entry& e, UrlCacheEntryInfo* entry, quint32& bufferSize)
 // location, never through a link out of it.
 void removeLocalFile(const QString& localFile)
 {
-    if (localFile.isEmpty() || toHostPath(localFile).isEmpty()) {
+    if (localFile.isEmpty() || toHostBytes(localFile).isEmpty()) {
         return;
     }
     for (const QString& folderName : {QStringLiteral("InternetCache"), QStringLiteral("Cookies")}) {

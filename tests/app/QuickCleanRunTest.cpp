@@ -4,6 +4,7 @@
 // show what happened. The key strokes that reach the summary's buttons are
 // worked out first on the same window in this process.
 
+#include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "platform/WinTypes.h"
 #include "tests/support/TestEnv.h"
@@ -15,6 +16,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,9 +55,29 @@ protected:
         for (const char* junk : {"D:\\a.tmp", "D:\\Old\\b.bak", "D:\\Old\\Deeper\\c.old"}) {
             env.writeFile(junk, QByteArray(1000, 'j'));
         }
-        for (const char* kept : {"D:\\notes.txt", "D:\\Old\\build.log", "C:\\Temp\\elsewhere.tmp"}) {
+        for (const char* kept :
+             {"D:\\notes.txt", "D:\\Old\\build.log", "C:\\Temp\\elsewhere.tmp", "C:\\Temp\\victim.bak"}) {
             env.writeFile(kept, "keep");
         }
+        // Junk whose host names no Windows name holds as they are, in a folder
+        // whose own name is no UTF-8, beside a link "x:" that leads out of
+        // the drive to a file of the name after the colon.
+        const QByteArray odd = platform::toHostBytes("D:\\") + "/odd\xff:";
+        ASSERT_EQ(::mkdir(odd.constData(), 0777), 0);
+        for (const QByteArray& name : {QByteArray("junk\xfe.tmp"), QByteArray("x:victim.bak")}) {
+            oddJunk << odd + '/' + name;
+            const int fd = ::open(oddJunk.last().constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "junk", 4), 4);
+            ::close(fd);
+        }
+        ASSERT_EQ(::symlink(platform::toHostBytes("C:\\Temp").constData(), (odd + "/x:").constData()), 0);
+    }
+
+    bool oddJunkLeft() const
+    {
+        return std::any_of(oddJunk.begin(), oddJunk.end(),
+                           [](const QByteArray& path) { return ::access(path.constData(), F_OK) == 0; });
     }
 
     // Starts the program and the quick clean of the removable drives.
@@ -68,12 +95,15 @@ protected:
 
     void expectUntouched()
     {
-        for (const char* kept : {"D:\\notes.txt", "D:\\Old\\build.log", "C:\\Temp\\elsewhere.tmp"}) {
+        for (const char* kept :
+             {"D:\\notes.txt", "D:\\Old\\build.log", "C:\\Temp\\elsewhere.tmp", "C:\\Temp\\victim.bak"}) {
             EXPECT_TRUE(env.exists(kept)) << kept;
         }
+        EXPECT_FALSE(oddJunkLeft());
     }
 
     testsupport::TestEnv env;
+    QList<QByteArray> oddJunk;
     testsupport::XSession x;
 };
 
@@ -87,7 +117,7 @@ TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
     const QString question = x.waitForWindow("^Potvrzení$");
     ASSERT_FALSE(question.isEmpty()) << "Opravdu vyčistit?";
     x.keys(question, {"Return"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\a.tmp"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\a.tmp") && !oddJunkLeft(); }, 20000));
     EXPECT_TRUE(x.waitForWindowGone("^Výsledek hledání$"));
     EXPECT_FALSE(env.exists("D:\\Old\\b.bak"));
     EXPECT_FALSE(env.exists("D:\\Old\\Deeper\\c.old"));
@@ -106,15 +136,15 @@ TEST_F(QuickCleanRunTest, DetailsDeleteTheSelectedFilesToTheRecycleBin)
     // Everything selected, deleted after one question, to the recycle bin.
     x.keys(results, {"ctrl+a", "Delete"});
     const QString question = x.waitForWindow("^Potvrzení$");
-    ASSERT_FALSE(question.isEmpty()) << "Opravdu si přejete smazat 3 vybraných položek?";
+    ASSERT_FALSE(question.isEmpty()) << "Opravdu si přejete smazat 5 vybraných položek?";
     x.keys(question, {"Return"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\Old\\Deeper\\c.old"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\Old\\Deeper\\c.old") && !oddJunkLeft(); }, 20000));
     EXPECT_FALSE(env.exists("D:\\a.tmp"));
     EXPECT_FALSE(env.exists("D:\\Old\\b.bak"));
     expectUntouched();
     platform::TrashInfo trash;
     platform::queryTrash(trash);
-    EXPECT_EQ(trash.count, 3);
+    EXPECT_EQ(trash.count, 5);
 
     // An empty list closes without a question.
     x.keys(results, {"Escape"});

@@ -2,6 +2,7 @@
 
 #include "engine/TDiskCleaner.h"
 
+#include "platform/FolderTree.h"
 #include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "tests/engine/EngineFixtures.h"
@@ -105,6 +106,37 @@ TEST(DiskCleaner, TemporaryFoldersGiveEachOwnRegularFileOnce)
     EXPECT_EQ(totals(cleaner), QStringList({"0|2|7"}));
     EXPECT_EQ(cleaner.Results.TotalSize(), 7);
     EXPECT_TRUE(env.exists("C:\\Elsewhere\\target.txt"));
+}
+
+// Whether a temporary file is the user's own is read from the folder that
+// was listed: a folder swapped afterwards for a link to the user's files,
+// where a file of the same name is the user's, does not make another
+// user's file the user's.
+TEST(DiskCleaner, TemporaryFilesAreOwnAsListed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a file of another user needs root";
+    }
+    testsupport::TestEnv env;
+    env.setHostValue("Folders", "Temp", env.hostPath("C:\\Temp"));
+    env.writeFile("C:\\Temp\\own.tmp", "1");
+    env.writeFile("C:\\Temp\\shared\\x.tmp", "other");
+    env.writeFile("C:\\Temp\\zz\\later.tmp", "22");
+    env.writeFile("C:\\Mine\\x.tmp", "mine");
+    const QByteArray shared = QFile::encodeName(env.hostPath("C:\\Temp\\shared"));
+    ASSERT_EQ(::chown((shared + "/x.tmp").constData(), 4242, 4242), 0);
+    // Once every folder has been listed (zz is the last), shared becomes a link.
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (point == platform::RacePoint::FolderResolved && hostPath == env.hostPath("C:\\Temp\\zz") &&
+            ::rename(shared.constData(), (shared + ".moved").constData()) == 0) {
+            ::symlink(QFile::encodeName(env.hostPath("C:\\Mine")).constData(), shared.constData());
+        }
+    });
+    TDiskCleaner cleaner;
+    cleaner.SetInclude(ciTemp);
+    cleaner.Execute();
+    platform::setRaceHook(nullptr);
+    EXPECT_EQ(rows(cleaner), QStringList({"C:\\Temp\\|own.tmp|5|0|1", "C:\\Temp\\zz\\|later.tmp|5|0|2"}));
 }
 
 TEST(DiskCleaner, AFileOfAGroupAndOfACategoryIsOneRowCountedInBoth)

@@ -9,10 +9,12 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "platform/FolderTree.h"
+#include "platform/Paths.h"
 #include "platform/TimedCall.h"
 
 #include "tests/engine/EngineFixtures.h"
 #include "tests/support/HostileTree.h"
+#include "tests/support/JunkNames.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,10 @@
 
 #include <functional>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -310,6 +316,147 @@ TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
     explorer.Clean(true, false, false);
     EXPECT_TRUE(enginetest::cachedUrls().isEmpty());
     EXPECT_FALSE(env.exists(cache + "Content.IE5\\own.htm"));
+    expectOutsideUnchanged();
+}
+
+// A file replaced under its name after the search (a program saving a new
+// version by renaming it over the old one) is not the file the row showed:
+// it stays, directly and to the trash, and the other rows are deleted.
+TEST_P(TreeContainmentTest, AFileReplacedSinceTheSearchIsNotDeleted)
+{
+    for (const bool toTrash : {false, true}) {
+        SCOPED_TRACE(toTrash ? "to the trash" : "deleted");
+        env.writeFile("D:\\Tree\\junk.tmp", "1");
+        env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+        TFileSearcher searcher;
+        searcher.SetUseRecycleBin(toTrash);
+        ASSERT_EQ(search(searcher).size(), 3);
+        env.writeFile("D:\\Tree\\new.part", "the new version");
+        ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\new.part")).constData(),
+                           QFile::encodeName(host("D:\\Tree\\sub\\junk2.tmp")).constData()),
+                  0);
+        EXPECT_EQ(deleteRows(searcher), QStringList({"D:\\Tree\\junk.tmp", "D:\\Tree\\sub\\deeper\\junk3.tmp"}));
+        EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "the new version");
+        EXPECT_FALSE(env.exists("D:\\Tree\\junk.tmp"));
+        env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+    }
+    expectOutsideUnchanged();
+}
+
+// A mount point whose name is no UTF-8 is known from the mount table by its
+// bytes like any other: never entered nor looked at.
+TEST_P(TreeContainmentTest, AMountPointOfAnyHostNameIsNeverEntered)
+{
+    const QByteArray net = QFile::encodeName(host("D:\\Tree")) + "/net\xff";
+    ASSERT_EQ(::mkdir(net.constData(), 0777), 0);
+    const int fd = ::open((net + "/remote.tmp").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QFile table(env.root() + "/mounts");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("server:/export " + net + " nfs4 rw 0 0\n");
+    table.close();
+    env.setHostValue("Host", "MountTable", env.root() + "/mounts");
+
+    TFileSearcher searcher;
+    EXPECT_EQ(search(searcher), kAllJunk);
+    EXPECT_EQ(GetFolderSize("D:\\Tree\\", true), 1 + 2 + 3 + 4);
+    EXPECT_TRUE(DeleteFolderFiles("D:\\Tree\\*.tmp", true, false));
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    EXPECT_EQ(::access((net + "/remote.tmp").constData(), F_OK), 0);
+    expectOutsideUnchanged();
+}
+
+// A link above the start folder is the way to it, on a kernel with openat2
+// and without: the walk, the search and the deletion of its rows go where
+// the link leads, and still never through a link below the start.
+TEST_P(TreeContainmentTest, AStartFolderBelowALinkIsWalkedAndCleaned)
+{
+    ASSERT_TRUE(QFile::link(host("D:\\Tree"), host("C:\\Via")));
+    ASSERT_TRUE(QFile::link(outside, host("D:\\Tree\\sub\\out")));
+    EXPECT_EQ(GetFolderSize("C:\\Via\\sub\\", true), 3 + 4);
+    TFileSearcher searcher;
+    const QStringList junk = {"C:\\Via\\sub\\deeper\\junk3.tmp", "C:\\Via\\sub\\junk2.tmp"};
+    EXPECT_EQ(search(searcher, "C:\\Via\\sub\\"), junk);
+    EXPECT_EQ(deleteRows(searcher), junk);
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    expectOutsideUnchanged();
+}
+
+// A profile folder (or a folder above it inside the Firefox folders) that is
+// a link leads out of the Firefox folders: nothing through it is measured or
+// cleaned, while a profile that is really there is.
+TEST_P(TreeContainmentTest, AFirefoxProfileReachedThroughALinkIsNotCleaned)
+{
+    using enginetest::localFirefox;
+    using enginetest::roamingFirefox;
+    const QString elsewhere = host("C:\\Elsewhere");
+    for (const char* name : {"/a/Cache/one", "/a/cookies.txt", "/a/history.dat", "/a/formhistory.dat"}) {
+        QDir().mkpath(QFileInfo(elsewhere + name).absolutePath());
+        QFile file(elsewhere + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+    }
+    const OutsideWitness elsewhereWitness(elsewhere);
+    // a.default is a link, Profiles (above b) is one, c.default is really there.
+    env.writeFile(roamingFirefox() + "profiles.ini", "[Profile0]\nName=a\nPath=a.default\n[Profile1]\nName=b\nPath="
+                                                     "Profiles\\a\n[Profile2]\nName=c\nPath=c.default\n");
+    enginetest::seedFirefoxProfile(env, "a.default\\", 10, 1);
+    enginetest::seedFirefoxProfile(env, "c.default\\", 10, 1);
+    QDir(host(roamingFirefox() + "a.default")).removeRecursively();
+    ASSERT_TRUE(QFile::link(elsewhere + "/a", host(roamingFirefox() + "a.default")));
+    ASSERT_TRUE(QFile::link(elsewhere, host(roamingFirefox() + "Profiles")));
+
+    TFireFox firefox;
+    // Measured as cleaned: c.default's 20 + 10 bytes of cache and three
+    // 1-byte files, a.default's local cache of 10 bytes; nothing of elsewhere.
+    EXPECT_EQ(firefox.GetTotalSize(), 20 + 10 + 3 + 10);
+    firefox.Clean(true, true, true, true);
+    EXPECT_EQ(elsewhereWitness.snapshot(), elsewhereWitness.before());
+    EXPECT_FALSE(env.exists(roamingFirefox() + "c.default\\cookies.txt"));
+    EXPECT_FALSE(env.exists(roamingFirefox() + "c.default\\Cache\\two"));
+    EXPECT_FALSE(env.exists(localFirefox() + "a.default\\Cache\\B\\three"));
+    expectOutsideUnchanged();
+}
+
+// A drive whose host root is written with a trailing "/" and holds
+// characters outside ASCII: its folders, including ones whose own names
+// hold bytes that are not UTF-8, are walked, searched, measured and cleaned
+// (to the trash and directly) like any other.
+TEST_P(TreeContainmentTest, ADriveWithAnOddHostRootIsWalkedAndCleanedExactly)
+{
+    const QString root = env.root() + QStringLiteral("/Disk \u00FA\u010D/");
+    env.addDrive('E', 3, {}, root);
+    const QByteArray hostRoot = QFile::encodeName(QDir::cleanPath(root));
+    std::vector<testsupport::JunkFile> files[2];
+    const QByteArray folders[2] = {hostRoot + "/trash\xff", hostRoot + "/gone\xfe:"};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(::mkdir(folders[i].constData(), 0777), 0);
+        files[i] = testsupport::makeJunkNames(folders[i]);
+    }
+    const testsupport::FindTotals totals = testsupport::findTotals(hostRoot);
+    EXPECT_EQ(GetFolderSize("E:\\", true), totals.size);
+    EXPECT_EQ(FolderList.size(), totals.folders + 1);
+
+    for (int i = 0; i < 2; ++i) {
+        const bool toTrash = i == 0;
+        SCOPED_TRACE(toTrash ? "to the trash" : "deleted");
+        TFileSearcher searcher;
+        searcher.SetUseRecycleBin(toTrash);
+        searcher.Folders.Add(platform::hostBytesToWindowsPath(folders[i]));
+        searcher.AddMaskGroup("*.tmp;*.dat", "", true);
+        searcher.Execute();
+        ASSERT_EQ(searcher.Results.Count(), int(files[i].size()));
+        while (searcher.Results.Count() > 0) {
+            const QByteArray host = platform::toHostBytes(searcher.Results.Items(0)->GetFullName());
+            ASSERT_EQ(searcher.DeleteItem(0), drDeleted) << host.toHex().toStdString();
+            EXPECT_FALSE(testsupport::hostEntryExists(host));
+        }
+        for (const testsupport::JunkFile& file : files[i]) {
+            EXPECT_FALSE(testsupport::hostEntryExists(file.hostPath)) << file.hostPath.toHex().toStdString();
+        }
+    }
+    EXPECT_EQ(testsupport::findTotals(hostRoot).files, 0);
     expectOutsideUnchanged();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/UrlCache.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Paths.h"
 #include "platform/WinTypes.h"
 #include "tests/support/TestEnv.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -147,6 +151,24 @@ TEST_F(UrlCacheTest, AFailedSaveKeepsEveryEntryAndItsFile)
     EXPECT_EQ(store(), "; seeded by hand\r\n[no url]\r\nNote=kept\r\n[b]\nurl = http://x/2\nLocked=0\r\n; about c\n"
                        "[c]\nUrl=http://x/3\n");
     EXPECT_FALSE(env.exists(cached));
+}
+
+// A cached copy whose host name is no UTF-8 (spelled with escapes in the
+// store) goes with its entry like any other.
+TEST_F(UrlCacheTest, TheCachedFileOfAnyHostNameGoesWithItsEntry)
+{
+    const QString folder = "C:\\Users\\test\\Temporary Internet Files\\";
+    env.writeFile(folder + "keep.gif", "keep");
+    const QByteArray host = toHostBytes(folder) + "/bad\xff:.gif";
+    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QString cached = hostBytesToWindowsPath(host);
+    ASSERT_EQ(toHostBytes(cached), host);
+    seed("[a]\nUrl=http://x/1\nLocalFile=" + cached.toUtf8() + "\n");
+    ASSERT_TRUE(deleteUrlCacheEntry("http://x/1"));
+    EXPECT_EQ(::access(host.constData(), F_OK), -1);
+    EXPECT_TRUE(env.exists(folder + "keep.gif"));
 }
 
 } // namespace
