@@ -38,7 +38,7 @@ bool XSession::start()
     // Servers started side by side can race for a display number: a server
     // that does not answer, or that gave up its number to another, is
     // replaced by a new one.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         if (startServer() && !tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).isEmpty() &&
             m_server.state() == QProcess::Running) {
             return true;
@@ -78,24 +78,31 @@ bool XSession::startServer()
     if (!writeAuthority(m_authority)) {
         return false;
     }
-    // The server writes its display number into the file once it accepts clients.
+    // The server writes its display number into the file once it accepts
+    // clients. The number is drawn from a wide range rather than left to the
+    // server: servers started side by side all try the lowest free numbers
+    // first and can end up sharing one. A number that is taken makes the
+    // server end at once, and the next attempt draws another.
     const QString displayFile = m_scratch.filePath(QStringLiteral("display"));
     QFile::remove(displayFile);
+    const QString display = QLatin1Char(':') + QString::number(QRandomGenerator::global()->bounded(200, 30000));
     m_server.setProgram(QStringLiteral("sh"));
     m_server.setArguments(
         {QStringLiteral("-c"),
-         QStringLiteral("exec Xvfb -displayfd 3 -auth \"$1\" -screen 0 1024x768x24 -nolisten tcp 3>\"$0\""),
-         displayFile, m_authority});
+         QStringLiteral(
+             "exec Xvfb \"$2\" -displayfd 3 -auth \"$1\" -screen 0 1024x768x24 -nolisten tcp -noreset 3>\"$0\""),
+         displayFile, m_authority, display});
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server.start();
     QByteArray number;
     const bool ready = QTest::qWaitFor(
-        [&] {
-            QFile file(displayFile);
-            number = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            return number.endsWith('\n');
-        },
-        20000);
+                           [&] {
+                               QFile file(displayFile);
+                               number = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                               return number.endsWith('\n') || m_server.state() == QProcess::NotRunning;
+                           },
+                           20000) &&
+                       number.endsWith('\n');
     if (ready) {
         m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
     }
