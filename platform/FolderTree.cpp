@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -182,6 +183,31 @@ QByteArray joinHost(const QByteArray& folder, const QByteArray& name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// The host folder of the mount a host path lies on: the deepest mount point
+// above the path or the drive's root, whichever is deeper; empty when no
+// drive holds the path. Found by name only, nothing is stat'ed.
+QByteArray mountAnchorOf(const QByteArray& hostPath, const MountPoints& mounts)
+{
+    QByteArray anchorPath;
+    for (const DriveMapping& drive : mappedDrives()) {
+        const QByteArray root = QFile::encodeName(QDir::cleanPath(drive.hostRoot));
+        const bool holds = root == "/" || hostPath == root || hostPath.startsWith(root + '/');
+        if (holds && root.size() > anchorPath.size()) {
+            anchorPath = root;
+        }
+    }
+    if (anchorPath.isEmpty()) {
+        return anchorPath;
+    }
+    for (const QByteArray& mount : mounts) {
+        const bool holds = hostPath == mount || hostPath.startsWith(mount + '/');
+        if (holds && mount.size() > anchorPath.size()) {
+            anchorPath = mount;
+        }
+    }
+    return anchorPath;
+}
+
 // The soft limit of open handles raised to the hard one, once: a walk holds
 // one handle per level of the tree.
 void raiseHandleLimit()
@@ -317,6 +343,30 @@ bool OpenFolder::listFiles(std::vector<FindData>& files, const QString& mask) co
         if (fileEntry(m_fd, entry.d_name, self, data)) {
             files.push_back(std::move(data));
         }
+    });
+}
+
+bool OpenFolder::listFolders(QStringList& names) const
+{
+    if (!isOpen()) {
+        return fail(ErrorInvalidHandle);
+    }
+    const bool mounts = m_mountPoints && hasMountsBelow(*m_mountPoints, m_hostPath);
+    return forEachDirEntry(m_fd, [&](const dirent& entry) {
+        const std::string_view name(entry.d_name);
+        if (name == "." || name == ".." || (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN)) {
+            return;
+        }
+        // A mount point is a folder by its listing alone: stat'ing it may
+        // wait on a mount that does not answer.
+        const bool mountPoint = mounts && isMountPoint(*m_mountPoints, joinHost(m_hostPath, entry.d_name));
+        struct stat st
+        {};
+        if (entry.d_type == DT_UNKNOWN && !mountPoint &&
+            (::fstatat(m_fd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))) {
+            return;
+        }
+        names.append(windowsNameOf(entry.d_name));
     });
 }
 
@@ -460,23 +510,10 @@ FolderResolver::~FolderResolver() = default;
 // deeper.
 std::shared_ptr<FolderResolver::Anchor> FolderResolver::anchorFor(const QByteArray& hostPath, quint32& error)
 {
-    QByteArray anchorPath;
-    for (const DriveMapping& drive : mappedDrives()) {
-        const QByteArray root = QFile::encodeName(QDir::cleanPath(drive.hostRoot));
-        const bool holds = root == "/" || hostPath == root || hostPath.startsWith(root + '/');
-        if (holds && root.size() > anchorPath.size()) {
-            anchorPath = root;
-        }
-    }
+    const QByteArray anchorPath = mountAnchorOf(hostPath, *m_mountPoints);
     if (anchorPath.isEmpty()) {
         error = ErrorPathNotFound;
         return nullptr;
-    }
-    for (const QByteArray& mount : *m_mountPoints) {
-        const bool holds = hostPath == mount || hostPath.startsWith(mount + '/');
-        if (holds && mount.size() > anchorPath.size()) {
-            anchorPath = mount;
-        }
     }
     if (const auto it = m_anchors.constFind(anchorPath); it != m_anchors.constEnd()) {
         return *it;
@@ -809,6 +846,37 @@ bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
                          ::unlinkat(dirFd, name.constData(), 0) == 0;
     ::close(dirFd);
     return removed ? (setLastError(ErrorSuccess), true) : fail(ErrorFileNotFound);
+}
+
+bool folderReady(const QString& windowsFolder)
+{
+    const QByteArray host = toHostBytes(expandFileName(windowsFolder));
+    const FolderResolver resolver;
+    const QByteArray anchor = host.isEmpty() ? QByteArray() : mountAnchorOf(host, *resolver.mountPoints());
+    if (anchor.isEmpty()) {
+        return fail(ErrorPathNotFound);
+    }
+    auto exists = std::make_shared<bool>(false);
+    const bool finished = runWithTimeout(QFile::decodeName(anchor), driveQueryTimeoutMs(), [exists, host] {
+        struct stat st
+        {};
+        *exists = ::stat(host.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    });
+    if (!finished) {
+        return fail(ErrorNotReady);
+    }
+    if (!*exists) {
+        return fail(ErrorPathNotFound);
+    }
+    setLastError(ErrorSuccess);
+    return true;
+}
+
+bool listSubfolders(const QString& windowsFolder, QStringList& names)
+{
+    FolderResolver resolver;
+    const OpenFolder folder = resolver.open(windowsFolder, {}, true);
+    return folder.isOpen() && folder.listFolders(names);
 }
 
 void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook)

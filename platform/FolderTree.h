@@ -28,6 +28,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -65,6 +66,9 @@ public:
     // names' Windows spellings (mount points are left out); with a mask only
     // those whose names match it.
     bool listFiles(std::vector<FindData>& files, const QString& mask = QString()) const;
+    // The names of its subfolders (never links) by their Windows spellings;
+    // a mount point below is listed by name and never stat'ed.
+    bool listFolders(QStringList& names) const;
     // Attributes of a file of this folder (not a folder, nor a link to one);
     // InvalidFileAttributes when there is none by that name.
     quint32 fileAttributes(const QString& name) const;
@@ -171,6 +175,16 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
 // without links or mount crossings, so a link inside the folder never leads
 // the deletion out of it. False when the file is not there or not inside.
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile);
+
+// An existing folder (a link to a folder counts, as with directoryExists),
+// asked under the drive time-out of the mount that holds it: false, with
+// lastError() ErrorNotReady, when that mount does not answer.
+bool folderReady(const QString& windowsFolder);
+
+// The subfolders of a folder (OpenFolder::listFolders) reached as
+// FolderResolver::open does, its mount opened under the drive time-out;
+// false, with lastError() ErrorNotReady, when that mount does not answer.
+bool listSubfolders(const QString& windowsFolder, QStringList& names);
 
 // Test seams.
 enum class RacePoint {

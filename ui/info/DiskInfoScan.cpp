@@ -18,6 +18,13 @@ QString withBackslash(const QString& path)
     return path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('\\');
 }
 
+// A walk that ran out of handles, or whose drive did not answer, measured
+// only part of the tree.
+bool walkWasWhole(platform::WalkStatus status)
+{
+    return status != platform::WalkStatus::OutOfHandles && status != platform::WalkStatus::NotReady;
+}
+
 } // namespace
 
 struct DiskInfoScan::Pump
@@ -83,7 +90,7 @@ bool DiskInfoScan::GetSubDirsEx(const QString& Path, QStringList& List, double S
     };
     callbacks.stopped = [&] { return StopStamp != Stamp; };
     const platform::WalkStatus status = platform::walkTree(withBackslash(Path), callbacks);
-    return status != platform::WalkStatus::OutOfHandles;
+    return walkWasWhole(status);
 }
 
 bool DiskInfoScan::GetDirInfo(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount, TExtInfo* Exts,
@@ -142,7 +149,7 @@ bool DiskInfoScan::GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileC
     };
     callbacks.stopped = [&] { return StopStamp != Stamp; };
     const platform::WalkStatus status = platform::walkTree(withBackslash(Path), callbacks);
-    return status != platform::WalkStatus::OutOfHandles;
+    return walkWasWhole(status);
 }
 
 bool DiskInfoScan::ScanFolder(const QString& Path, quint64 Run)
@@ -151,7 +158,7 @@ bool DiskInfoScan::ScanFolder(const QString& Path, quint64 Run)
     ExtInfo->Clear();
     // Only a full path is scanned: an empty or relative one would be resolved
     // against whatever the current folder happens to be.
-    if (!IsFullFolderPath(Path) || !platform::directoryExists(Path)) {
+    if (!IsFullFolderPath(Path) || !platform::folderReady(Path)) {
         return false;
     }
     // One walk of the tree: the folder's own entries first, then each direct

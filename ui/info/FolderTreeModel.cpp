@@ -1,7 +1,7 @@
 #include "ui/info/FolderTreeModel.h"
 
 #include "engine/TextCollation.h"
-#include "platform/Files.h"
+#include "platform/FolderTree.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -122,18 +122,9 @@ void FolderTreeModel::fetchMore(const QModelIndex& parent)
     }
     node->fetched = true;
     QStringList names;
-    platform::FindHandle find;
-    platform::FindData data;
     const QString folder = node->path.endsWith(QLatin1Char('\\')) ? node->path : node->path + QLatin1Char('\\');
-    bool more = find.findFirst(folder + QStringLiteral("*.*"), platform::faAnyFile, data);
-    while (more) {
-        if ((data.attributes & platform::faDirectory) && !(data.attributes & platform::faReparsePoint) &&
-            !data.isSymLink && data.name != QLatin1String(".") && data.name != QLatin1String("..")) {
-            names.append(data.name);
-        }
-        more = find.findNext(data);
-    }
-    find.close();
+    // A drive that does not answer shows no subfolders.
+    platform::listSubfolders(folder, names);
     if (names.isEmpty()) {
         // The expander goes away.
         const QModelIndex index = indexOfNode(node);

@@ -3,7 +3,7 @@
 
 #include "ui/main/TMainForm.h"
 
-#include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "ui/info/DiskInfoScan.h"
 #include "ui/info/TDetails.h"
 #include "ui/info/TDiskInfo.h"
@@ -30,7 +30,7 @@ void TMainForm::LaunchDazovoRuzi(const QString& Path)
 {
     // Only a full path of an existing folder is selected: an empty default
     // path must not resolve against the current folder.
-    const bool folder = IsFullFolderPath(Path) && platform::directoryExists(Path);
+    const bool folder = IsFullFolderPath(Path) && platform::folderReady(Path);
     if (!DiskInfo) {
         if (InfoBox) {
             InfoBox->ShowInfo(this, QStringLiteral("Quorvelle [DazovoRuzi]"),

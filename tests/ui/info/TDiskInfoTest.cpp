@@ -1,5 +1,6 @@
 #include "ui/info/TDiskInfo.h"
 
+#include "platform/TimedCall.h"
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/MessageBoxScript.h"
@@ -18,6 +19,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLegend>
@@ -39,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -442,6 +446,117 @@ TEST_F(TDiskInfoTest, WithoutAChosenFolderNothingIsScannedUntilTheUserPicksOne)
     waitIdle(window);
     EXPECT_EQ(window->SelectedTreePath(), FolderTreeModel::PathOf(current));
     EXPECT_FALSE(window->lbRootInfo2->text().isEmpty());
+}
+
+// Keys of the drive time-out taken as hung while alive, and the keys asked.
+class HangingKeys
+{
+public:
+    explicit HangingKeys(QStringList hung) : m_hung(std::move(hung))
+    {
+        platform::simulateHangingKeys([this](const QString& key) {
+            std::lock_guard lock(m_mutex);
+            m_asked << key;
+            return m_hung.contains(key);
+        });
+    }
+    ~HangingKeys() { platform::simulateHangingKeys(nullptr); }
+    HangingKeys(const HangingKeys&) = delete;
+    HangingKeys& operator=(const HangingKeys&) = delete;
+
+    bool asked(const QString& key)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_asked.contains(key);
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_hung;
+    QStringList m_asked;
+};
+
+// The names under a folder of the window's tree as its view shows them.
+QStringList treeChildren(const TDiskInfo* window, const QModelIndex& parent)
+{
+    window->ShellTreeView->expand(parent);
+    QStringList names;
+    for (int row = 0; row < window->TreeModel->rowCount(parent); ++row) {
+        names << window->TreeModel->index(row, 0, parent).data().toString();
+    }
+    return names;
+}
+
+// A mount inside the tree that does not answer (in the mount table, hung
+// through the timed-call seam; its files are there, so a call that went round
+// the time-out would find them) shows as a folder with nothing in it, and a
+// scan of it is refused without waiting; the folders around it work as before.
+TEST_F(TDiskInfoTest, AMountThatDoesNotAnswerShowsEmptyAndIsNotScanned)
+{
+    makeFixture();
+    env.writeFile("T:\\Data\\Net\\Remote\\remote.txt", "remote");
+    const QString net = QDir::cleanPath(env.hostPath("T:\\Data\\Net"));
+    QFile table(env.root() + "/mounts");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(("server:/export " + net + " nfs4 rw 0 0\n").toUtf8());
+    table.close();
+    env.setHostValue("Host", "MountTable", env.root() + "/mounts");
+    HangingKeys hanging({net});
+
+    MainForm->LaunchDazovoRuzi("T:\\Data");
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    waitIdle(window);
+    EXPECT_EQ(window->SelectedTreePath(), QString("T:\\Data"));
+    EXPECT_FALSE(window->lbRootInfo2->text().isEmpty());
+    const QModelIndex data = window->TreeModel->IndexOfPath("T:\\Data");
+    EXPECT_EQ(treeChildren(window, data), (QStringList{"Large", "Medium", "Net", "Small"}));
+    EXPECT_FALSE(hanging.asked(net)) << "the mount point is listed by name only";
+
+    // Chosen from the main window, it is not taken: the window stays where it was.
+    MainForm->LaunchDazovoRuzi("T:\\Data\\Net");
+    EXPECT_TRUE(hanging.asked(net));
+    EXPECT_EQ(window->SelectedTreePath(), QString("T:\\Data"));
+
+    // Clicked in the tree, it is not scanned, and opened it shows nothing.
+    const QModelIndex mount = window->TreeModel->IndexOfPath("T:\\Data\\Net");
+    ASSERT_TRUE(mount.isValid());
+    window->ShellTreeView->scrollTo(mount);
+    QTest::mouseClick(window->ShellTreeView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      window->ShellTreeView->visualRect(mount).center());
+    waitIdle(window);
+    EXPECT_EQ(window->SelectedTreePath(), QString("T:\\Data\\Net"));
+    EXPECT_EQ(window->lbRootInfo2->text(), QString());
+    EXPECT_TRUE(listRows(window).isEmpty());
+    QTest::keyClick(window->ShellTreeView, Qt::Key_Right);
+    EXPECT_FALSE(window->TreeModel->hasChildren(mount));
+
+    // A folder beside it is read and scanned as before.
+    const QModelIndex large = window->TreeModel->IndexOfPath("T:\\Data\\Large");
+    EXPECT_EQ(treeChildren(window, large), QStringList{"Inner"});
+    EXPECT_TRUE(window->SetTreePath("T:\\Data\\Large"));
+    waitIdle(window);
+    EXPECT_EQ(window->lbRootInfo2->text(), QString("0,0 MB; 2 složek; 1 souborů."));
+}
+
+// A drive whose root does not answer shows no folders and is not scanned.
+TEST_F(TDiskInfoTest, ADriveThatDoesNotAnswerShowsNoFolders)
+{
+    makeFixture();
+    env.makeFolder("C:\\Shared");
+    const QString root = QDir::cleanPath(env.hostPath("T:\\"));
+    HangingKeys hanging({root});
+
+    MainForm->LaunchDazovoRuzi("T:\\Data");
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(hanging.asked(root));
+    EXPECT_TRUE(idle(window));
+    EXPECT_EQ(window->lbRootInfo2->text(), QString());
+    const QModelIndex drive = window->TreeModel->IndexOfPath("T:\\");
+    ASSERT_TRUE(drive.isValid());
+    EXPECT_EQ(treeChildren(window, drive), QStringList());
+    EXPECT_TRUE(treeChildren(window, window->TreeModel->IndexOfPath("C:\\")).contains("Shared"));
 }
 
 TEST_F(TDiskInfoTest, RowsOpenTheirFolderOnlyInTheFolderViews)
