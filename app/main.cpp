@@ -9,6 +9,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "ui/main/AppIcon.h"
 #include "ui/main/KeyNames.h"
 #include "ui/main/QtTranslations.h"
 #include "ui/main/SaveFailure.h"
@@ -63,6 +64,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Windows without an owner (the settings window among them) show the
+    // program's icon as the main window does.
+    QApplication::setWindowIcon(QuorvelleIcon());
     const std::unique_ptr<QTranslator> qtTexts = LoadQtCzechTranslation();
     if (qtTexts) {
         QApplication::installTranslator(qtTexts.get());

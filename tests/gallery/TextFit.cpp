@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -182,6 +183,10 @@ public:
         add(box, QStringLiteral("group box title"), title, needed, shownRect(box, m_window).width());
     }
 
+    // A tab's caption keeps the padding the application's style draws around
+    // it: a caption that fits only without it runs into the tab's edges.
+    static int tabPadding() { return QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace); }
+
     void tabBar(QTabBar* bar)
     {
         const QFontMetrics metrics(bar->font());
@@ -192,7 +197,7 @@ public:
             const QString text = plain(bar->tabText(i));
             const QRect rect = bar->tabRect(i);
             const int available = std::min(rect.right(), bar->width() - 1) - rect.left() + 1;
-            add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + 8, available);
+            add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + tabPadding(), available);
         }
     }
 
@@ -203,7 +208,7 @@ public:
         for (int i = 0; pages && i < pages->count(); ++i) {
             const QString text = plain(pages->tabText(i));
             const QRect rect = bar->TabRect(i) & bar->rect();
-            add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + 8, rect.width());
+            add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + tabPadding(), rect.width());
             add(bar, QStringLiteral("tab height"), text, metrics.height(), rect.height());
         }
     }

@@ -162,10 +162,8 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
-    // The three captions share the narrow window's width.
+    // The three captions stand side by side in full: the window grows to them.
     PageControl1->tabBar()->setUsesScrollButtons(false);
-    PageControl1->tabBar()->setElideMode(Qt::ElideRight);
-    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
     TabSheet1 = Named(new QWidget(PageControl1), "TabSheet1");
     TabSheet3 = Named(new QWidget(PageControl1), "TabSheet3");
     TabSheet2 = Named(new QWidget(PageControl1), "TabSheet2");

@@ -196,6 +196,9 @@ void TDiskInfo::buildWindow()
     Chart->setContextMenuPolicy(Qt::CustomContextMenu);
     lbRootInfo2 = BoldLabel(tsh1Graficky, "lbRootInfo2", QString());
     lbRootInfo2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Kept off the page's frame as a button keeps its caption off its edge.
+    const int textMargin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+    lbRootInfo2->setContentsMargins(textMargin, 0, textMargin, 0);
     auto* chartLayout = new QVBoxLayout(tsh1Graficky);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     chartLayout->setSpacing(0);
