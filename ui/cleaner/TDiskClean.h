@@ -20,11 +20,13 @@
 
 #include "ui/cleaner/TwinsSearch.h"
 #include "ui/main/FormEvents.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -262,7 +264,9 @@ private:
     // The progress box without bar, abort or animation, for the browser pages.
     void showBrowserProgress(const QString& Text1);
     // The checksum stage under InfoBox2; false when it was aborted.
-    bool runTwinsChecksums();
+    // Ends the hand-over once its box shows, and starts another for the box
+    // that follows when the checksums are complete.
+    bool runTwinsChecksums(std::optional<TaskWindowHandOver>& handOver);
     // The result window on the searcher's list, modally, deletion blocked.
     void showResults(TFileSearcher* Searcher, int Mode);
 

@@ -13,6 +13,7 @@
 #include "ui/cleaner/TInfoBox2.h"
 #include "ui/main/MinimizeName.h"
 #include "ui/main/TInfoBox.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -185,10 +187,13 @@ void TDiskClean::StartDuplicatesClick()
         InfoBox->SetProgressMax(list.Count());
         InfoBox->SetText2(QStringLiteral("Zjišťuji velikosti souborů pro CRC výpočet..."));
     }
+    // The checksum box shows as this box hides, and this box again as that
+    // one hides: the other windows stay disabled in between.
+    std::optional<TaskWindowHandOver> handOver(std::in_place);
     if (InfoBox) {
         InfoBox->hide();
     }
-    if (options.Content && !runTwinsChecksums()) {
+    if (options.Content && !runTwinsChecksums(handOver)) {
         return;
     }
 
@@ -196,6 +201,7 @@ void TDiskClean::StartDuplicatesClick()
         InfoBox->show();
         InfoBox->raise();
     }
+    handOver.reset();
     if (options.Content) {
         if (InfoBox) {
             InfoBox->SetProgressVisible(false);
@@ -237,7 +243,7 @@ void TDiskClean::StartDuplicatesClick()
     showResults(TwinsSearcher.get(), rmTwins);
 }
 
-bool TDiskClean::runTwinsChecksums()
+bool TDiskClean::runTwinsChecksums(std::optional<TaskWindowHandOver>& handOver)
 {
     TInfoBox2* box = InfoBox2;
     TFileInfo& list = TwinsSearcher->Results;
@@ -256,6 +262,7 @@ bool TDiskClean::runTwinsChecksums()
         box->show();
         box->raise();
     }
+    handOver.reset();
     CrcReadKB = 0;
     CrcTimerTicks = 0;
     Timer1->start();
@@ -282,8 +289,12 @@ bool TDiskClean::runTwinsChecksums()
     };
     const bool completed = ComputeTwinChecksums(list, TwinsOptions(), events);
     Timer1->stop();
+    const bool succeeded = completed && !(box && box->Aborted);
+    if (succeeded) {
+        handOver.emplace();
+    }
     if (box) {
         box->hide();
     }
-    return completed && !(box && box->Aborted);
+    return succeeded;
 }

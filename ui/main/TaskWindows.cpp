@@ -2,6 +2,23 @@
 
 #include <QApplication>
 
+namespace {
+
+TaskWindowHandOver* activeHandOver = nullptr;
+
+} // namespace
+
+TaskWindowHandOver::TaskWindowHandOver() : m_outer(activeHandOver)
+{
+    activeHandOver = this;
+}
+
+TaskWindowHandOver::~TaskWindowHandOver()
+{
+    activeHandOver = m_outer;
+    EnableTaskWindows(m_held);
+}
+
 TaskWindowList DisableTaskWindows(const QWidget* except)
 {
     TaskWindowList disabled;
@@ -20,11 +37,29 @@ TaskWindowList DisableTaskWindows(const QWidget* except)
         window->setEnabled(false);
         disabled.append(window);
     }
+    if (activeHandOver) {
+        // Windows a box handed on are still disabled: the new box enables
+        // them when it hides.
+        TaskWindowList held;
+        held.swap(activeHandOver->m_held);
+        for (const QPointer<QWidget>& window : std::as_const(held)) {
+            if (window == except) {
+                window->setEnabled(true);
+            } else if (window && !disabled.contains(window)) {
+                disabled.append(window);
+            }
+        }
+    }
     return disabled;
 }
 
 void EnableTaskWindows(TaskWindowList& windows)
 {
+    if (activeHandOver) {
+        activeHandOver->m_held += windows;
+        windows.clear();
+        return;
+    }
     for (const QPointer<QWidget>& window : std::as_const(windows)) {
         if (window) {
             window->setEnabled(true);

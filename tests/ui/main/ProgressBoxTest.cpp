@@ -9,6 +9,7 @@
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TWaitDialog.h"
+#include "ui/main/TaskWindows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -72,6 +73,51 @@ TEST_F(ProgressBoxTest, ShowInfoFillsTheBoxAndDisablesTheOtherWindowsUntilItHide
     InfoBox->hide();
     EXPECT_FALSE(Config->isEnabled());
     Config->setEnabled(true);
+}
+
+TEST_F(ProgressBoxTest, AHandOverKeepsTheWindowsDisabledFromOneBoxToTheNext)
+{
+    // Every enabling or disabling of the main window, which would repaint it.
+    int changes = 0;
+    struct Counter : QObject
+    {
+        int* changes;
+        explicit Counter(int* c) : changes(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *changes += event->type() == QEvent::EnabledChange ? 1 : 0;
+            return false;
+        }
+    } counter(&changes);
+    MainForm->installEventFilter(&counter);
+
+    show();
+    ASSERT_FALSE(MainForm->isEnabled());
+    ASSERT_EQ(changes, 1);
+    {
+        const TaskWindowHandOver handOver;
+        InfoBox->hide();
+        EXPECT_FALSE(MainForm->isEnabled());
+        InfoBox->show();
+        EXPECT_FALSE(MainForm->isEnabled());
+    }
+    EXPECT_FALSE(MainForm->isEnabled()) << "the box that showed holds the windows";
+    EXPECT_EQ(changes, 1);
+    InfoBox->hide();
+    EXPECT_TRUE(MainForm->isEnabled());
+    EXPECT_TRUE(Config->isEnabled());
+    EXPECT_EQ(changes, 2);
+
+    // Windows no box took over are enabled when the hand-over ends.
+    show();
+    {
+        const TaskWindowHandOver handOver;
+        InfoBox->hide();
+        EXPECT_FALSE(MainForm->isEnabled());
+    }
+    EXPECT_TRUE(MainForm->isEnabled());
+    EXPECT_TRUE(Config->isEnabled());
+    MainForm->removeEventFilter(&counter);
 }
 
 TEST_F(ProgressBoxTest, VisibilityOptions)
