@@ -12,20 +12,36 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
+
+// The object name of a scheduled action that has not run yet.
+inline constexpr char kPendingModalAction[] = "testsupport.whenModal";
+
+// Drops the actions still waiting for their window, so that none outlives
+// its test and acts on the next test's windows with the last one's state.
+inline void cancelPendingModalActions()
+{
+    const QList<QTimer*> pending =
+        qApp->findChildren<QTimer*>(QString::fromLatin1(kPendingModalAction), Qt::FindDirectChildrenOnly);
+    for (QTimer* timer : pending) {
+        timer->stop();
+        delete timer;
+    }
+}
 
 template <typename W>
 void whenModal(std::function<void(W*)> action, int timeoutMs = 20000)
 {
     auto* timer = new QTimer(qApp);
-    auto* waited = new int(0);
+    timer->setObjectName(QString::fromLatin1(kPendingModalAction));
+    auto waited = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, waited, action = std::move(action), timeoutMs] {
         W* window = qobject_cast<W*>(QApplication::activeModalWidget());
         if (window && window->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            delete waited;
             action(window);
             return;
         }
@@ -33,7 +49,6 @@ void whenModal(std::function<void(W*)> action, int timeoutMs = 20000)
         if (*waited > timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            delete waited;
             ADD_FAILURE() << "no modal " << W::staticMetaObject.className() << " appeared";
         }
     });

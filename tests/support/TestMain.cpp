@@ -4,6 +4,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
+#include "tests/support/ModalDialogs.h"
 #include "tests/support/Sandbox.h"
 
 #include <QApplication>
@@ -12,6 +13,17 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// A test that ends with an action still waiting for its modal window leaves
+// it behind; it must not fire in the next test of the same process.
+class PendingModalActionsReaper : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { testsupport::cancelPendingModalActions(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,5 +51,6 @@ int main(int argc, char** argv)
         return false;
     });
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PendingModalActionsReaper);
     return RUN_ALL_TESTS();
 }
