@@ -128,6 +128,12 @@ bool isPlainAscii(QByteArrayView name)
 
 } // namespace
 
+bool spellsItself(QChar c)
+{
+    const char16_t u = c.unicode();
+    return !(u < 0x80 && isReservedAscii(static_cast<unsigned char>(u))) && !isEscape(u) && !c.isSurrogate();
+}
+
 QString windowsNameFromHost(QByteArrayView hostName)
 {
     if (isPlainAscii(hostName)) {

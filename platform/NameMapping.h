@@ -25,6 +25,10 @@
 
 namespace platform {
 
+// True when the character is written as itself in a Windows spelling: not
+// one a Windows name cannot hold, not an escape, not half of a surrogate pair.
+bool spellsItself(QChar c);
+
 // The Windows spelling of one host name (a path component, no "/").
 QString windowsNameFromHost(QByteArrayView hostName);
 

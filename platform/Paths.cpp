@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -259,29 +260,10 @@ std::optional<QString> driveRoot(QChar letter)
 
 namespace {
 
-// True when each component of the text after "X:\" is its own spelling: no
-// escape, no surrogate and no character a Windows name cannot hold.
-bool spellsItself(QStringView tail)
+// True when each component of the text after "X:\" is its own spelling.
+bool componentsSpellThemselves(QStringView tail)
 {
-    for (const QChar c : tail) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0xF000 && u <= 0xF0FF) || c.isSurrogate()) {
-            return false;
-        }
-        switch (u) {
-        case ':':
-        case '*':
-        case '?':
-        case '"':
-        case '<':
-        case '>':
-        case '|':
-            return false;
-        default:
-            break;
-        }
-    }
-    return true;
+    return std::all_of(tail.begin(), tail.end(), [](QChar c) { return c == QLatin1Char('\\') || spellsItself(c); });
 }
 
 } // namespace
@@ -290,7 +272,7 @@ QByteArray toHostBytes(const QString& windowsPath)
 {
     // The common case, a plain path of names that spell themselves, is
     // converted as a whole.
-    if (isPlainWindowsPath(windowsPath) && spellsItself(QStringView(windowsPath).mid(3))) {
+    if (isPlainWindowsPath(windowsPath) && componentsSpellThemselves(QStringView(windowsPath).mid(3))) {
         const std::optional<QString> root = driveRoot(windowsPath[0]);
         if (!root) {
             return {};
