@@ -69,6 +69,23 @@ protected:
         return result;
     }
 
+    // One of the many files of an aborted deletion.
+    static QString manyFile(int i) { return QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')); }
+
+    // After a deletion of the many files stopped part way: some rows are
+    // left, and they are exactly the files still on the disk.
+    void expectStoppedDeletionMatchesTheDisk(int total)
+    {
+        const int left = rows().Count();
+        EXPECT_GT(left, 0);
+        EXPECT_LT(left, total);
+        int onDisk = 0;
+        for (int i = 0; i < total; ++i) {
+            onDisk += env.exists(manyFile(i)) ? 1 : 0;
+        }
+        EXPECT_EQ(onDisk, left);
+    }
+
     // The status bar describes exactly the highlighted rows.
     void expectStatusMatchesHighlight()
     {
@@ -391,7 +408,7 @@ TEST_F(CleanResultTest, DeleteGoesToTheRecycleBinWhenAsked)
 TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
 {
     for (int i = 0; i < 3000; ++i) {
-        addFile(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')), 1);
+        addFile(manyFile(i), 1);
     }
     Config->cbConfirmDeleteOfEveryFile->setChecked(false);
     open();
@@ -413,15 +430,8 @@ TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
     window->Button3Click();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_FALSE(InfoBox->isVisible());
-    const int left = rows().Count();
-    EXPECT_GT(left, 0);
-    EXPECT_LT(left, 3000);
-    int onDisk = 0;
-    for (int i = 0; i < 3000; ++i) {
-        onDisk += env.exists(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
-    }
-    EXPECT_EQ(onDisk, left);
-    for (int i = 0; i < left; ++i) {
+    expectStoppedDeletionMatchesTheDisk(3000);
+    for (int i = 0; i < rows().Count(); ++i) {
         EXPECT_TRUE(env.exists(rows().Items(i)->GetFullName()));
     }
     EXPECT_TRUE(highlighted().isEmpty());
@@ -433,7 +443,7 @@ TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
 TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
 {
     for (int i = 0; i < 3000; ++i) {
-        addFile(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')), 1);
+        addFile(manyFile(i), 1);
     }
     Config->cbConfirmDeleteOfEveryFile->setChecked(false);
     window = std::make_unique<TCleanResult>();
@@ -466,14 +476,7 @@ TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
     window->exec();
     ASSERT_TRUE(deleted);
     EXPECT_EQ(boxes.pending(), 0);
-    const int left = rows().Count();
-    EXPECT_GT(left, 0);
-    EXPECT_LT(left, 3000);
-    int onDisk = 0;
-    for (int i = 0; i < 3000; ++i) {
-        onDisk += env.exists(QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0'))) ? 1 : 0;
-    }
-    EXPECT_EQ(onDisk, left);
+    expectStoppedDeletionMatchesTheDisk(3000);
 }
 
 TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
