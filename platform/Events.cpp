@@ -11,18 +11,17 @@ void processMessages()
     }
 }
 
-PumpThrottle::PumpThrottle(int intervalMs) : m_intervalMs(intervalMs)
+PumpThrottle::PumpThrottle(int intervalMs) : m_throttle(intervalMs)
 {
-    m_timer.start();
+    m_throttle.due();
 }
 
 bool PumpThrottle::pump()
 {
-    if (m_timer.elapsed() < m_intervalMs) {
+    if (!m_throttle.due()) {
         return false;
     }
     processMessages();
-    m_timer.restart();
     return true;
 }
 

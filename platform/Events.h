@@ -2,7 +2,7 @@
 
 // The event pump of long operations on the UI thread.
 
-#include <QElapsedTimer>
+#include "platform/Clock.h"
 
 namespace platform {
 
@@ -19,8 +19,7 @@ public:
     bool pump();
 
 private:
-    QElapsedTimer m_timer;
-    int m_intervalMs;
+    Throttle m_throttle;
 };
 
 } // namespace platform
