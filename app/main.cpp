@@ -10,12 +10,12 @@
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
 #include "ui/main/AppIcon.h"
-#include "ui/main/KeyNames.h"
 #include "ui/main/QtTranslations.h"
-#include "ui/main/SaveFailure.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/hh.h"
+#include "ui/shared/KeyNames.h"
+#include "ui/shared/SaveFailure.h"
+#include "ui/shared/hh.h"
 
 #include <QApplication>
 #include <QCoreApplication>

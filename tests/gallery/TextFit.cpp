@@ -1,6 +1,6 @@
 #include "tests/gallery/TextFit.h"
 
-#include "ui/main/MultiRowTabBar.h"
+#include "ui/shared/MultiRowTabBar.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>

@@ -2,7 +2,7 @@
 
 #include "engine/TFileInfo.h"
 #include "ui/cleaner/CleanResultRows.h"
-#include "ui/main/TURLLabel.h"
+#include "ui/shared/TURLLabel.h"
 
 #include <QApplication>
 #include <QBrush>

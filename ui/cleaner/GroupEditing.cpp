@@ -2,9 +2,9 @@
 
 #include "engine/TFileSearcher.h"
 #include "platform/ui/MessageBox.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/TCommaLineEditor.h"
-#include "ui/main/TInputBoxEx.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TCommaLineEditor.h"
+#include "ui/shared/TInputBoxEx.h"
 
 #include <QComboBox>
 #include <QLabel>

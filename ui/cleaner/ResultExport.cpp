@@ -6,7 +6,7 @@
 #include "engine/TFileSearcher.h"
 #include "platform/TextCodec.h"
 #include "ui/cleaner/CleanResultRows.h"
-#include "ui/main/DriveListRows.h"
+#include "ui/shared/DriveListRows.h"
 
 #include <QHash>
 #include <QIODevice>

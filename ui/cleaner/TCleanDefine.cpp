@@ -8,12 +8,12 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/cleaner/GroupEditing.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/TColorBox.h"
-#include "ui/main/TInputBoxEx.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/hh.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TColorBox.h"
+#include "ui/shared/TInputBoxEx.h"
+#include "ui/shared/hh.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,7 +11,7 @@
 // The editor never changes a group's Enabled flag.
 
 #include "ui/cleaner/GroupEditing.h"
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

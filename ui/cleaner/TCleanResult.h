@@ -19,7 +19,7 @@
 #include "platform/SaveFileDialog.h"
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/ResultExport.h"
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

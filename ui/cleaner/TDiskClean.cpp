@@ -1,5 +1,5 @@
 #include "ui/cleaner/TDiskClean.h"
-#include "ui/main/FontUnits.h"
+#include "ui/shared/FontUnits.h"
 
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
@@ -19,14 +19,14 @@
 #include "ui/cleaner/TCleanDefine.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/SaveFailure.h"
-#include "ui/main/TColorBox.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/WholeLineText.h"
-#include "ui/main/hh.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/SaveFailure.h"
+#include "ui/shared/TColorBox.h"
+#include "ui/shared/TInfoBox.h"
+#include "ui/shared/WholeLineText.h"
+#include "ui/shared/hh.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -19,8 +19,8 @@
 // TDiskCleanBrowsers.cpp (the Internet Explorer and Firefox pages).
 
 #include "ui/cleaner/TwinsSearch.h"
-#include "ui/main/FormEvents.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/FormEvents.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QDialog>
 #include <QPointer>

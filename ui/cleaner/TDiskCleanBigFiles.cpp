@@ -10,7 +10,7 @@
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -9,9 +9,9 @@
 #include "engine/TInternetExplorer.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
-#include "ui/main/SaveFailure.h"
-#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/SaveFailure.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // handlers.
 
 #include "ui/cleaner/TDiskClean.h"
-#include "ui/main/FontUnits.h"
+#include "ui/shared/FontUnits.h"
 
 #include "ui/cleaner/CleanerWidgets.h"
 

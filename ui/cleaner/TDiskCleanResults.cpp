@@ -1,8 +1,8 @@
 #include "ui/cleaner/TDiskCleanResults.h"
 
 #include "platform/ui/MessageBox.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -11,9 +11,9 @@
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TInfoBox2.h"
-#include "ui/main/MinimizeName.h"
-#include "ui/main/TInfoBox.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/MinimizeName.h"
+#include "ui/shared/TInfoBox.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QCheckBox>
 #include <QFrame>

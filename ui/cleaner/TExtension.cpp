@@ -2,11 +2,11 @@
 
 #include "core/IniFiles.h"
 #include "core/Tools.h"
-#include "ui/main/DialogButtons.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/SaveFailure.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/DialogButtons.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/SaveFailure.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // "tamberly.ini" section "MaskSelector"), and two options; the result window
 // reads the controls after OK and applies the rule itself.
 
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

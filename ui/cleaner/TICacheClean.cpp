@@ -9,13 +9,13 @@
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/SaveFailure.h"
-#include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/hh.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/SaveFailure.h"
+#include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/TInfoBox.h"
+#include "ui/shared/hh.h"
 
 #include <QAction>
 #include <QCheckBox>

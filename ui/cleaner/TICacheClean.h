@@ -14,7 +14,7 @@
 
 #include "engine/TInternetExplorer.h"
 #include "ui/cleaner/ICacheRecordStore.h"
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

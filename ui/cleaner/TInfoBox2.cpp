@@ -2,9 +2,9 @@
 
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
-#include "ui/main/FindFolderAnimation.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/FindFolderAnimation.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,8 +9,8 @@
 // Aborted, which the stage polls; Aborted stays as it was left until the box
 // is shown again.
 
-#include "ui/main/FormEvents.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/FormEvents.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "ui/cleaner/TLockSelector.h"
 
 #include "ui/cleaner/SafetyImages.h"
-#include "ui/main/DialogButtons.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
+#include "ui/shared/DialogButtons.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -5,8 +5,8 @@
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/cleaner/DiskCleanerIni.h"
 #include "ui/cleaner/GroupEditing.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
 
 #include <QComboBox>
 #include <QGridLayout>

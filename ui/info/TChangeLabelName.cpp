@@ -1,8 +1,8 @@
 #include "ui/info/TChangeLabelName.h"
 
-#include "ui/main/DialogButtons.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
+#include "ui/shared/DialogButtons.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

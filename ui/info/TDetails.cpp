@@ -5,12 +5,12 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DetailsPages.h"
 #include "ui/info/TChangeLabelName.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TURLLabel.h"
-#include "ui/main/hh.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TURLLabel.h"
+#include "ui/shared/hh.h"
 
 #include <QChart>
 #include <QChartView>

@@ -10,7 +10,7 @@
 // list is refreshed, the index is looked up again from the number, so it never
 // points at another drive.
 
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

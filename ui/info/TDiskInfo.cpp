@@ -6,12 +6,12 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DiskInfoListModel.h"
 #include "ui/info/PieLabels.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/MultiRowTabBar.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TURLLabel.h"
-#include "ui/main/hh.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/MultiRowTabBar.h"
+#include "ui/shared/TURLLabel.h"
+#include "ui/shared/hh.h"
 
 #include <QAction>
 #include <QChart>

@@ -16,7 +16,7 @@
 #include "ui/info/DiskInfoScan.h"
 #include "ui/info/DiskInfoViews.h"
 #include "ui/info/FolderTreeModel.h"
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QFont>

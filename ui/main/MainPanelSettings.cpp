@@ -1,7 +1,7 @@
 #include "ui/main/MainPanelSettings.h"
 
 #include "core/IniFiles.h"
-#include "ui/main/DriveListRows.h"
+#include "ui/shared/DriveListRows.h"
 
 namespace {
 const QString Screen = QStringLiteral("Screen");

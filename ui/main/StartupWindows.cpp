@@ -3,11 +3,11 @@
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TInfoBox2.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
-#include "ui/main/TInputBoxEx.h"
 #include "ui/main/TLegenda.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TWaitDialog.h"
+#include "ui/shared/TInfoBox.h"
+#include "ui/shared/TInputBoxEx.h"
+#include "ui/shared/TWaitDialog.h"
 
 StartupWindows::StartupWindows()
 {

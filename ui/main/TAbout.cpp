@@ -2,11 +2,11 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TURLLabel.h"
 #include "ui/main/VersionCheck.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TURLLabel.h"
 
 #include <QEvent>
 #include <QFontMetrics>

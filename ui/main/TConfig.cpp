@@ -7,15 +7,15 @@
 #include "platform/Folders.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/ConfigSettings.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/MultiRowTabBar.h"
-#include "ui/main/SaveFailure.h"
 #include "ui/main/StartupRegistration.h"
-#include "ui/main/TColorBox.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TmpTrayIcon.h"
-#include "ui/main/WholeLineText.h"
-#include "ui/main/hh.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/MultiRowTabBar.h"
+#include "ui/shared/SaveFailure.h"
+#include "ui/shared/TColorBox.h"
+#include "ui/shared/TmpTrayIcon.h"
+#include "ui/shared/WholeLineText.h"
+#include "ui/shared/hh.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 // their controls are the table of ConfigSettings.h.
 
 #include "platform/OpenFileDialog.h"
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

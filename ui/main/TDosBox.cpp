@@ -1,6 +1,6 @@
 #include "ui/main/TDosBox.h"
 
-#include "ui/main/FontUnits.h"
+#include "ui/shared/FontUnits.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -6,7 +6,7 @@
 // close box and is closed with btnClose once the user of the window enables it.
 
 #include "core/DosMemo.h"
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

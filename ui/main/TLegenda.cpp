@@ -1,6 +1,6 @@
 #include "ui/main/TLegenda.h"
 
-#include "ui/main/FontUnits.h"
+#include "ui/shared/FontUnits.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -11,8 +11,8 @@
 
 #include "core/DiskList.h"
 #include "platform/Process.h"
-#include "ui/main/FormEvents.h"
-#include "ui/main/TmpTrayIcon.h"
+#include "ui/shared/FormEvents.h"
+#include "ui/shared/TmpTrayIcon.h"
 #include "ui/watcher/MessengerMessage.h"
 
 #include <QElapsedTimer>
@@ -399,7 +399,7 @@ private:
 public:
     // ---------------------------------------------------------------------
     // The free-space watcher: its settings file, the low-space warning, the
-    // balloon and the network message (ui/watcher/TMainFormWatcher.cpp).
+    // balloon and the network message (TMainFormWatcher.cpp).
 
     // Shows and restores the main window, then the watcher window (DiskWatcher,
     // made when missing) on the first drive.

@@ -7,7 +7,7 @@
 #include "ui/info/DiskInfoScan.h"
 #include "ui/info/TDetails.h"
 #include "ui/info/TDiskInfo.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/TInfoBox.h"
 #include "ui/watcher/TDiskWatcher.h"
 
 void TMainForm::buildInfoCommands()

@@ -16,10 +16,10 @@
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TDiskCleanResults.h"
-#include "ui/main/MinimizeName.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/SaveFailure.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/MinimizeName.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/SaveFailure.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QLabel>
 #include <QPushButton>

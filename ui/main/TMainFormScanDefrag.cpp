@@ -9,7 +9,7 @@
 #include "ui/main/ScanDefragCommandLine.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TWaitDialog.h"
+#include "ui/shared/TWaitDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "core/DiskList.h"
 #include "core/Format.h"
-#include "ui/main/DriveListRows.h"
+#include "ui/shared/DriveListRows.h"
 
 bool TrayDriveFilter::Includes(int driveType) const
 {

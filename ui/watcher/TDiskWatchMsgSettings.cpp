@@ -1,11 +1,11 @@
 #include "ui/watcher/TDiskWatchMsgSettings.h"
 
 #include "core/DiskList.h"
-#include "ui/main/DialogButtons.h"
-#include "ui/main/ModalResult.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TURLLabel.h"
-#include "ui/main/WholeLineText.h"
+#include "ui/shared/DialogButtons.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TURLLabel.h"
+#include "ui/shared/WholeLineText.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

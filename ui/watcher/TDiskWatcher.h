@@ -13,7 +13,7 @@
 // The selected drive is kept by its number: after every refresh of the drive
 // list the window finds it again, so an index never points at another drive.
 
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

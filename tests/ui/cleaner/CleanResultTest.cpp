@@ -23,10 +23,10 @@
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/TLockSelector.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/StatusBarPanels.h"
-#include "ui/main/TColorBox.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/TColorBox.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,9 +9,9 @@
 #include "tests/support/ModalDialogs.h"
 #include "ui/cleaner/TCleanDefine.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/TColorBox.h"
-#include "ui/main/TInputBoxEx.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TColorBox.h"
+#include "ui/shared/TInputBoxEx.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/cleaner/TInfoBox2.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

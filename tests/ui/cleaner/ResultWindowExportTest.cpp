@@ -19,8 +19,8 @@
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
+#include "ui/shared/StatusBarPanels.h"
 
 #include <QAction>
 #include <QBuffer>

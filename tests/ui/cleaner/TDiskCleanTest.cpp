@@ -12,8 +12,8 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "ui/cleaner/TInfoBox2.h"
-#include "ui/main/TInfoBox.h"
-#include "ui/main/hh.h"
+#include "ui/shared/TInfoBox.h"
+#include "ui/shared/hh.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "core/IniFiles.h"
 #include "tests/support/ModalDialogs.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/ModalResult.h"
+#include "ui/shared/ModalResult.h"
 
 #include <QCheckBox>
 #include <QComboBox>

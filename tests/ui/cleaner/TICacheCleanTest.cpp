@@ -13,10 +13,10 @@
 #include "tests/support/TestEnv.h"
 #include "tests/ui/cleaner/ICacheFixtures.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/hh.h"
+#include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/hh.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

@@ -16,7 +16,7 @@
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/hh.h"
+#include "ui/shared/hh.h"
 #include "ui/watcher/TDiskWatcher.h"
 
 #include <QAction>

@@ -9,10 +9,10 @@
 #include "ui/info/DiskInfoViews.h"
 #include "ui/info/PieLabels.h"
 #include "ui/info/TDetails.h"
-#include "ui/main/MultiRowTabBar.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/MultiRowTabBar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
 #include "ui/main/TAbout.h"
-#include "ui/main/TURLLabel.h"
 #include "ui/main/VersionCheck.h"
+#include "ui/shared/TURLLabel.h"
 
 #include <QLabel>
 #include <QPushButton>

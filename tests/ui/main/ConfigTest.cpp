@@ -10,10 +10,10 @@
 #include "tests/support/TestEnv.h"
 #include "ui/main/ConfigSettings.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TColorBox.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TmpTrayIcon.h"
-#include "ui/main/hh.h"
+#include "ui/shared/TColorBox.h"
+#include "ui/shared/TmpTrayIcon.h"
+#include "ui/shared/hh.h"
 
 #include <QAction>
 #include <QCheckBox>

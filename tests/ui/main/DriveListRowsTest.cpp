@@ -1,8 +1,8 @@
-#include "ui/main/DriveListRows.h"
+#include "ui/shared/DriveListRows.h"
 
 #include "platform/WinTypes.h"
 #include "tests/support/QtPrinters.h"
-#include "ui/main/FormPlacement.h"
+#include "ui/shared/FormPlacement.h"
 
 #include <QRegularExpression>
 

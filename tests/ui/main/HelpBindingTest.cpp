@@ -2,7 +2,7 @@
 #include "platform/Registry.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/hh.h"
+#include "ui/shared/hh.h"
 
 #include <gtest/gtest.h>
 

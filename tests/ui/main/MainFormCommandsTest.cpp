@@ -4,15 +4,15 @@
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/KeyNames.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/StatusBarPanels.h"
 #include "ui/main/TAbout.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TWaitDialog.h"
-#include "ui/main/TmpTrayIcon.h"
+#include "ui/shared/KeyNames.h"
+#include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/TInfoBox.h"
+#include "ui/shared/TWaitDialog.h"
+#include "ui/shared/TmpTrayIcon.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/DriveListRows.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/StatusBarPanels.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/DriveListRows.h"
+#include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/main/MinimizeName.h"
+#include "ui/shared/MinimizeName.h"
 
 #include "tests/support/QtPrinters.h"
 

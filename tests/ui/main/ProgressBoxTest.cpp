@@ -1,15 +1,15 @@
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/TInfoBox.h"
 
 #include "platform/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/FindFolderAnimation.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TWaitDialog.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/FindFolderAnimation.h"
+#include "ui/shared/TWaitDialog.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -16,8 +16,8 @@
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/TInfoBox.h"
 
 #include <QAction>
 #include <QFontMetrics>

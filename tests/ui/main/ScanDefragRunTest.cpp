@@ -11,7 +11,7 @@
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TDosBox.h"
-#include "ui/main/TWaitDialog.h"
+#include "ui/shared/TWaitDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

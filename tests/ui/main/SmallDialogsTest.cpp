@@ -1,9 +1,9 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/TCommaLineEditor.h"
-#include "ui/main/TInputBoxEx.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TCommaLineEditor.h"
+#include "ui/shared/TInputBoxEx.h"
 
 #include <QLabel>
 #include <QLineEdit>

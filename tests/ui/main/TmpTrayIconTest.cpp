@@ -1,4 +1,4 @@
-#include "ui/main/TmpTrayIcon.h"
+#include "ui/shared/TmpTrayIcon.h"
 #include "tests/support/TestEnv.h"
 
 #include <QMenu>

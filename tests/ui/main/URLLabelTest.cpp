@@ -1,6 +1,6 @@
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/TURLLabel.h"
+#include "ui/shared/TURLLabel.h"
 
 #include <QApplication>
 #include <QEnterEvent>

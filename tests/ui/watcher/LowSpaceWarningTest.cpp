@@ -4,8 +4,8 @@
 #include "tests/support/MailslotReceiver.h"
 #include "tests/support/MessageBoxScript.h"
 #include "tests/ui/watcher/WatcherFixture.h"
-#include "ui/main/StatusBarPanels.h"
-#include "ui/main/TmpTrayIcon.h"
+#include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/TmpTrayIcon.h"
 
 #include <QListWidget>
 

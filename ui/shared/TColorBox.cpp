@@ -1,4 +1,4 @@
-#include "ui/main/TColorBox.h"
+#include "ui/shared/TColorBox.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "ui/main/MultiRowTabBar.h"
+#include "ui/shared/MultiRowTabBar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

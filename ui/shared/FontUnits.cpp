@@ -1,4 +1,4 @@
-#include "ui/main/FontUnits.h"
+#include "ui/shared/FontUnits.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ui/main/DialogButtons.h"
+#include "ui/shared/DialogButtons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

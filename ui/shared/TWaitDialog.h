@@ -5,7 +5,7 @@
 // ends, stops waiting, ends the tool, or sends the program to the background.
 // While it shows, the main window is disabled.
 
-#include "ui/main/FormEvents.h"
+#include "ui/shared/FormEvents.h"
 
 #include <QDialog>
 #include <QPointer>

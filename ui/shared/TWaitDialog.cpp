@@ -1,9 +1,9 @@
-#include "ui/main/TWaitDialog.h"
+#include "ui/shared/TWaitDialog.h"
 
 #include "platform/Process.h"
-#include "ui/main/FontUnits.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/FontUnits.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
 

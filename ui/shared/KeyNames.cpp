@@ -1,4 +1,4 @@
-#include "ui/main/KeyNames.h"
+#include "ui/shared/KeyNames.h"
 
 #include <QCoreApplication>
 #include <QPointer>

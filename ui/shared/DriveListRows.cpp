@@ -1,4 +1,4 @@
-#include "ui/main/DriveListRows.h"
+#include "ui/shared/DriveListRows.h"
 
 #include "core/DiskList.h"
 #include "core/Format.h"

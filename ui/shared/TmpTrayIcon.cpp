@@ -1,4 +1,4 @@
-#include "ui/main/TmpTrayIcon.h"
+#include "ui/shared/TmpTrayIcon.h"
 
 #include "platform/Events.h"
 

@@ -1,4 +1,4 @@
-#include "ui/main/FormPlacement.h"
+#include "ui/shared/FormPlacement.h"
 
 QPoint ChildFormPosition(QPoint parentTopLeft, QSize formSize, QSize screenSize)
 {

@@ -1,4 +1,4 @@
-#include "ui/main/FindFolderAnimation.h"
+#include "ui/shared/FindFolderAnimation.h"
 
 #include <QPainter>
 #include <QPainterPath>

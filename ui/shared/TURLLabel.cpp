@@ -1,4 +1,4 @@
-#include "ui/main/TURLLabel.h"
+#include "ui/shared/TURLLabel.h"
 
 #include "platform/ui/ShellExecute.h"
 

@@ -1,4 +1,4 @@
-#include "ui/main/hh.h"
+#include "ui/shared/hh.h"
 
 #include "platform/Files.h"
 #include "platform/Folders.h"

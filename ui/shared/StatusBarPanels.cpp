@@ -1,4 +1,4 @@
-#include "ui/main/StatusBarPanels.h"
+#include "ui/shared/StatusBarPanels.h"
 
 #include <QLabel>
 

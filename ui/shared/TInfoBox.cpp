@@ -1,11 +1,11 @@
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/TInfoBox.h"
 
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
-#include "ui/main/FindFolderAnimation.h"
-#include "ui/main/FontUnits.h"
 #include "ui/main/TMainForm.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/FindFolderAnimation.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>

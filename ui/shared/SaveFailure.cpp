@@ -1,4 +1,4 @@
-#include "ui/main/SaveFailure.h"
+#include "ui/shared/SaveFailure.h"
 
 #include "platform/Folders.h"
 #include "platform/UrlCache.h"

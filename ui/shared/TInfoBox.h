@@ -6,8 +6,8 @@
 // an operation itself: its abort button, after a question, raises Aborted,
 // which the callers poll. Callers hide it with hide() when they are done.
 
-#include "ui/main/FormEvents.h"
-#include "ui/main/TaskWindows.h"
+#include "ui/shared/FormEvents.h"
+#include "ui/shared/TaskWindows.h"
 
 #include <QDialog>
 #include <QFontMetrics>

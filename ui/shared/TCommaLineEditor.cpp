@@ -1,11 +1,11 @@
-#include "ui/main/TCommaLineEditor.h"
+#include "ui/shared/TCommaLineEditor.h"
 
 #include "core/Tools.h"
 #include "platform/ui/MessageBox.h"
-#include "ui/main/DialogButtons.h"
-#include "ui/main/FontUnits.h"
-#include "ui/main/ModalResult.h"
-#include "ui/main/TInputBoxEx.h"
+#include "ui/shared/DialogButtons.h"
+#include "ui/shared/FontUnits.h"
+#include "ui/shared/ModalResult.h"
+#include "ui/shared/TInputBoxEx.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
