@@ -1,15 +1,18 @@
-# quorvelle_library(<name> <folder> LINK <libs...>)
+# quorvelle_library(<name> <folder> [PUBLIC <libs...>] [PRIVATE <libs...>] [LINK <libs...>])
 # A static library of every .cpp/.h in <folder> (not its subfolders).
+# PUBLIC: what the library's headers need, passed on to its users; PRIVATE:
+# what only its sources use (a static library still brings it to the final
+# link, but not its headers or defines). LINK is the same as PUBLIC.
 function(quorvelle_library name folder)
-    cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINK;PUBLIC;PRIVATE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.qrc)
     if(NOT sources)
         add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE quorvelle_cfg ${ARG_LINK})
+        target_link_libraries(${name} INTERFACE quorvelle_cfg ${ARG_LINK} ${ARG_PUBLIC})
         return()
     endif()
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC quorvelle_cfg ${ARG_LINK})
+    target_link_libraries(${name} PUBLIC quorvelle_cfg ${ARG_LINK} ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     quorvelle_autogen_follows_sources(${name} "${sources}")
 endfunction()
 

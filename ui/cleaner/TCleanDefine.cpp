@@ -8,8 +8,8 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/cleaner/GroupEditing.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInputBoxEx.h"
@@ -253,9 +253,9 @@ int TCleanDefine::groupCount() const
 
 void TCleanDefine::FormShow()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
-        MainForm->SetFormPosit(parentWidget(), this);
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
+        main->SetFormPosit(parentWidget(), this);
     }
     FillMaskGroups();
     ListBox1->clear();
@@ -274,8 +274,8 @@ void TCleanDefine::FormShow()
 
 void TCleanDefine::FormHide()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
 }
 
@@ -373,8 +373,8 @@ void TCleanDefine::Button3Click()
         return;
     }
     groups().Reset([this] {
-        if (MainForm) {
-            MainForm->SetDefaultTrashGroups(Cleaner);
+        if (MainWindow* main = mainWindow()) {
+            main->SetDefaultTrashGroups(Cleaner);
         } else {
             InstallDefaultTrashGroups(*Cleaner);
         }

@@ -19,8 +19,8 @@
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TLockSelector.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/SaveFailure.h"
@@ -472,8 +472,8 @@ TColor TCleanResult::nonDeletedColor() const
 
 void TCleanResult::FormShow()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
     Busy = false;
     m_listHolder->setVisible(true);
@@ -502,8 +502,8 @@ void TCleanResult::FormShow()
 
 void TCleanResult::FormHide()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
 }
 

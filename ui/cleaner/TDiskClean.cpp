@@ -20,7 +20,7 @@
 #include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TMainForm.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/TColorBox.h"
@@ -93,13 +93,13 @@ void selectLine(QListWidget* list, int row)
 void bindSearchEvents(TFileSearcher& searcher)
 {
     searcher.SetOnStage([](TFileSearcher* sender, quint8 stage, qint32 count) {
-        if (MainForm) {
-            MainForm->FileSearchOnStage(sender, stage, count);
+        if (MainWindow* main = mainWindow()) {
+            main->FileSearchOnStage(sender, stage, count);
         }
     });
     searcher.SetOnProgress([](TFileSearcher* sender, quint8 kind, qint32 position, const QString& path) {
-        if (MainForm) {
-            MainForm->FileSearchOnProgress(sender, kind, position, path);
+        if (MainWindow* main = mainWindow()) {
+            main->FileSearchOnProgress(sender, kind, position, path);
         }
     });
 }
@@ -174,19 +174,19 @@ void TDiskClean::FormDestroy()
 
 void TDiskClean::FormShow()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
-        MainForm->SetFormPosit(MainForm, this);
-        if (MainForm->TempPath == platform::currentDirectory()) {
-            MainForm->TempPath = QStringLiteral("{neurčeno}");
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
+        main->SetFormPosit(main->mainWidget(), this);
+        if (main->tempPath() == platform::currentDirectory()) {
+            main->setTempPath(QStringLiteral("{neurčeno}"));
         }
     }
 }
 
 void TDiskClean::FormHide()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
 }
 
@@ -211,9 +211,9 @@ void TDiskClean::reject()
 
 void TDiskClean::ReadINIs()
 {
-    if (MainForm) {
-        if (MainForm->ReadTrashGroups(TrashCleaner.get()) == 0) {
-            MainForm->SetDefaultTrashGroups(TrashCleaner.get());
+    if (MainWindow* main = mainWindow()) {
+        if (main->ReadTrashGroups(TrashCleaner.get()) == 0) {
+            main->SetDefaultTrashGroups(TrashCleaner.get());
         }
     } else if (ReadTrashGroupsSection(*OpenProgramIni(kDiskCleanerIniName), *TrashCleaner) == 0) {
         InstallDefaultTrashGroups(*TrashCleaner);
@@ -471,10 +471,10 @@ void TDiskClean::addDrivesOfType(int DriveType, const QString& Kind)
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
-    if (!MainForm || !MainForm->DiskList) {
+    if (!mainDiskList()) {
         return;
     }
-    TDiskList& drives = *MainForm->DiskList;
+    TDiskList& drives = *mainDiskList();
     for (int i = 0; i < drives.Count(); ++i) {
         const TDiskRecord* record = drives.GetItem(i);
         if (record && record->GetDriveType() == DriveType) {
@@ -598,8 +598,8 @@ void TDiskClean::Button6Click()
         return;
     }
     if (TrashCleaner->Results.Count() > 0) {
-        if (MainForm) {
-            MainForm->ProcessTrashResults(TrashCleaner.get());
+        if (MainWindow* main = mainWindow()) {
+            main->ProcessTrashResults(TrashCleaner.get());
         }
     } else {
         platform::messageBox(this,
@@ -624,8 +624,8 @@ void TDiskClean::Button7Click()
     editor->clbBarevneRozliseniTemp->SetSelected(SpecialGroupColors[gidTempDir]);
     editor->SetInitialGroup(TrashEditorInitialGroup(selectedLine(TrashGroupSelector), TrashCleaner->GetGroupCount()));
     if (editor->exec() != mrOk) {
-        if (MainForm) {
-            MainForm->ReadTrashGroups(TrashCleaner.get());
+        if (MainWindow* main = mainWindow()) {
+            main->ReadTrashGroups(TrashCleaner.get());
         } else if (ReadTrashGroupsSection(*OpenProgramIni(kDiskCleanerIniName), *TrashCleaner) == 0) {
             InstallDefaultTrashGroups(*TrashCleaner);
         }
@@ -653,8 +653,8 @@ void TDiskClean::Button1Click()
     ApplyTwinsGroupSelection(TwinsGroupSelector);
     saveOrSay(WriteTwinsGroups());
     TTwinsDefineSettings editor(this);
-    if (MainForm) {
-        MainForm->SetFormPosit(this, &editor);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(this, &editor);
     }
     editor.Searcher = TwinsSearcher.get();
     editor.SetStartGroup(selectedLine(TwinsGroupSelector) - 1);
@@ -672,8 +672,8 @@ void TDiskClean::BitBtn3Click()
     if (!Config) {
         return;
     }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(this, Config);
     }
     Config->PageControl1->setCurrentWidget(Config->TabSheet3);
     Config->exec();

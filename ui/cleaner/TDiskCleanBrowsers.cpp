@@ -9,7 +9,7 @@
 #include "engine/TInternetExplorer.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
-#include "ui/main/TMainForm.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/TInfoBox.h"
 
@@ -89,8 +89,8 @@ void TDiskClean::btnIEDeleteFilesClick()
 
 void TDiskClean::BitBtn12Click()
 {
-    if (MainForm) {
-        MainForm->LaunchIECleaner(this);
+    if (MainWindow* main = mainWindow()) {
+        main->LaunchIECleaner(this);
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/IniFiles.h"
 #include "core/Tools.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/DialogButtons.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/SaveFailure.h"
 
@@ -228,8 +228,8 @@ void TExtension::reject()
 
 void TExtension::FormShow()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
     cbPathRule->setFocus();
     cbFileMaskSelector->lineEdit()->selectAll();
@@ -241,7 +241,7 @@ void TExtension::FormShow()
 
 void TExtension::FormHide()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
 }

@@ -10,8 +10,8 @@
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
@@ -357,8 +357,9 @@ void TICacheClean::buildMenus()
 bool TICacheClean::CreateDataIndex()
 {
     CacheLoaded = false;
-    const QString programPath = MainForm ? MainForm->ProgramPath : QString();
-    const QString tempPath = MainForm ? MainForm->TempPath : QString();
+    const MainWindow* main = mainWindow();
+    const QString programPath = main ? main->programPath() : QString();
+    const QString tempPath = main ? main->tempPath() : QString();
     return RecordStore.CreateDataIndex(programPath, tempPath);
 }
 
@@ -859,8 +860,8 @@ void TICacheClean::BitBtn8Click()
     if (m_busy || !Config) {
         return;
     }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(this, Config);
     }
     Config->PageControl1->setCurrentWidget(Config->TabSheet6);
     Config->exec();

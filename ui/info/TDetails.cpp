@@ -6,8 +6,8 @@
 #include "ui/info/DetailsPages.h"
 #include "ui/info/TChangeLabelName.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
@@ -201,8 +201,8 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     connect(btnLaunchVycistitJednotku, &QPushButton::clicked, this, &TDetails::btnLaunchVycistitJednotkuClick);
     connect(btnLaunchAnalyzovatJednotku, &QPushButton::clicked, this, &TDetails::btnLaunchAnalyzovatJednotkuClick);
     connect(btnLaunchHlidatJednotku, &QPushButton::clicked, this, &TDetails::btnLaunchHlidatJednotkuClick);
-    if (MainForm && MainForm->DiskList) {
-        connect(MainForm->DiskList.get(), &TDiskList::Refreshed, this, &TDetails::DiskListRefreshed);
+    if (mainDiskList()) {
+        connect(mainDiskList(), &TDiskList::Refreshed, this, &TDetails::DiskListRefreshed);
     }
     FormCreate();
 }
@@ -378,16 +378,16 @@ void TDetails::FormCreate()
 
 void TDetails::FormShow()
 {
-    if (MainForm) {
-        MainForm->SetFormPosit(MainForm, this);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(main->mainWidget(), this);
     }
     btnRefreshClick();
 }
 
 void TDetails::FormHide()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
 }
 
@@ -414,10 +414,10 @@ void TDetails::BitBtn1Click()
 
 TDiskRecord* TDetails::Record() const
 {
-    if (!MainForm || !MainForm->DiskList || DiskIndex >= MainForm->DiskList->Count()) {
+    if (!mainDiskList() || DiskIndex >= mainDiskList()->Count()) {
         return nullptr;
     }
-    return MainForm->DiskList->GetItem(DiskIndex);
+    return mainDiskList()->GetItem(DiskIndex);
 }
 
 void TDetails::SetDiskIndex(int Index)
@@ -434,10 +434,10 @@ void TDetails::SetDiskIndex(int Index)
 
 void TDetails::DiskListRefreshed()
 {
-    if (!MainForm || !MainForm->DiskList) {
+    if (!mainDiskList()) {
         return;
     }
-    TDiskList& list = *MainForm->DiskList;
+    TDiskList& list = *mainDiskList();
     const int index = list.IndexOfDrive(m_driveNumber);
     if (index >= 0) {
         if (index != DiskIndex) {
@@ -458,7 +458,7 @@ void TDetails::ChangeDisk(int Direction)
 {
     if (Direction == 0 && DiskIndex > 0) {
         SetDiskIndex(DiskIndex - 1);
-    } else if (Direction == 1 && MainForm && MainForm->DiskList && DiskIndex + 1 < MainForm->DiskList->Count()) {
+    } else if (Direction == 1 && mainDiskList() && DiskIndex + 1 < mainDiskList()->Count()) {
         SetDiskIndex(DiskIndex + 1);
     }
 }
@@ -498,7 +498,7 @@ void TDetails::btnRefreshClick()
     lbDiskFree2->setText(page.Free2);
     CheckBox1->setEnabled(page.GbEnabled);
     BitBtn4->setEnabled(DiskIndex > 0);
-    BitBtn5->setEnabled(MainForm && MainForm->DiskList && DiskIndex + 1 < MainForm->DiskList->Count());
+    BitBtn5->setEnabled(mainDiskList() && DiskIndex + 1 < mainDiskList()->Count());
 }
 
 void TDetails::PageChanged(int index)
@@ -518,7 +518,7 @@ void TDetails::TabSheet2Show()
 
 void TDetails::FillSouhrneInformace()
 {
-    if (!MainForm || !MainForm->DiskList) {
+    if (!mainDiskList()) {
         return;
     }
     TotalsOptions options;
@@ -530,10 +530,10 @@ void TDetails::FillSouhrneInformace()
         options.CdRom = Config->CheckBox6->isChecked();
     }
     const auto rowSelected = [](int row) {
-        const QTreeWidget* list = MainForm ? MainForm->ListView : nullptr;
-        return list && row < list->topLevelItemCount() && list->topLevelItem(row)->isSelected();
+        const MainWindow* main = mainWindow();
+        return main && main->isDriveRowSelected(row);
     };
-    const TotalsPage page = MakeTotalsPage(*MainForm->DiskList, rowSelected, options, CheckBox1->isChecked());
+    const TotalsPage page = MakeTotalsPage(*mainDiskList(), rowSelected, options, CheckBox1->isChecked());
     Label33->setText(QString::number(page.Local));
     Label34->setText(QString::number(page.Network));
     Label35->setText(QString::number(page.CdDvd));
@@ -572,8 +572,8 @@ void TDetails::CheckBox1Click()
 void TDetails::Button1Click()
 {
     const TDiskRecord* record = Record();
-    if (record && MainForm) {
-        MainForm->ExplorePath(QString(record->GetLetter()) + QLatin1Char(':'));
+    if (record && mainWindow()) {
+        mainWindow()->ExplorePath(QString(record->GetLetter()) + QLatin1Char(':'));
     }
 }
 
@@ -587,8 +587,8 @@ void TDetails::BitBtn3Click()
     if (!Config) {
         return;
     }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(this, Config);
     }
     Config->PageControl1->setCurrentWidget(Config->TabSheet5);
     Config->exec();
@@ -598,23 +598,23 @@ void TDetails::BitBtn3Click()
 void TDetails::btnLaunchVycistitJednotkuClick()
 {
     const TDiskRecord* record = Record();
-    if (record && MainForm) {
-        MainForm->LaunchQuickClean({record->GetRoot()}, this);
+    if (record && mainWindow()) {
+        mainWindow()->LaunchQuickClean({record->GetRoot()}, this);
     }
 }
 
 void TDetails::btnLaunchAnalyzovatJednotkuClick()
 {
     const TDiskRecord* record = Record();
-    if (record && MainForm) {
-        MainForm->LaunchDazovoRuzi(record->GetRoot());
+    if (record && mainWindow()) {
+        mainWindow()->LaunchDazovoRuzi(record->GetRoot());
     }
 }
 
 void TDetails::btnLaunchHlidatJednotkuClick()
 {
-    if (MainForm) {
-        MainForm->LaunchDiskWatcher(DiskIndex);
+    if (MainWindow* main = mainWindow()) {
+        main->LaunchDiskWatcher(DiskIndex);
     }
 }
 
@@ -634,10 +634,10 @@ void TDetails::btnChangeLabelClick()
     if (dialog->exec() == mrOk) {
         const QString label = dialog->leJmenovka->text();
         if (platform::setVolumeLabel(root, label)) {
-            if (MainForm && MainForm->DiskList) {
-                const int index = MainForm->DiskList->IndexOfDrive(number);
+            if (mainDiskList()) {
+                const int index = mainDiskList()->IndexOfDrive(number);
                 if (index >= 0) {
-                    MainForm->DiskList->GetItem(index)->VolumeLabel = label;
+                    mainDiskList()->GetItem(index)->VolumeLabel = label;
                 }
             }
         } else {

@@ -1,5 +1,7 @@
 #include "ui/info/TDiskInfo.h"
 
+#include "core/DiskList.h"
+
 #include "core/Format.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -7,8 +9,8 @@
 #include "ui/info/DiskInfoListModel.h"
 #include "ui/info/PieLabels.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/MultiRowTabBar.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
@@ -91,8 +93,8 @@ private:
 
 void Explore(const QString& path)
 {
-    if (MainForm) {
-        MainForm->ExplorePath(path);
+    if (MainWindow* main = mainWindow()) {
+        main->ExplorePath(path);
     }
 }
 
@@ -359,8 +361,8 @@ void TDiskInfo::FormShow()
     // A window manager may activate the window late or never; being shown is
     // what lets the first tree selection scan.
     NotYetActivated = false;
-    if (MainForm) {
-        MainForm->SetFormPosit(MainForm, this);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(main->mainWidget(), this);
     }
     ShellTreeView->setFocus();
 }
@@ -422,8 +424,8 @@ void TDiskInfo::btnCloseClick()
 QList<FolderTreeModel::Drive> TDiskInfo::TreeDrives() const
 {
     QList<FolderTreeModel::Drive> drives;
-    if (MainForm && MainForm->DiskList) {
-        TDiskList& list = *MainForm->DiskList;
+    if (mainDiskList()) {
+        TDiskList& list = *mainDiskList();
         for (int i = 0; i < list.Count(); ++i) {
             const TDiskRecord* record = list.GetItem(i);
             const QString name = record->VolumeLabel.isEmpty() ? record->GetTypeName() : record->VolumeLabel;
@@ -533,8 +535,8 @@ void TDiskInfo::BitBtn1Click()
     if (!Config) {
         return;
     }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(this, Config);
     }
     Config->PageControl1->setCurrentWidget(Config->TabSheet7);
     Config->exec();

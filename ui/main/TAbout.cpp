@@ -2,9 +2,9 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
-#include "ui/main/TMainForm.h"
 #include "ui/main/VersionCheck.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TURLLabel.h"
 
@@ -157,8 +157,8 @@ void TAbout::hideEvent(QHideEvent* event)
 
 void TAbout::FormShow()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
     const QWidget* owner = parentWidget();
     const QString caption = owner ? owner->window()->windowTitle() : QStringLiteral("Quorvelle");
@@ -167,8 +167,8 @@ void TAbout::FormShow()
 
 void TAbout::FormHide()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
 }
 

@@ -48,8 +48,6 @@
 #include <utility>
 
 QPointer<TMainForm> MainForm;
-platform::ProcessHandle ScanProcessHandle = 0;
-platform::ProcessHandle DefragProcessHandle = 0;
 
 namespace {
 
@@ -128,6 +126,7 @@ void PlaceFrameAt(QWidget* form, QPoint target)
 TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
 {
     MainForm = this;
+    setMainWindow(this);
     setObjectName(QStringLiteral("MainForm"));
     // A single border with a minimize button and no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -462,6 +461,9 @@ void TMainForm::FormDestroy()
     if (MainForm == this) {
         MainForm = nullptr;
     }
+    if (mainWindow() == this) {
+        setMainWindow(nullptr);
+    }
     DiskList.reset();
 }
 
@@ -550,6 +552,11 @@ void TMainForm::SetFormPosit(QWidget* Parent, QWidget* Form)
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     const QSize formSize = Form->frameGeometry().size();
     PlaceFrameAt(Form, ChildFormPosition(Parent->pos(), formSize, screenSize));
+}
+
+bool TMainForm::isDriveRowSelected(int Row) const
+{
+    return ListView && Row < ListView->topLevelItemCount() && ListView->topLevelItem(Row)->isSelected();
 }
 
 void TMainForm::RestoreMainForm()

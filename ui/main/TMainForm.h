@@ -12,6 +12,7 @@
 #include "core/DiskList.h"
 #include "platform/Process.h"
 #include "ui/shared/FormEvents.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/TmpTrayIcon.h"
 #include "ui/watcher/MessengerMessage.h"
 
@@ -52,7 +53,7 @@ struct TSysInfoRecord
     QString SystemFolder;  // with a trailing "\"
 };
 
-class TMainForm : public TFormEvents<QMainWindow>
+class TMainForm : public TFormEvents<QMainWindow>, public MainWindow
 {
     Q_OBJECT
 
@@ -114,20 +115,30 @@ public:
     bool StopWaiting = false;
     TSysInfoRecord SystemInfo;
 
+    // What the tool windows ask of the main window (MainWindow).
+    QWidget* mainWidget() override { return this; }
+    TDiskList* diskList() override { return DiskList.get(); }
+    bool isDriveRowSelected(int Row) const override;
+    QString tempPath() const override { return TempPath; }
+    void setTempPath(const QString& Path) override { TempPath = Path; }
+    QString programPath() const override { return ProgramPath; }
+    void stopWaiting() override { StopWaiting = true; }
+    TmpTrayIcon* watcherTrayIcon() override { return tiDiskWatcher; }
+
     // Start-up and life.
     void GetSysInfoRecord();
     void ReadINIs();
     void WriteINIs();
-    void ReadDiskWatcherINI();
+    void ReadDiskWatcherINI() override;
     // False when the file could not be saved (the settings stay in DiskList).
-    bool WriteDiskWatcherINI();
+    bool WriteDiskWatcherINI() override;
     void DiskWatcherOnWarnLow(TDiskList* Sender);
 
     // Places Form 30 pixels right of and below Parent, kept on the screen.
-    void SetFormPosit(QWidget* Parent, QWidget* Form);
+    void SetFormPosit(QWidget* Parent, QWidget* Form) override;
     void RestoreMainForm();
     void WMRestoreInstance();
-    void MakeVisibles();
+    void MakeVisibles() override;
     void UpdateTrayIcon(bool Active);
     bool TrayIconActive() const;
 
@@ -136,7 +147,7 @@ public:
     bool ApplicationWindowShown() const { return m_applicationWindowShown; }
     // Minimizes the program (Application.Minimize): the main window and the
     // other windows it shows.
-    void ApplicationMinimize();
+    void ApplicationMinimize() override;
 
     // The drive list.
     void CheckFreeSpaces();
@@ -306,7 +317,7 @@ public:
 
     // Commands on the selected drives.
     void ToolbarButton973Click(); // explore
-    void ExplorePath(const QString& Path);
+    void ExplorePath(const QString& Path) override;
     void ToolbarButton974Click(); // details
     void rxsbAnalyzovatClick();
     void ListBox1DblClick();
@@ -315,9 +326,9 @@ public:
     void QuorvetMClick();
     void DiskCleanerMClick();
     void InternetCacheCleaner1Click();
-    void LaunchIECleaner(QWidget* OwnerWindow);
+    void LaunchIECleaner(QWidget* OwnerWindow) override;
     void tbDazovoRuziClick();
-    void LaunchDazovoRuzi(const QString& Path);
+    void LaunchDazovoRuzi(const QString& Path) override;
     void KonfigurovatClick();
     void OaplikaciClick();
 
@@ -380,15 +391,15 @@ public:
     void QuickClean(const QStringList& Paths, QWidget* Owner);
     // Replaces the cleaner's groups by those of "vostrelly.ini", or by the
     // defaults when it holds none; the number of groups read from the file.
-    int ReadTrashGroups(TFileSearcher* Cleaner);
-    void SetDefaultTrashGroups(TFileSearcher* Cleaner);
+    int ReadTrashGroups(TFileSearcher* Cleaner) override;
+    void SetDefaultTrashGroups(TFileSearcher* Cleaner) override;
     // The summary of a finished junk search and the user's choice: clean
     // everything found, open the result window, or nothing.
-    void ProcessTrashResults(TDiskCleaner* Cleaner);
+    void ProcessTrashResults(TDiskCleaner* Cleaner) override;
     // The stage and progress handlers of every searcher: they drive InfoBox
     // and stop the searcher once the box's abort was confirmed.
-    void FileSearchOnStage(TFileSearcher* Sender, quint8 Stage, qint32 Count);
-    void FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 Position, const QString& Path);
+    void FileSearchOnStage(TFileSearcher* Sender, quint8 Stage, qint32 Count) override;
+    void FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 Position, const QString& Path) override;
 
 private:
     // Deletes every row of the cleaner's results without asking per file.
@@ -408,10 +419,11 @@ public:
     // until the watcher window hides. An empty Hint shows no tip.
     void ShowTrayBalloon(const QString& Title, const QString& Text, TmpTrayIcon::TMouseEvent OnClick,
                          TmpTrayIcon::TNotifyEvent OnBalloonTimeout, TmpTrayIcon::TNotifyEvent OnBalloonClick,
-                         TBalloonIcon Icon, const QString& Hint);
+                         TBalloonIcon Icon, const QString& Hint) override;
     // Sends Text from Sender to the computers of the ";"-list Recipients on
     // DiskList's channel (SendMessengerMessage). False when a recipient failed.
-    bool mySendMessage(const QString& Sender, const QString& Recipients, const QString& Text, TSendInfo& SendInfo);
+    bool mySendMessage(const QString& Sender, const QString& Recipients, const QString& Text,
+                       TSendInfo& SendInfo) override;
 
     // ---------------------------------------------------------------------
     // Drive and folder information (TMainFormInfo.cpp): the details window
@@ -424,10 +436,10 @@ public:
     void CloseInfoWindows();
     // The quick clean of the given roots, unless a cleaner already runs (its
     // warning owned by OwnerWindow).
-    void LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow);
+    void LaunchQuickClean(const QStringList& Paths, QWidget* OwnerWindow) override;
     // The watcher window (DiskWatcher, made when missing) on the drive at
     // DiskIndex of DiskList.
-    void LaunchDiskWatcher(int DiskIndex);
+    void LaunchDiskWatcher(int DiskIndex) override;
 
 private:
     void buildInfoCommands();
@@ -476,8 +488,3 @@ private:
 };
 
 extern QPointer<TMainForm> MainForm;
-
-// The processes of the running disk check and defragmentation (> 0), or 0 and
-// the negative outcome codes of their runs.
-extern platform::ProcessHandle ScanProcessHandle;
-extern platform::ProcessHandle DefragProcessHandle;

@@ -2,9 +2,9 @@
 
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FindFolderAnimation.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
@@ -190,8 +190,8 @@ void TInfoBox::closeEvent(QCloseEvent* event)
 
 void TInfoBox::FormShow()
 {
-    if (MainForm) {
-        MainForm->MakeVisibles();
+    if (MainWindow* main = mainWindow()) {
+        main->MakeVisibles();
     }
     m_taskWindows += DisableTaskWindows(this);
     Aborted = false;

@@ -2,8 +2,8 @@
 
 #include "platform/Process.h"
 #include "ui/main/TConfig.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +16,8 @@
 #include <algorithm>
 
 QPointer<TWaitDialog> WaitDialog;
+platform::ProcessHandle ScanProcessHandle = 0;
+platform::ProcessHandle DefragProcessHandle = 0;
 
 namespace {
 
@@ -102,8 +104,8 @@ void TWaitDialog::FormCreate()
 
 void TWaitDialog::FormShow()
 {
-    if (MainForm) {
-        MainForm->setEnabled(false);
+    if (MainWindow* main = mainWindow()) {
+        main->mainWidget()->setEnabled(false);
     }
     WaitResult = 0;
     if (Config) {
@@ -113,16 +115,16 @@ void TWaitDialog::FormShow()
 
 void TWaitDialog::FormHide()
 {
-    if (MainForm) {
-        MainForm->setEnabled(true);
+    if (MainWindow* main = mainWindow()) {
+        main->mainWidget()->setEnabled(true);
     }
 }
 
 void TWaitDialog::BitBtn1Click()
 {
     WaitResult = -1;
-    if (MainForm) {
-        MainForm->StopWaiting = true;
+    if (MainWindow* main = mainWindow()) {
+        main->stopWaiting();
     }
     hide();
 }
@@ -132,16 +134,16 @@ void TWaitDialog::BitBtn2Click()
     WaitResult = -1;
     terminateTool(ScanProcessHandle);
     terminateTool(DefragProcessHandle);
-    if (MainForm) {
-        MainForm->StopWaiting = true;
+    if (MainWindow* main = mainWindow()) {
+        main->stopWaiting();
     }
     hide();
 }
 
 void TWaitDialog::Button1Click()
 {
-    if (MainForm) {
-        MainForm->ApplicationMinimize();
+    if (MainWindow* main = mainWindow()) {
+        main->ApplicationMinimize();
     }
 }
 

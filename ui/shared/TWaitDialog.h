@@ -5,6 +5,7 @@
 // ends, stops waiting, ends the tool, or sends the program to the background.
 // While it shows, the main window is disabled.
 
+#include "platform/Process.h"
 #include "ui/shared/FormEvents.h"
 
 #include <QDialog>
@@ -52,3 +53,9 @@ private:
 };
 
 extern QPointer<TWaitDialog> WaitDialog;
+
+// The processes of the running disk check and defragmentation (> 0), or 0 and
+// the negative outcome codes of their runs. The main window starts them; the
+// wait dialog's buttons end them.
+extern platform::ProcessHandle ScanProcessHandle;
+extern platform::ProcessHandle DefragProcessHandle;

@@ -1,8 +1,8 @@
 #include "ui/watcher/TDiskWatchMsgSettings.h"
 
 #include "core/DiskList.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/DialogButtons.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/WholeLineText.h"
@@ -80,7 +80,7 @@ void TDiskWatchMsgSettings::showEvent(QShowEvent* event)
 
 void TDiskWatchMsgSettings::FormShow()
 {
-    const TDiskList* list = MainForm ? MainForm->DiskList.get() : nullptr;
+    const TDiskList* list = mainDiskList();
     const bool standard = !list || list->UseStandardChannel();
     rbStandardKanal->setChecked(standard);
     rbCustomKanal->setChecked(!standard);
@@ -95,9 +95,9 @@ void TDiskWatchMsgSettings::rbStandardKanalClick()
 
 void TDiskWatchMsgSettings::BitBtn1Click()
 {
-    if (MainForm && MainForm->DiskList) {
-        MainForm->DiskList->SetUseStandardChannel(rbStandardKanal->isChecked());
-        MainForm->DiskList->SetChannel(edKanalName->text());
+    if (mainDiskList()) {
+        mainDiskList()->SetUseStandardChannel(rbStandardKanal->isChecked());
+        mainDiskList()->SetChannel(edKanalName->text());
     }
     done(mrOk);
 }

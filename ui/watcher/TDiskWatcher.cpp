@@ -3,8 +3,8 @@
 #include "core/DiskList.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
-#include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TCommaLineEditor.h"
 #include "ui/shared/TURLLabel.h"
@@ -39,6 +39,13 @@
 QPointer<TDiskWatcher> DiskWatcher;
 
 namespace {
+
+// The watcher's icon in the notification area, while there is a main window.
+TmpTrayIcon* watcherTrayIcon()
+{
+    MainWindow* main = mainWindow();
+    return main ? main->watcherTrayIcon() : nullptr;
+}
 
 // Colour values of the drive panel.
 constexpr quint32 kLowColor = 255;      // red
@@ -361,7 +368,7 @@ void TDiskWatcher::buildWindow()
 
 TDiskList* TDiskWatcher::diskList() const
 {
-    return MainForm ? MainForm->DiskList.get() : nullptr;
+    return mainDiskList();
 }
 
 TDiskRecord* TDiskWatcher::selectedRecord() const
@@ -391,8 +398,8 @@ void TDiskWatcher::FormDestroy()
 
 void TDiskWatcher::FormShow()
 {
-    if (MainForm) {
-        MainForm->SetFormPosit(MainForm, this);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(main->mainWidget(), this);
     }
     TDiskList* list = diskList();
     if (list) {
@@ -417,8 +424,8 @@ void TDiskWatcher::FormHide()
     if (TDiskList* list = diskList()) {
         list->SetActive(list->AnyWatchEnabled());
     }
-    if (MainForm && MainForm->tiDiskWatcher) {
-        MainForm->tiDiskWatcher->SetActive(false);
+    if (TmpTrayIcon* icon = watcherTrayIcon()) {
+        icon->SetActive(false);
     }
 }
 
@@ -666,8 +673,8 @@ void TDiskWatcher::btnAdresatEditorClick()
 void TDiskWatcher::btnMoreMsgOptionsClick()
 {
     TDiskWatchMsgSettings settings(this);
-    if (MainForm) {
-        MainForm->SetFormPosit(this, &settings);
+    if (MainWindow* main = mainWindow()) {
+        main->SetFormPosit(this, &settings);
     }
     settings.exec();
 }
@@ -684,9 +691,8 @@ void TDiskWatcher::btnSendTestMsgClick()
     }
     ApplyWarnSettings();
     TSendInfo info;
-    if (MainForm) {
-        MainForm->mySendMessage(QStringLiteral("DiskWatcher"), edAdresat->text(), QStringLiteral("Testovací zpráva"),
-                                info);
+    if (MainWindow* main = mainWindow()) {
+        main->mySendMessage(QStringLiteral("DiskWatcher"), edAdresat->text(), QStringLiteral("Testovací zpráva"), info);
     }
     platform::messageBox(this,
                          QStringLiteral("DiskWatcher odeslal testovací zprávu s tímto výsledkem:\n\n"
@@ -698,23 +704,24 @@ void TDiskWatcher::btnSendTestMsgClick()
 
 void TDiskWatcher::btnBalloonTestClick()
 {
-    if (!MainForm) {
+    MainWindow* main = mainWindow();
+    if (!main) {
         return;
     }
     // The handler reaches the main window's icon only, so it is safe after
     // this window is gone.
     const TmpTrayIcon::TNotifyEvent done = [](QObject*) { BalloonTestDone(); };
-    MainForm->ShowTrayBalloon(QStringLiteral("Quorvelle - [DiskWatcher]"),
-                              QStringLiteral("Testovací zpráva nástroje DiskWatcher."), nullptr, done, done,
-                              btInformation, QString());
+    main->ShowTrayBalloon(QStringLiteral("Quorvelle - [DiskWatcher]"),
+                          QStringLiteral("Testovací zpráva nástroje DiskWatcher."), nullptr, done, done, btInformation,
+                          QString());
 }
 
 void TDiskWatcher::BalloonTestDone()
 {
-    if (!MainForm || !MainForm->tiDiskWatcher) {
+    TmpTrayIcon* icon = watcherTrayIcon();
+    if (!icon) {
         return;
     }
-    TmpTrayIcon* icon = MainForm->tiDiskWatcher;
     icon->SetActive(false);
     // This runs inside the icon's time-out handler: it is cleared once that
     // handler has returned.
@@ -727,7 +734,8 @@ void TDiskWatcher::BalloonTestDone()
 void TDiskWatcher::BitBtn2Click()
 {
     ApplyWarnSettings();
-    if (MainForm && !MainForm->WriteDiskWatcherINI()) {
+    MainWindow* main = mainWindow();
+    if (main && !main->WriteDiskWatcherINI()) {
         platform::messageBox(this,
                              QStringLiteral("Nastavení DiskWatcheru se nepodařilo uložit do souboru pellwick.ini. "
                                             "Platí do ukončení programu."),
@@ -738,8 +746,8 @@ void TDiskWatcher::BitBtn2Click()
 
 void TDiskWatcher::BitBtn3Click()
 {
-    if (MainForm) {
-        MainForm->ReadDiskWatcherINI();
+    if (MainWindow* main = mainWindow()) {
+        main->ReadDiskWatcherINI();
     }
     close();
 }
