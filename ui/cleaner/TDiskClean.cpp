@@ -471,12 +471,12 @@ void TDiskClean::addDrivesOfType(int DriveType, const QString& Kind)
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
-    if (!mainDiskList()) {
+    TDiskList* drives = mainDiskList();
+    if (!drives) {
         return;
     }
-    TDiskList& drives = *mainDiskList();
-    for (int i = 0; i < drives.Count(); ++i) {
-        const TDiskRecord* record = drives.GetItem(i);
+    for (int i = 0; i < drives->Count(); ++i) {
+        const TDiskRecord* record = drives->GetItem(i);
         if (record && record->GetDriveType() == DriveType) {
             addPath(QString(record->GetLetter()) + QStringLiteral(":\\"));
         }

@@ -153,6 +153,13 @@ QGridLayout* ValueGrid(QWidget* page, const std::array<ValueRow, 3>& rows)
     return grid;
 }
 
+// Whether the main window's drive list has a drive after the one at Index.
+bool hasDiskAfter(int Index)
+{
+    const TDiskList* list = mainDiskList();
+    return list && Index + 1 < list->Count();
+}
+
 } // namespace
 
 TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
@@ -201,8 +208,8 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     connect(btnLaunchVycistitJednotku, &QPushButton::clicked, this, &TDetails::btnLaunchVycistitJednotkuClick);
     connect(btnLaunchAnalyzovatJednotku, &QPushButton::clicked, this, &TDetails::btnLaunchAnalyzovatJednotkuClick);
     connect(btnLaunchHlidatJednotku, &QPushButton::clicked, this, &TDetails::btnLaunchHlidatJednotkuClick);
-    if (mainDiskList()) {
-        connect(mainDiskList(), &TDiskList::Refreshed, this, &TDetails::DiskListRefreshed);
+    if (TDiskList* list = mainDiskList()) {
+        connect(list, &TDiskList::Refreshed, this, &TDetails::DiskListRefreshed);
     }
     FormCreate();
 }
@@ -414,10 +421,11 @@ void TDetails::BitBtn1Click()
 
 TDiskRecord* TDetails::Record() const
 {
-    if (!mainDiskList() || DiskIndex >= mainDiskList()->Count()) {
+    TDiskList* list = mainDiskList();
+    if (!list || DiskIndex >= list->Count()) {
         return nullptr;
     }
-    return mainDiskList()->GetItem(DiskIndex);
+    return list->GetItem(DiskIndex);
 }
 
 void TDetails::SetDiskIndex(int Index)
@@ -434,10 +442,11 @@ void TDetails::SetDiskIndex(int Index)
 
 void TDetails::DiskListRefreshed()
 {
-    if (!mainDiskList()) {
+    TDiskList* drives = mainDiskList();
+    if (!drives) {
         return;
     }
-    TDiskList& list = *mainDiskList();
+    TDiskList& list = *drives;
     const int index = list.IndexOfDrive(m_driveNumber);
     if (index >= 0) {
         if (index != DiskIndex) {
@@ -458,7 +467,7 @@ void TDetails::ChangeDisk(int Direction)
 {
     if (Direction == 0 && DiskIndex > 0) {
         SetDiskIndex(DiskIndex - 1);
-    } else if (Direction == 1 && mainDiskList() && DiskIndex + 1 < mainDiskList()->Count()) {
+    } else if (Direction == 1 && hasDiskAfter(DiskIndex)) {
         SetDiskIndex(DiskIndex + 1);
     }
 }
@@ -498,7 +507,7 @@ void TDetails::btnRefreshClick()
     lbDiskFree2->setText(page.Free2);
     CheckBox1->setEnabled(page.GbEnabled);
     BitBtn4->setEnabled(DiskIndex > 0);
-    BitBtn5->setEnabled(mainDiskList() && DiskIndex + 1 < mainDiskList()->Count());
+    BitBtn5->setEnabled(hasDiskAfter(DiskIndex));
 }
 
 void TDetails::PageChanged(int index)
@@ -518,7 +527,8 @@ void TDetails::TabSheet2Show()
 
 void TDetails::FillSouhrneInformace()
 {
-    if (!mainDiskList()) {
+    TDiskList* drives = mainDiskList();
+    if (!drives) {
         return;
     }
     TotalsOptions options;
@@ -533,7 +543,7 @@ void TDetails::FillSouhrneInformace()
         const MainWindow* main = mainWindow();
         return main && main->isDriveRowSelected(row);
     };
-    const TotalsPage page = MakeTotalsPage(*mainDiskList(), rowSelected, options, CheckBox1->isChecked());
+    const TotalsPage page = MakeTotalsPage(*drives, rowSelected, options, CheckBox1->isChecked());
     Label33->setText(QString::number(page.Local));
     Label34->setText(QString::number(page.Network));
     Label35->setText(QString::number(page.CdDvd));
@@ -634,10 +644,10 @@ void TDetails::btnChangeLabelClick()
     if (dialog->exec() == mrOk) {
         const QString label = dialog->leJmenovka->text();
         if (platform::setVolumeLabel(root, label)) {
-            if (mainDiskList()) {
-                const int index = mainDiskList()->IndexOfDrive(number);
+            if (TDiskList* list = mainDiskList()) {
+                const int index = list->IndexOfDrive(number);
                 if (index >= 0) {
-                    mainDiskList()->GetItem(index)->VolumeLabel = label;
+                    list->GetItem(index)->VolumeLabel = label;
                 }
             }
         } else {

@@ -424,10 +424,9 @@ void TDiskInfo::btnCloseClick()
 QList<FolderTreeModel::Drive> TDiskInfo::TreeDrives() const
 {
     QList<FolderTreeModel::Drive> drives;
-    if (mainDiskList()) {
-        TDiskList& list = *mainDiskList();
-        for (int i = 0; i < list.Count(); ++i) {
-            const TDiskRecord* record = list.GetItem(i);
+    if (TDiskList* list = mainDiskList()) {
+        for (int i = 0; i < list->Count(); ++i) {
+            const TDiskRecord* record = list->GetItem(i);
             const QString name = record->VolumeLabel.isEmpty() ? record->GetTypeName() : record->VolumeLabel;
             const QString letter = QString(record->GetLetter()) + QLatin1Char(':');
             drives.append({record->GetRoot(), name.isEmpty() ? letter : name + QStringLiteral(" (") + letter + ')'});
