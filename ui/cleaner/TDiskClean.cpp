@@ -3,6 +3,7 @@
 
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "core/Tools.h"
 #include "engine/DefaultTrashGroups.h"
 #include "engine/TDiskCleaner.h"
@@ -22,7 +23,6 @@
 #include "ui/main/ModalResult.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/TColorBox.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/WholeLineText.h"
@@ -669,14 +669,7 @@ void TDiskClean::Button1Click()
 
 void TDiskClean::BitBtn3Click()
 {
-    if (!Config) {
-        return;
-    }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet3);
-    Config->exec();
+    EditSettings(this, SettingsPage::DiskCleaner);
 }
 
 void TDiskClean::BitBtn2Click()

@@ -1,6 +1,7 @@
 #include "ui/cleaner/TICacheClean.h"
 
 #include "core/Format.h"
+#include "core/Settings.h"
 #include "platform/Events.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/UrlCache.h"
@@ -12,7 +13,6 @@
 #include "ui/main/FontUnits.h"
 #include "ui/main/SaveFailure.h"
 #include "ui/main/StatusBarPanels.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/hh.h"
@@ -856,14 +856,10 @@ void TICacheClean::BitBtn7Click()
 
 void TICacheClean::BitBtn8Click()
 {
-    if (m_busy || !Config) {
+    if (m_busy) {
         return;
     }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet6);
-    Config->exec();
+    EditSettings(this, SettingsPage::InternetCleaner);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,13 +1,13 @@
 #include "ui/info/TDetails.h"
 
 #include "core/DiskList.h"
+#include "core/Settings.h"
 #include "platform/Drives.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DetailsPages.h"
 #include "ui/info/TChangeLabelName.h"
 #include "ui/main/FontUnits.h"
 #include "ui/main/ModalResult.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
 #include "ui/main/hh.h"
@@ -521,14 +521,13 @@ void TDetails::FillSouhrneInformace()
     if (!MainForm || !MainForm->DiskList) {
         return;
     }
+    const Settings& s = settings();
     TotalsOptions options;
-    if (Config) {
-        options.OnlySelected = Config->CheckBox8->isChecked();
-        options.Fixed = Config->CheckBox3->isChecked();
-        options.Removable = Config->CheckBox4->isChecked();
-        options.Remote = Config->CheckBox5->isChecked();
-        options.CdRom = Config->CheckBox6->isChecked();
-    }
+    options.OnlySelected = s.flag(Setting::CountOnlySelected);
+    options.Fixed = s.flag(Setting::CountFixed);
+    options.Removable = s.flag(Setting::CountRemovable);
+    options.Remote = s.flag(Setting::CountNetwork);
+    options.CdRom = s.flag(Setting::CountCdRom);
     const auto rowSelected = [](int row) {
         const QTreeWidget* list = MainForm ? MainForm->ListView : nullptr;
         return list && row < list->topLevelItemCount() && list->topLevelItem(row)->isSelected();
@@ -584,15 +583,9 @@ void TDetails::BitBtn2Click()
 
 void TDetails::BitBtn3Click()
 {
-    if (!Config) {
-        return;
+    if (EditSettings(this, SettingsPage::View)) {
+        btnRefreshClick();
     }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet5);
-    Config->exec();
-    btnRefreshClick();
 }
 
 void TDetails::btnLaunchVycistitJednotkuClick()

@@ -1,6 +1,7 @@
 #include "ui/info/TDiskInfo.h"
 
 #include "core/Format.h"
+#include "core/Settings.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
@@ -8,7 +9,6 @@
 #include "ui/info/PieLabels.h"
 #include "ui/main/FontUnits.h"
 #include "ui/main/MultiRowTabBar.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/TURLLabel.h"
 #include "ui/main/hh.h"
@@ -333,7 +333,7 @@ void TDiskInfo::FormCreate()
     StopStamp = -1.0;
     NotYetActivated = true;
     ReloadTree();
-    const bool graphic = !Config || Config->rbDazovoRuziGrafickeRozhrani->isChecked();
+    const bool graphic = settings().flag(Setting::DazovoRuziDefaultGraphics);
     pgDisplayMode->setCurrentWidget(graphic ? tsh1Graficky : tsh2Podrobne);
     {
         const QSignalBlocker blocker(cbDividerSelector);
@@ -530,14 +530,7 @@ void TDiskInfo::btnSwitchModeClick()
 
 void TDiskInfo::BitBtn1Click()
 {
-    if (!Config) {
-        return;
-    }
-    if (MainForm) {
-        MainForm->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet7);
-    Config->exec();
+    EditSettings(this, SettingsPage::DazovoRuzi);
 }
 
 void TDiskInfo::btnHelpClick()
@@ -621,7 +614,7 @@ void TDiskInfo::cbDividerSelectorChange()
 
 int TDiskInfo::MaxPieSlices() const
 {
-    return Config ? Config->seDazovoRuziPieParts->value() : 10;
+    return settings().number(Setting::DazovoRuziMaxPieSplit);
 }
 
 // ---------------------------------------------------------------------------

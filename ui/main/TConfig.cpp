@@ -1,8 +1,10 @@
 #include "ui/main/TConfig.h"
 
 #include "core/CommandLine.h"
+#include "core/ConfigKeys.h"
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "core/Tools.h"
 #include "platform/Folders.h"
 #include "platform/ui/MessageBox.h"
@@ -164,12 +166,14 @@ TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
 
     connectRules();
     FormCreate();
+    SetSettingsEditor([this](QObject* owner, SettingsPage page) { ShowOnPage(owner, page); });
 }
 
 TConfig::~TConfig()
 {
     if (Config == this) {
         Config = nullptr;
+        SetSettingsEditor({});
     }
 }
 
@@ -189,8 +193,7 @@ void TConfig::buildPageGeneral()
     CheckBox33 =
         checkBox(page, "CheckBox33", QStringLiteral("Čekat na dokončení kontroly a defragmentace (doporučeno)"));
     ComboBox1 = named(new QComboBox(page), "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("Bez akce - návrat zpět"), QStringLiteral("Odhlásit uživatele"),
-                         QStringLiteral("Vypnout Windows"), QStringLiteral("Restartovat Windows")});
+    ComboBox1->addItems(DefaultWaitActionNames());
     Label13 = label(page, "Label13", QStringLiteral("Implicitní akce pro konec:"), ComboBox1);
     CheckBox10 = checkBox(page, "CheckBox10", QStringLiteral("Vynutit konec spuštěných programů bez čekání"));
     CheckBox1 = checkBox(page, "CheckBox1", QStringLiteral("Průběh integrovaných nástrojů bez zásahu uživatele"));
@@ -652,9 +655,7 @@ void TConfig::cbSysTray_ShowFreeSpaceClick()
 void TConfig::FormCreate()
 {
     cbCSVSeparator->clear();
-    for (const char* separator : {",", ";"}) {
-        cbCSVSeparator->addItem(QString::fromLatin1(separator));
-    }
+    cbCSVSeparator->addItems(CsvSeparators());
     ReadINIs();
     if (MainForm) {
         QTreeWidget* list = MainForm->ListView;
@@ -720,6 +721,15 @@ void TConfig::setControlValue(const ConfigKey& key, const QString& value)
             if (auto* button = findChild<QRadioButton*>(QLatin1String(key.choices[match].control))) {
                 button->setChecked(true);
             }
+            return;
+        }
+        // Nothing chosen: no button of the group is checked.
+        for (const ConfigChoice& choice : key.choices) {
+            if (auto* button = findChild<QRadioButton*>(QLatin1String(choice.control))) {
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
         }
         return;
     }
@@ -740,14 +750,24 @@ void TConfig::setControlValue(const ConfigKey& key, const QString& value)
     }
 }
 
+void TConfig::LoadControls()
+{
+    for (const ConfigKey& key : ConfigKeys()) {
+        setControlValue(key, settings().value(key.id));
+    }
+}
+
+void TConfig::StoreControls()
+{
+    for (const ConfigKey& key : ConfigKeys()) {
+        settings().setValue(key.id, controlValue(key));
+    }
+}
+
 void TConfig::ReadINIs()
 {
-    {
-        const std::unique_ptr<TIniFile> ini = OpenProgramIni(kSettingsFile);
-        for (const ConfigKey& key : ConfigKeys()) {
-            setControlValue(key, ReadConfigValue(*ini, key));
-        }
-    }
+    settings().load(*OpenProgramIni(kSettingsFile));
+    LoadControls();
     if (MainForm) {
         MainForm->trObnovaInformaci->setInterval(seRefreshValue->value() * 1000);
     }
@@ -757,11 +777,10 @@ void TConfig::ReadINIs()
 
 void TConfig::WriteINIs()
 {
+    StoreControls();
     {
         const std::unique_ptr<TIniFile> ini = OpenProgramIni(kSettingsFile);
-        for (const ConfigKey& key : ConfigKeys()) {
-            WriteConfigValue(*ini, key, controlValue(key));
-        }
+        settings().save(*ini);
         if (!ini->UpdateFile()) {
             ShowSettingsNotSaved(this, kSettingsFile);
         }
@@ -815,6 +834,7 @@ void TConfig::applySysTrayPopupMenu()
 
 void TConfig::FormShow()
 {
+    LoadControls();
     if (MainForm) {
         MainForm->MakeVisibles();
     }
@@ -824,6 +844,17 @@ void TConfig::FormShow()
     if (MainForm) {
         cbAutoRefresh->setChecked(MainForm->mmAutoRefresh->isChecked());
     }
+}
+
+void TConfig::ShowOnPage(QObject* owner, SettingsPage page)
+{
+    auto* window = qobject_cast<QWidget*>(owner);
+    if (MainForm && window) {
+        MainForm->SetFormPosit(window, this);
+    }
+    QWidget* const pages[] = {TabSheet5, TabSheet3, TabSheet6, TabSheet7};
+    PageControl1->setCurrentWidget(pages[static_cast<int>(page)]);
+    exec();
 }
 
 void TConfig::FormHide()

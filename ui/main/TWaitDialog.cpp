@@ -1,8 +1,8 @@
 #include "ui/main/TWaitDialog.h"
 
+#include "core/Settings.h"
 #include "platform/Process.h"
 #include "ui/main/FontUnits.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 
 #include <QCloseEvent>
@@ -93,11 +93,7 @@ TWaitDialog::~TWaitDialog()
 
 void TWaitDialog::FormCreate()
 {
-    if (Config) {
-        for (int i = 0; i < Config->ComboBox1->count(); ++i) {
-            ComboBox1->addItem(Config->ComboBox1->itemText(i));
-        }
-    }
+    ComboBox1->addItems(DefaultWaitActionNames());
 }
 
 void TWaitDialog::FormShow()
@@ -106,9 +102,7 @@ void TWaitDialog::FormShow()
         MainForm->setEnabled(false);
     }
     WaitResult = 0;
-    if (Config) {
-        ComboBox1->setCurrentIndex(Config->ComboBox1->currentIndex());
-    }
+    ComboBox1->setCurrentIndex(settings().number(Setting::DefaultWaitAction));
 }
 
 void TWaitDialog::FormHide()

@@ -7,6 +7,7 @@
 #include "tests/ui/cleaner/ResultWindowFixture.h"
 
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/WinTypes.h"
 #include "tests/support/FileSizeLimit.h"
@@ -20,7 +21,6 @@
 #include "ui/cleaner/TExtension.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/StatusBarPanels.h"
-#include "ui/main/TConfig.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -124,7 +124,7 @@ TEST_F(ResultWindowExportTest, CsvTakesTheSeparatorOfTheSettingsAndACancelWrites
     addFile("D:\\A\\foto.jpg", 10, 2)->Crc = 0xFFFFFFFF;
     addFile("D:\\B\\foto.jpg", 10, 2)->Crc = 0xFFFFFFFF;
     open(rmTwins);
-    Config->cbCSVSeparator->setCurrentIndex(1);
+    settings().setNumber(Setting::CsvSeparator, 1);
     window->cbOpenFileAfterExport->setChecked(false);
 
     SaveFileScript dialog;
