@@ -493,8 +493,12 @@ TEST(Config, OtherWindowsSeeTheFileAndThenOnlyWhatOkStored)
     Config->CheckBox15->setChecked(true);
     Config->seDazovoRuziPieParts->setValue(12);
     Config->rbAnalyzovat->setChecked(true);
+    Config->RadioButton10->setChecked(true);
     EXPECT_FALSE(settings().flag(Setting::ResizeColumns)) << "not while the window is open";
     QTest::keyClick(Config, Qt::Key_Escape);
+    // Hiding the window re-applies the stored taskbar choice, not the one dropped.
+    EXPECT_TRUE(MainForm->ApplicationWindowShown());
+    EXPECT_FALSE(MainForm->TrayIconActive());
     EXPECT_FALSE(settings().flag(Setting::ResizeColumns));
     EXPECT_EQ(settings().number(Setting::DazovoRuziMaxPieSplit), 6);
     EXPECT_EQ(settings().text(Setting::DoubleClickAction), DoubleClickAction::DetailInfo);
