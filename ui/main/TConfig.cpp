@@ -110,6 +110,13 @@ void setControlsEnabled(QGroupBox* group, bool enabled)
 
 const QString kSettingsFile = QStringLiteral("tamberly.ini");
 
+// A spin edit takes the numbers of its setting; the value comes with loading.
+void setRangeOf(QSpinBox* spin, Setting id)
+{
+    const ConfigRange& range = ConfigKeyOf(id).range;
+    spin->setRange(range.minimum, range.maximum);
+}
+
 } // namespace
 
 TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
@@ -219,8 +226,7 @@ void TConfig::buildPageGeneral()
 
     cbAutoRefresh = checkBox(page, "cbAutoRefresh", QStringLiteral("Automaticky obnovovat informace"));
     seRefreshValue = named(new QSpinBox(page), "seRefreshValue");
-    seRefreshValue->setRange(1, 9999);
-    seRefreshValue->setValue(90);
+    setRangeOf(seRefreshValue, Setting::AutoRefreshInterval);
     seRefreshValue->installEventFilter(this);
     Label2 = label(page, "Label2", QStringLiteral("Interval obnovy informací (v sekundách):"), seRefreshValue);
     CheckBox26 =
@@ -323,7 +329,6 @@ void TConfig::buildPageDefrag()
                                 QStringLiteral("Soubory i volné místo (=úplná defragmentace)"));
     RadioButton15 = radioButton(GroupBoxDefragType, "RadioButton15", QStringLiteral("Pouze soubory"));
     RadioButton16 = radioButton(GroupBoxDefragType, "RadioButton16", QStringLiteral("Pouze volné místo"));
-    RadioButton14->setChecked(true);
     QVBoxLayout* type = column(GroupBoxDefragType);
     type->addWidget(RadioButton14);
     type->addWidget(RadioButton15);
@@ -334,7 +339,6 @@ void TConfig::buildPageDefrag()
     RadioButton17 =
         radioButton(GroupBoxDefragShows, "RadioButton17", QStringLiteral("Pouze informační panel s průběhem"));
     RadioButton18 = radioButton(GroupBoxDefragShows, "RadioButton18", QStringLiteral("Podrobnou mapu defragmentace"));
-    RadioButton17->setChecked(true);
     QVBoxLayout* shows = column(GroupBoxDefragShows);
     shows->addWidget(RadioButton17);
     shows->addWidget(RadioButton18);
@@ -544,8 +548,7 @@ void TConfig::buildPageDazovoRuzi()
 
     GroupBoxPie = groupBox(page, "GroupBoxPie", QStringLiteral("Nastavení koláče"));
     seDazovoRuziPieParts = named(new QSpinBox(GroupBoxPie), "seDazovoRuziPieParts");
-    seDazovoRuziPieParts->setRange(4, 20);
-    seDazovoRuziPieParts->setValue(10);
+    setRangeOf(seDazovoRuziPieParts, Setting::DazovoRuziMaxPieSplit);
     Label17 = label(GroupBoxPie, "Label17", QStringLiteral("Maximální počet dílů koláče:"), seDazovoRuziPieParts);
     auto* pie = new QHBoxLayout(GroupBoxPie);
     pie->addWidget(Label17);
