@@ -4,6 +4,7 @@
 #include "app/StartupCleaning.h"
 #include "core/CommandLine.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "core/Tools.h"
 #include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/FileSavePicker.h"
@@ -78,14 +79,16 @@ int main(int argc, char** argv)
     hhInitialization();
 
     FolderList.clear();
-    std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
-    if (switchI) {
-        RunStartupCleaning(*settings);
+    {
+        const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
+        if (switchI) {
+            RunStartupCleaning(*ini);
+        }
+        settings().load(*ini);
     }
 
     const platform::WindowHandle running = platform::findWindow(QStringLiteral("TMainForm"), ProgramTitle);
-    if (settings->ReadBool(QStringLiteral("Config"), QStringLiteral("Only One Instance of Quorvik"), false) &&
-        !running.isEmpty()) {
+    if (settings().flag(Setting::OnlyOneInstance) && !running.isEmpty()) {
         // A running program that does not answer in a few seconds is hung:
         // this start goes on as a program of its own instead of vanishing.
         bool delivered = false;
@@ -95,7 +98,6 @@ int main(int argc, char** argv)
             return 0;
         }
     }
-    settings.reset();
     ShowHostIniProblems(nullptr);
 
     // After every other translator, so that it is asked first.

@@ -1,15 +1,17 @@
 #include "engine/StartupCleaning.h"
 
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 
-void RunStartupBrowserCleaning(const TIniFile& settings)
+void RunStartupBrowserCleaning(const TIniFile& ini)
 {
-    const QString config = QStringLiteral("Config");
-    const bool ieCache = settings.ReadBool(config, QStringLiteral("Startup DeleteIECache"), false);
-    const bool ieCookies = settings.ReadBool(config, QStringLiteral("Startup DeleteIECookies"), false);
-    const bool ieHistory = settings.ReadBool(config, QStringLiteral("Startup DeleteIEHistory"), false);
+    Settings settings;
+    settings.load(ini);
+    const bool ieCache = settings.flag(Setting::StartupCleanIECache);
+    const bool ieCookies = settings.flag(Setting::StartupCleanIECookies);
+    const bool ieHistory = settings.flag(Setting::StartupCleanIEHistory);
     if (ieCache || ieCookies || ieHistory) {
         TInternetExplorer explorer;
         if (ieHistory) {
@@ -20,10 +22,10 @@ void RunStartupBrowserCleaning(const TIniFile& settings)
         }
     }
 
-    const bool ffCache = settings.ReadBool(config, QStringLiteral("Startup DeleteFFCache"), false);
-    const bool ffCookies = settings.ReadBool(config, QStringLiteral("Startup DeleteFFCookies"), false);
-    const bool ffHistory = settings.ReadBool(config, QStringLiteral("Startup DeleteFFHistory"), false);
-    const bool ffFormHistory = settings.ReadBool(config, QStringLiteral("Startup DeleteFFFormHistory"), false);
+    const bool ffCache = settings.flag(Setting::StartupCleanFFCache);
+    const bool ffCookies = settings.flag(Setting::StartupCleanFFCookies);
+    const bool ffHistory = settings.flag(Setting::StartupCleanFFHistory);
+    const bool ffFormHistory = settings.flag(Setting::StartupCleanFFFormHistory);
     if (ffCache || ffCookies || ffHistory || ffFormHistory) {
         TFireFox firefox;
         firefox.Clean(ffCache, ffCookies, ffHistory, ffFormHistory);

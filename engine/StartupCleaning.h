@@ -10,4 +10,4 @@ class TIniFile;
 // drive the URL cache (history folders first, then the cache and cookie
 // entries); "Startup DeleteFFCache", "Startup DeleteFFCookies",
 // "Startup DeleteFFHistory", "Startup DeleteFFFormHistory" the Firefox profiles.
-void RunStartupBrowserCleaning(const TIniFile& settings);
+void RunStartupBrowserCleaning(const TIniFile& ini);

@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/DiskList.h"
+#include "core/Settings.h"
 #include "engine/CleanTypes.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/WinTypes.h"
@@ -423,7 +424,7 @@ void WindowGallery::visitAll(const Visit& visit)
             settle(window);
             visit(QString::fromLatin1(v.name), window);
         }
-        Config->rbDazovoRuziTextoveRozhrani->setChecked(true);
+        settings().setFlag(Setting::DazovoRuziDefaultGraphics, false);
         window->close();
         QApplication::processEvents();
         delete DiskInfo.data();
@@ -438,7 +439,7 @@ void WindowGallery::visitAll(const Visit& visit)
             visit(QStringLiteral("folder-statistics-list"), window);
             delete DiskInfo.data();
         }
-        Config->rbDazovoRuziGrafickeRozhrani->setChecked(true);
+        settings().setFlag(Setting::DazovoRuziDefaultGraphics, true);
     }
 
     // The watcher on, at 10 %: the stick is low.

@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "engine/FileMask.h"
 #include "engine/TDiskCleaner.h"
 #include "engine/TFileInfo.h"
@@ -18,7 +19,6 @@
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TLockSelector.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MinimizeName.h"
@@ -28,6 +28,7 @@
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
+#include "ui/main/TMainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -172,7 +173,7 @@ void TCleanResult::buildWindow()
     PanelTop->setContentsMargins(6, 3, 6, 3);
 
     m_model = new CleanResultModel(this);
-    m_model->setTwinsBackground([] { return Config ? Config->clbLichePozadi->Selected() : TColor(12639424); });
+    m_model->setTwinsBackground([] { return settings().colour(Setting::ColorTwinsBg); });
     m_listHolder = new QWidget(this);
     ListView1 = new ResultListView(m_listHolder);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -464,7 +465,7 @@ const TFileInfoItem* TCleanResult::firstSelectedRow() const
 
 TColor TCleanResult::nonDeletedColor() const
 {
-    return Config ? Config->clbNesmazaneZaznamy->Selected() : TColor(16776960);
+    return settings().colour(Setting::ColorNonDeletedBg);
 }
 
 // ---------------------------------------------------------------------------
@@ -479,9 +480,7 @@ void TCleanResult::FormShow()
     m_listHolder->setVisible(true);
     ListView1->setEnabled(true);
     ListView1->setVisible(true);
-    if (Config) {
-        cbOdstranitRO->setChecked(Config->CheckBox11->isChecked());
-    }
+    cbOdstranitRO->setChecked(settings().flag(Setting::DestroyReadOnly));
     const bool columnClicks = SearchMode != rmTwins;
     ListView1->horizontalHeader()->setSectionsClickable(columnClicks);
     pmSeradit->setEnabled(columnClicks);
@@ -492,7 +491,7 @@ void TCleanResult::FormShow()
     ListView1->setAnchorRow(-1);
     ListView1->setFocus();
     m_model->syncRowCount();
-    if (Config && Config->CheckBox14->isChecked()) {
+    if (settings().flag(Setting::AutoSelectResults)) {
         SelectAllClick();
     }
     FormResize();
@@ -537,7 +536,7 @@ void TCleanResult::resizeEvent(QResizeEvent* event)
 
 void TCleanResult::FormResize()
 {
-    if (!Config || !Config->CheckBox15->isChecked() || !ListView1) {
+    if (!settings().flag(Setting::ResizeColumns) || !ListView1) {
         return;
     }
     int others = ListView1->columnWidth(rcName) + ListView1->columnWidth(rcSize) + ListView1->columnWidth(rcDate);
@@ -1013,7 +1012,7 @@ void TCleanResult::Button3Click()
                              platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    const bool perFile = Config && Config->cbConfirmDeleteOfEveryFile->isChecked();
+    const bool perFile = settings().flag(Setting::ConfirmEveryFile);
     // The flag keeps the value of the progress box's last use; this command
     // starts unaborted, with or without the box.
     if (InfoBox) {
@@ -1156,9 +1155,8 @@ TResultReport TCleanResult::ExportReport() const
     if (SearchMode == rmJunk && SearchResult) {
         report.Legend = ExportLegend(*SearchResult);
     }
-    report.TwinsBackground = Config ? Config->clbLichePozadi->Selected() : TColor(12639424);
-    const QString separator = Config ? Config->cbCSVSeparator->currentText() : QString();
-    report.Separator = separator.isEmpty() ? QLatin1Char(',') : separator.at(0);
+    report.TwinsBackground = settings().colour(Setting::ColorTwinsBg);
+    report.Separator = CsvSeparators().value(settings().number(Setting::CsvSeparator)).at(0);
     report.Generated = QDateTime::currentDateTime();
     return report;
 }

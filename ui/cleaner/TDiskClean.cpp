@@ -3,6 +3,7 @@
 
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "core/Tools.h"
 #include "engine/DefaultTrashGroups.h"
 #include "engine/TDiskCleaner.h"
@@ -19,7 +20,6 @@
 #include "ui/cleaner/TCleanDefine.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/SaveFailure.h"
@@ -27,6 +27,7 @@
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/WholeLineText.h"
 #include "ui/shared/hh.h"
+#include "ui/main/TMainForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -669,14 +670,7 @@ void TDiskClean::Button1Click()
 
 void TDiskClean::BitBtn3Click()
 {
-    if (!Config) {
-        return;
-    }
-    if (MainWindow* main = mainWindow()) {
-        main->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet3);
-    Config->exec();
+    EditSettings(this, SettingsPage::DiskCleaner);
 }
 
 void TDiskClean::BitBtn2Click()

@@ -1,6 +1,7 @@
 #include "ui/cleaner/TICacheClean.h"
 
 #include "core/Format.h"
+#include "core/Settings.h"
 #include "platform/Events.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/UrlCache.h"
@@ -9,13 +10,13 @@
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
+#include "ui/main/TMainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -857,14 +858,10 @@ void TICacheClean::BitBtn7Click()
 
 void TICacheClean::BitBtn8Click()
 {
-    if (m_busy || !Config) {
+    if (m_busy) {
         return;
     }
-    if (MainWindow* main = mainWindow()) {
-        main->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet6);
-    Config->exec();
+    EditSettings(this, SettingsPage::InternetCleaner);
 }
 
 // ---------------------------------------------------------------------------

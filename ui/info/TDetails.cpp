@@ -1,16 +1,17 @@
 #include "ui/info/TDetails.h"
 
 #include "core/DiskList.h"
+#include "core/Settings.h"
 #include "platform/Drives.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DetailsPages.h"
 #include "ui/info/TChangeLabelName.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
+#include "ui/main/TMainForm.h"
 
 #include <QChart>
 #include <QChartView>
@@ -531,14 +532,13 @@ void TDetails::FillSouhrneInformace()
     if (!drives) {
         return;
     }
+    const Settings& s = settings();
     TotalsOptions options;
-    if (Config) {
-        options.OnlySelected = Config->CheckBox8->isChecked();
-        options.Fixed = Config->CheckBox3->isChecked();
-        options.Removable = Config->CheckBox4->isChecked();
-        options.Remote = Config->CheckBox5->isChecked();
-        options.CdRom = Config->CheckBox6->isChecked();
-    }
+    options.OnlySelected = s.flag(Setting::CountOnlySelected);
+    options.Fixed = s.flag(Setting::CountFixed);
+    options.Removable = s.flag(Setting::CountRemovable);
+    options.Remote = s.flag(Setting::CountNetwork);
+    options.CdRom = s.flag(Setting::CountCdRom);
     const auto rowSelected = [](int row) {
         const MainWindow* main = mainWindow();
         return main && main->isDriveRowSelected(row);
@@ -594,15 +594,9 @@ void TDetails::BitBtn2Click()
 
 void TDetails::BitBtn3Click()
 {
-    if (!Config) {
-        return;
+    if (EditSettings(this, SettingsPage::View)) {
+        btnRefreshClick();
     }
-    if (MainWindow* main = mainWindow()) {
-        main->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet5);
-    Config->exec();
-    btnRefreshClick();
 }
 
 void TDetails::btnLaunchVycistitJednotkuClick()

@@ -3,17 +3,18 @@
 #include "core/DiskList.h"
 
 #include "core/Format.h"
+#include "core/Settings.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DiskInfoListModel.h"
 #include "ui/info/PieLabels.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MultiRowTabBar.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
+#include "ui/main/TMainForm.h"
 
 #include <QAction>
 #include <QChart>
@@ -335,7 +336,7 @@ void TDiskInfo::FormCreate()
     StopStamp = -1.0;
     NotYetActivated = true;
     ReloadTree();
-    const bool graphic = !Config || Config->rbDazovoRuziGrafickeRozhrani->isChecked();
+    const bool graphic = settings().flag(Setting::DazovoRuziDefaultGraphics);
     pgDisplayMode->setCurrentWidget(graphic ? tsh1Graficky : tsh2Podrobne);
     {
         const QSignalBlocker blocker(cbDividerSelector);
@@ -531,14 +532,7 @@ void TDiskInfo::btnSwitchModeClick()
 
 void TDiskInfo::BitBtn1Click()
 {
-    if (!Config) {
-        return;
-    }
-    if (MainWindow* main = mainWindow()) {
-        main->SetFormPosit(this, Config);
-    }
-    Config->PageControl1->setCurrentWidget(Config->TabSheet7);
-    Config->exec();
+    EditSettings(this, SettingsPage::DazovoRuzi);
 }
 
 void TDiskInfo::btnHelpClick()
@@ -622,7 +616,7 @@ void TDiskInfo::cbDividerSelectorChange()
 
 int TDiskInfo::MaxPieSlices() const
 {
-    return Config ? Config->seDazovoRuziPieParts->value() : 10;
+    return settings().number(Setting::DazovoRuziMaxPieSplit);
 }
 
 // ---------------------------------------------------------------------------

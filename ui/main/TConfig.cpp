@@ -1,8 +1,10 @@
 #include "ui/main/TConfig.h"
 
 #include "core/CommandLine.h"
+#include "core/ConfigKeys.h"
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "core/Tools.h"
 #include "platform/Folders.h"
 #include "platform/ui/MessageBox.h"
@@ -108,6 +110,13 @@ void setControlsEnabled(QGroupBox* group, bool enabled)
 
 const QString kSettingsFile = QStringLiteral("tamberly.ini");
 
+// A spin edit takes the numbers of its setting; the value comes with loading.
+void setRangeOf(QSpinBox* spin, Setting id)
+{
+    const ConfigRange& range = ConfigKeyOf(id).range;
+    spin->setRange(range.minimum, range.maximum);
+}
+
 } // namespace
 
 TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
@@ -164,12 +173,14 @@ TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
 
     connectRules();
     FormCreate();
+    SetSettingsEditor([this](QObject* owner, SettingsPage page) { ShowOnPage(owner, page); });
 }
 
 TConfig::~TConfig()
 {
     if (Config == this) {
         Config = nullptr;
+        SetSettingsEditor({});
     }
 }
 
@@ -189,8 +200,7 @@ void TConfig::buildPageGeneral()
     CheckBox33 =
         checkBox(page, "CheckBox33", QStringLiteral("Čekat na dokončení kontroly a defragmentace (doporučeno)"));
     ComboBox1 = named(new QComboBox(page), "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("Bez akce - návrat zpět"), QStringLiteral("Odhlásit uživatele"),
-                         QStringLiteral("Vypnout Windows"), QStringLiteral("Restartovat Windows")});
+    ComboBox1->addItems(DefaultWaitActionNames());
     Label13 = label(page, "Label13", QStringLiteral("Implicitní akce pro konec:"), ComboBox1);
     CheckBox10 = checkBox(page, "CheckBox10", QStringLiteral("Vynutit konec spuštěných programů bez čekání"));
     CheckBox1 = checkBox(page, "CheckBox1", QStringLiteral("Průběh integrovaných nástrojů bez zásahu uživatele"));
@@ -216,8 +226,7 @@ void TConfig::buildPageGeneral()
 
     cbAutoRefresh = checkBox(page, "cbAutoRefresh", QStringLiteral("Automaticky obnovovat informace"));
     seRefreshValue = named(new QSpinBox(page), "seRefreshValue");
-    seRefreshValue->setRange(1, 9999);
-    seRefreshValue->setValue(90);
+    setRangeOf(seRefreshValue, Setting::AutoRefreshInterval);
     seRefreshValue->installEventFilter(this);
     Label2 = label(page, "Label2", QStringLiteral("Interval obnovy informací (v sekundách):"), seRefreshValue);
     CheckBox26 =
@@ -320,7 +329,6 @@ void TConfig::buildPageDefrag()
                                 QStringLiteral("Soubory i volné místo (=úplná defragmentace)"));
     RadioButton15 = radioButton(GroupBoxDefragType, "RadioButton15", QStringLiteral("Pouze soubory"));
     RadioButton16 = radioButton(GroupBoxDefragType, "RadioButton16", QStringLiteral("Pouze volné místo"));
-    RadioButton14->setChecked(true);
     QVBoxLayout* type = column(GroupBoxDefragType);
     type->addWidget(RadioButton14);
     type->addWidget(RadioButton15);
@@ -331,7 +339,6 @@ void TConfig::buildPageDefrag()
     RadioButton17 =
         radioButton(GroupBoxDefragShows, "RadioButton17", QStringLiteral("Pouze informační panel s průběhem"));
     RadioButton18 = radioButton(GroupBoxDefragShows, "RadioButton18", QStringLiteral("Podrobnou mapu defragmentace"));
-    RadioButton17->setChecked(true);
     QVBoxLayout* shows = column(GroupBoxDefragShows);
     shows->addWidget(RadioButton17);
     shows->addWidget(RadioButton18);
@@ -541,8 +548,7 @@ void TConfig::buildPageDazovoRuzi()
 
     GroupBoxPie = groupBox(page, "GroupBoxPie", QStringLiteral("Nastavení koláče"));
     seDazovoRuziPieParts = named(new QSpinBox(GroupBoxPie), "seDazovoRuziPieParts");
-    seDazovoRuziPieParts->setRange(4, 20);
-    seDazovoRuziPieParts->setValue(10);
+    setRangeOf(seDazovoRuziPieParts, Setting::DazovoRuziMaxPieSplit);
     Label17 = label(GroupBoxPie, "Label17", QStringLiteral("Maximální počet dílů koláče:"), seDazovoRuziPieParts);
     auto* pie = new QHBoxLayout(GroupBoxPie);
     pie->addWidget(Label17);
@@ -652,9 +658,7 @@ void TConfig::cbSysTray_ShowFreeSpaceClick()
 void TConfig::FormCreate()
 {
     cbCSVSeparator->clear();
-    for (const char* separator : {",", ";"}) {
-        cbCSVSeparator->addItem(QString::fromLatin1(separator));
-    }
+    cbCSVSeparator->addItems(CsvSeparators());
     ReadINIs();
     if (MainForm) {
         QTreeWidget* list = MainForm->ListView;
@@ -720,6 +724,15 @@ void TConfig::setControlValue(const ConfigKey& key, const QString& value)
             if (auto* button = findChild<QRadioButton*>(QLatin1String(key.choices[match].control))) {
                 button->setChecked(true);
             }
+            return;
+        }
+        // Nothing chosen: no button of the group is checked.
+        for (const ConfigChoice& choice : key.choices) {
+            if (auto* button = findChild<QRadioButton*>(QLatin1String(choice.control))) {
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
         }
         return;
     }
@@ -740,14 +753,24 @@ void TConfig::setControlValue(const ConfigKey& key, const QString& value)
     }
 }
 
+void TConfig::LoadControls()
+{
+    for (const ConfigKey& key : ConfigKeys()) {
+        setControlValue(key, settings().value(key.id));
+    }
+}
+
+void TConfig::StoreControls()
+{
+    for (const ConfigKey& key : ConfigKeys()) {
+        settings().setValue(key.id, controlValue(key));
+    }
+}
+
 void TConfig::ReadINIs()
 {
-    {
-        const std::unique_ptr<TIniFile> ini = OpenProgramIni(kSettingsFile);
-        for (const ConfigKey& key : ConfigKeys()) {
-            setControlValue(key, ReadConfigValue(*ini, key));
-        }
-    }
+    settings().load(*OpenProgramIni(kSettingsFile));
+    LoadControls();
     if (MainForm) {
         MainForm->trObnovaInformaci->setInterval(seRefreshValue->value() * 1000);
     }
@@ -757,11 +780,10 @@ void TConfig::ReadINIs()
 
 void TConfig::WriteINIs()
 {
+    StoreControls();
     {
         const std::unique_ptr<TIniFile> ini = OpenProgramIni(kSettingsFile);
-        for (const ConfigKey& key : ConfigKeys()) {
-            WriteConfigValue(*ini, key, controlValue(key));
-        }
+        settings().save(*ini);
         if (!ini->UpdateFile()) {
             ShowSettingsNotSaved(this, kSettingsFile);
         }
@@ -815,6 +837,7 @@ void TConfig::applySysTrayPopupMenu()
 
 void TConfig::FormShow()
 {
+    LoadControls();
     if (MainForm) {
         MainForm->MakeVisibles();
     }
@@ -824,6 +847,17 @@ void TConfig::FormShow()
     if (MainForm) {
         cbAutoRefresh->setChecked(MainForm->mmAutoRefresh->isChecked());
     }
+}
+
+void TConfig::ShowOnPage(QObject* owner, SettingsPage page)
+{
+    auto* window = qobject_cast<QWidget*>(owner);
+    if (MainForm && window) {
+        MainForm->SetFormPosit(window, this);
+    }
+    QWidget* const pages[] = {TabSheet5, TabSheet3, TabSheet6, TabSheet7};
+    PageControl1->setCurrentWidget(pages[static_cast<int>(page)]);
+    exec();
 }
 
 void TConfig::FormHide()

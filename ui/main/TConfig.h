@@ -1,11 +1,12 @@
 #pragma once
 
-// The settings window "Quorvelle - [Možnosti]". It keeps every setting of the
-// program in one of its controls; the other windows read those controls
-// directly, never a copy. It is created once at start-up, right after the
-// main window, and lives until exit; each showing is modal and ends with OK
-// (store) or "Storno" / the close box (reload from the file). The keys and
-// their controls are the table of ConfigSettings.h.
+// The settings window "Quorvelle - [Možnosti]": the editor of the settings
+// object (core/Settings.h), which the other windows read. It is created once
+// at start-up, right after the main window, and lives until exit; creating it
+// loads the settings from the file. Each showing is modal: the controls load
+// from the settings object when it shows and end with OK (stored into the
+// object and the file) or "Storno" / the close box (reloaded from the file).
+// The keys and their controls are the table of core/ConfigKeys.h.
 
 #include "platform/OpenFileDialog.h"
 #include "ui/shared/FormEvents.h"
@@ -25,6 +26,7 @@ class QTabWidget;
 class QWidget;
 class TColorBox;
 struct ConfigKey;
+enum class SettingsPage;
 
 class TConfig : public TFormEvents<QDialog>
 {
@@ -173,12 +175,19 @@ public:
     QLabel* Label17 = nullptr;
     QSpinBox* seDazovoRuziPieParts = nullptr; // 4..20
 
-    // Loads every control from "tamberly.ini" and applies the loading effects
-    // (refresh interval, the enabling rules, the tray icon's popup menu).
+    // Loads the settings object from "tamberly.ini", every control from it,
+    // and applies the loading effects (refresh interval, the enabling rules,
+    // the tray icon's popup menu).
     void ReadINIs();
-    // Stores every control, brings the start with the session up to date and
-    // applies the effects on the main window.
+    // Stores every control into the settings object and the file, brings the
+    // start with the session up to date and applies the effects on the main
+    // window.
     void WriteINIs();
+    // Every control from the settings object, and back.
+    void LoadControls();
+    void StoreControls();
+    // Shows the window modally on a page, placed beside owner.
+    void ShowOnPage(QObject* owner, SettingsPage page);
     // The Run value "Quorvelle" and its autostart entry; false only when the
     // registry or the autostart entry could not be brought up to date.
     bool WriteStartupToRegistry(bool Run, bool StartupClean);

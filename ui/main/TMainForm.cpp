@@ -1,6 +1,7 @@
 #include "ui/main/TMainForm.h"
 
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ui/InstanceWindow.h"
@@ -579,26 +580,15 @@ void TMainForm::WMRestoreInstance()
 
 void TMainForm::MakeVisibles()
 {
-    if (!Config) {
-        return;
-    }
-    if (Config->CheckBox18->isChecked() && Minimized) {
+    if (settings().flag(Setting::TrayWhenMinimized) && Minimized) {
         ShowApplicationWindow(false);
         UpdateTrayIcon(true);
         return;
     }
-    if (Config->RadioButton9->isChecked()) {
-        ShowApplicationWindow(true);
-        UpdateTrayIcon(false);
-    }
-    if (Config->RadioButton10->isChecked()) {
-        ShowApplicationWindow(false);
-        UpdateTrayIcon(true);
-    }
-    if (Config->RadioButton11->isChecked()) {
-        ShowApplicationWindow(true);
-        UpdateTrayIcon(true);
-    }
+    // 0 the taskbar, 1 the notification area, 2 both.
+    const int showIn = settings().number(Setting::ShowIn);
+    ShowApplicationWindow(showIn != 1);
+    UpdateTrayIcon(showIn != 0);
 }
 
 void TMainForm::ShowApplicationWindow(bool Show)
@@ -685,11 +675,11 @@ void TMainForm::FormCloseQuery(bool& CanClose)
         ExitForReal = false;
         return;
     }
-    if (!ExitForReal && Config && Config->cbCloseMinimizes->isChecked()) {
+    if (!ExitForReal && settings().flag(Setting::CloseMinimizes)) {
         ApplicationMinimize();
         return;
     }
-    if (Config && Config->CheckBox29->isChecked() &&
+    if (settings().flag(Setting::ConfirmClose) &&
         platform::messageBox(this, QStringLiteral("Opravdu ukončit Quorvelle?"), QStringLiteral("Potvrzení"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) ==
             platform::IDNO) {

@@ -4,6 +4,7 @@
 
 #include "ui/main/TMainForm.h"
 
+#include "core/Settings.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/MessageBox.h"
@@ -396,25 +397,18 @@ void TMainForm::ListBox1DblClick()
     if (!DiskList || DiskList->Count() == 0) {
         return;
     }
-    if (!Config) {
-        return;
-    }
-    if (Config->rbKontrolaDisku->isChecked()) {
+    const QString action = settings().text(Setting::DoubleClickAction);
+    if (action == DoubleClickAction::Scan) {
         PanelClickScan();
-    }
-    if (Config->rbDefragmentovat->isChecked()) {
+    } else if (action == DoubleClickAction::Defrag) {
         PanelClickDefrag();
-    }
-    if (Config->rbProchazet->isChecked()) {
+    } else if (action == DoubleClickAction::Explore) {
         ToolbarButton973Click();
-    }
-    if (Config->rbDetailniInfo->isChecked()) {
+    } else if (action == DoubleClickAction::DetailInfo) {
         ToolbarButton974Click();
-    }
-    if (Config->rbVycistit->isChecked()) {
+    } else if (action == DoubleClickAction::Clean) {
         rxsbVycistitClick();
-    }
-    if (Config->rbAnalyzovat->isChecked()) {
+    } else if (action == DoubleClickAction::Analyze) {
         rxsbAnalyzovatClick();
     }
 }
@@ -474,7 +468,7 @@ void TMainForm::LaunchIECleaner(QWidget* OwnerWindow)
 
 void TMainForm::tbDazovoRuziClick()
 {
-    LaunchDazovoRuzi(Config ? Config->edDazovoRuziDefaultPath->text() : QString());
+    LaunchDazovoRuzi(settings().text(Setting::DazovoRuziDefaultPath));
 }
 
 void TMainForm::KonfigurovatClick()
@@ -619,17 +613,15 @@ void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 
 bool TMainForm::TrayShowsFreeSpace() const
 {
-    return Config ? Config->cbSysTray_ShowFreeSpace->isChecked() : true;
+    return settings().flag(Setting::TrayQuickInfo);
 }
 
 TrayDriveFilter TMainForm::TrayFilter() const
 {
     TrayDriveFilter filter;
-    if (Config) {
-        filter.Fixed = Config->cbSysTray_Fixed->isChecked();
-        filter.Removable = Config->cbSysTray_Removable->isChecked();
-        filter.Remote = Config->cbSysTray_Remote->isChecked();
-    }
+    filter.Fixed = settings().flag(Setting::TrayQuickInfoFixed);
+    filter.Removable = settings().flag(Setting::TrayQuickInfoRemovable);
+    filter.Remote = settings().flag(Setting::TrayQuickInfoRemote);
     return filter;
 }
 

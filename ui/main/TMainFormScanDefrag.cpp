@@ -1,13 +1,13 @@
 // TMainForm: the disk check and defragmentation runs, the wait for them, the
 // exit request after them and the boot-time check.
 
+#include "core/Settings.h"
 #include "core/Tools.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/DiskToolServices.h"
 #include "ui/main/ScanDefragCommandLine.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/TWaitDialog.h"
 
@@ -48,47 +48,46 @@ const QString BootCheckScheduled =
 
 ScanDefragSettings readScanDefragSettings()
 {
+    const Settings& c = settings();
     ScanDefragSettings s;
-    if (!Config) {
-        return s;
-    }
-    const TConfig& c = *Config;
-    s.scanUseInternal = c.RadioButton5->isChecked();
-    s.scanPreviewOnly = c.CheckBox32->isChecked();
-    s.scanAutoFix = c.CheckBox30->isChecked();
-    s.scanShowResults = c.CheckBox31->isChecked();
-    s.scanPath = c.Edit1->text();
-    s.scanParams = c.Edit5->text();
-    s.scanAllParams = c.Edit2->text();
-    s.scanAddDriveLetters = c.CheckBox24->isChecked();
-    s.defragUseInternal = c.RadioButton7->isChecked();
-    s.defragFull = c.RadioButton14->isChecked();
-    s.defragFilesOnly = c.RadioButton15->isChecked();
-    s.defragFreeSpaceOnly = c.RadioButton16->isChecked();
-    s.defragConcise = c.RadioButton17->isChecked();
-    s.defragDetailed = c.RadioButton18->isChecked();
-    s.defragNoPrompt = c.CheckBox1->isChecked();
-    s.defragPath = c.Edit3->text();
-    s.defragParams = c.Edit6->text();
-    s.defragAllParams = c.Edit4->text();
-    s.defragAddDriveLetters = c.CheckBox25->isChecked();
+    s.scanUseInternal = c.flag(Setting::ScanUseInternal);
+    s.scanPreviewOnly = c.flag(Setting::ScanPreviewOnly);
+    s.scanAutoFix = c.flag(Setting::ScanAutoFix);
+    s.scanShowResults = c.flag(Setting::ScanShowResults);
+    s.scanPath = c.text(Setting::ScanExternalPath);
+    s.scanParams = c.text(Setting::ScanExternalParams);
+    s.scanAllParams = c.text(Setting::ScanExternalParamsAll);
+    s.scanAddDriveLetters = c.flag(Setting::ScanAddDriveLetters);
+    s.defragUseInternal = c.flag(Setting::DefragUseInternal);
+    const int type = c.number(Setting::DefragType);
+    s.defragFull = type == 0;
+    s.defragFilesOnly = type == 1;
+    s.defragFreeSpaceOnly = type == 2;
+    const int shows = c.number(Setting::DefragShows);
+    s.defragConcise = shows == 0;
+    s.defragDetailed = shows == 1;
+    s.defragNoPrompt = c.flag(Setting::NoUserPrompts);
+    s.defragPath = c.text(Setting::DefragExternalPath);
+    s.defragParams = c.text(Setting::DefragExternalParams);
+    s.defragAllParams = c.text(Setting::DefragExternalParamsAll);
+    s.defragAddDriveLetters = c.flag(Setting::DefragAddDriveLetters);
     return s;
 }
 
 // "Wait for scandefrag terminations", "Minimize Quorvold", "Force app terminate".
 bool waitForTools()
 {
-    return !Config || Config->CheckBox33->isChecked();
+    return settings().flag(Setting::WaitForTools);
 }
 
 bool minimizeWhileWaiting()
 {
-    return Config && Config->CheckBox2->isChecked();
+    return settings().flag(Setting::MinimizeDuringTools);
 }
 
 bool forceExit()
 {
-    return Config && Config->CheckBox10->isChecked();
+    return settings().flag(Setting::ForceAppTerminate);
 }
 
 bool qualifies(TDiskRecord* record)

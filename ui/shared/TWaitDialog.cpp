@@ -1,9 +1,10 @@
 #include "ui/shared/TWaitDialog.h"
 
+#include "core/Settings.h"
 #include "platform/Process.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
+#include "ui/main/TMainForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -95,11 +96,7 @@ TWaitDialog::~TWaitDialog()
 
 void TWaitDialog::FormCreate()
 {
-    if (Config) {
-        for (int i = 0; i < Config->ComboBox1->count(); ++i) {
-            ComboBox1->addItem(Config->ComboBox1->itemText(i));
-        }
-    }
+    ComboBox1->addItems(DefaultWaitActionNames());
 }
 
 void TWaitDialog::FormShow()
@@ -108,9 +105,7 @@ void TWaitDialog::FormShow()
         main->mainWidget()->setEnabled(false);
     }
     WaitResult = 0;
-    if (Config) {
-        ComboBox1->setCurrentIndex(Config->ComboBox1->currentIndex());
-    }
+    ComboBox1->setCurrentIndex(settings().number(Setting::DefaultWaitAction));
 }
 
 void TWaitDialog::FormHide()

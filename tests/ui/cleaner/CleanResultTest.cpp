@@ -7,6 +7,7 @@
 #include "tests/ui/cleaner/ResultWindowFixture.h"
 
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -23,7 +24,6 @@
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/TLockSelector.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
@@ -297,9 +297,9 @@ TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
     addJunk();
     TFileInfoItem* stubborn = addFile("D:\\B\\locked.tmp", 7);
     ASSERT_TRUE(platform::setFileAttributes("D:\\B\\locked.tmp", platform::faReadOnly));
-    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
-    Config->CheckBox11->setChecked(false); // the read-only attribute stays
-    Config->clbNesmazaneZaznamy->SetSelected(0x00FFFF);
+    settings().setFlag(Setting::ConfirmEveryFile, false);
+    settings().setFlag(Setting::DestroyReadOnly, false); // the read-only attribute stays
+    settings().setColour(Setting::ColorNonDeletedBg, 0x00FFFF);
     open();
     window->cbMazatDoKose->setChecked(false);
     EXPECT_FALSE(window->cbOdstranitRO->isChecked());
@@ -349,7 +349,7 @@ TEST_F(CleanResultTest, DeletingEachRowDeletesExactlyItsFile)
     searcher.Execute();
     ASSERT_EQ(rows().Count(), int(files.size()));
 
-    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    settings().setFlag(Setting::ConfirmEveryFile, false);
     open();
     std::set<QByteArray> left;
     for (const testsupport::JunkFile& file : files) {
@@ -410,7 +410,7 @@ TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
     for (int i = 0; i < 3000; ++i) {
         addFile(manyFile(i), 1);
     }
-    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    settings().setFlag(Setting::ConfirmEveryFile, false);
     open();
     // To the recycle bin, which takes long enough for the progress box to show.
     window->cbMazatDoKose->setChecked(true);
@@ -445,7 +445,7 @@ TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
     for (int i = 0; i < 3000; ++i) {
         addFile(manyFile(i), 1);
     }
-    Config->cbConfirmDeleteOfEveryFile->setChecked(false);
+    settings().setFlag(Setting::ConfirmEveryFile, false);
     window = std::make_unique<TCleanResult>();
     window->SearchResult = &searcher;
     window->SearchMode = rmJunk;
@@ -484,7 +484,7 @@ TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
     for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp"}) {
         addFile(QStringLiteral("D:\\X\\") + name, 3);
     }
-    Config->cbConfirmDeleteOfEveryFile->setChecked(true);
+    settings().setFlag(Setting::ConfirmEveryFile, true);
     open();
     window->cbMazatDoKose->setChecked(false);
     // A flag left over from the progress box's last use must not stop this command.
@@ -507,7 +507,7 @@ TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
     }
     EXPECT_EQ(names(), QStringList({"b.tmp", "c.tmp", "d.tmp", "e.tmp"}));
     // The skipped file is marked; the stopped one and those after it are not.
-    EXPECT_EQ(rows().Items(0)->BkColor, Config->clbNesmazaneZaznamy->Selected());
+    EXPECT_EQ(rows().Items(0)->BkColor, settings().colour(Setting::ColorNonDeletedBg));
     EXPECT_EQ(rows().Items(1)->BkColor, clWindow);
     EXPECT_TRUE(highlighted().isEmpty());
     expectStatusMatchesHighlight();
@@ -705,8 +705,8 @@ TEST_F(CleanResultTest, OptionsFromTheSettingsWindowAndTheSettingsFile)
     const QString iniPath = platform::windowsDirectory() + "\\mossbrin.ini";
     env.writeFile(iniPath, "[DiskCleaner]\r\nDelete to recycle bin=0\r\n");
     addJunk();
-    Config->CheckBox11->setChecked(true);
-    Config->CheckBox14->setChecked(true); // select everything at show
+    settings().setFlag(Setting::DestroyReadOnly, true);
+    settings().setFlag(Setting::AutoSelectResults, true); // select everything at show
     open();
     EXPECT_FALSE(window->cbMazatDoKose->isChecked());
     EXPECT_TRUE(window->cbOdstranitRO->isChecked());

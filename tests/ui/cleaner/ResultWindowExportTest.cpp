@@ -7,6 +7,7 @@
 #include "tests/ui/cleaner/ResultWindowFixture.h"
 
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/WinTypes.h"
 #include "tests/support/FileSizeLimit.h"
@@ -19,7 +20,6 @@
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TConfig.h"
 #include "ui/shared/StatusBarPanels.h"
 
 #include <QAction>
@@ -124,7 +124,7 @@ TEST_F(ResultWindowExportTest, CsvTakesTheSeparatorOfTheSettingsAndACancelWrites
     addFile("D:\\A\\foto.jpg", 10, 2)->Crc = 0xFFFFFFFF;
     addFile("D:\\B\\foto.jpg", 10, 2)->Crc = 0xFFFFFFFF;
     open(rmTwins);
-    Config->cbCSVSeparator->setCurrentIndex(1);
+    settings().setNumber(Setting::CsvSeparator, 1);
     window->cbOpenFileAfterExport->setChecked(false);
 
     SaveFileScript dialog;

@@ -1,6 +1,7 @@
 #include "ui/info/TDetails.h"
 
 #include "core/DiskList.h"
+#include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Drives.h"
 #include "platform/Folders.h"
@@ -14,7 +15,6 @@
 #include "ui/info/TChangeLabelName.h"
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/hh.h"
 #include "ui/watcher/TDiskWatcher.h"
@@ -245,11 +245,11 @@ TEST_F(TDetailsTest, TotalsCountTheDrivesOfTheChosenKinds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Config->CheckBox8->setChecked(c.onlySelected);
-        Config->CheckBox3->setChecked(c.fixed);
-        Config->CheckBox4->setChecked(c.removable);
-        Config->CheckBox5->setChecked(c.remote);
-        Config->CheckBox6->setChecked(c.cdrom);
+        settings().setFlag(Setting::CountOnlySelected, c.onlySelected);
+        settings().setFlag(Setting::CountFixed, c.fixed);
+        settings().setFlag(Setting::CountRemovable, c.removable);
+        settings().setFlag(Setting::CountNetwork, c.remote);
+        settings().setFlag(Setting::CountCdRom, c.cdrom);
         MainForm->NoSelClick();
         for (QChar letter : c.selected) {
             MainForm->ListView->topLevelItem(indexOf(letter))->setSelected(true);

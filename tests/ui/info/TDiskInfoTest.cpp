@@ -1,5 +1,6 @@
 #include "ui/info/TDiskInfo.h"
 
+#include "core/Settings.h"
 #include "platform/TimedCall.h"
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
@@ -10,7 +11,6 @@
 #include "ui/info/PieLabels.h"
 #include "ui/info/TDetails.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/MultiRowTabBar.h"
 
@@ -203,8 +203,8 @@ TEST_F(TDiskInfoTest, ThePieMergesTheSmallestSubfoldersIntoOneSlice)
     for (int i = 1; i <= 25; ++i) {
         file(QStringLiteral("T:\\Many\\F%1\\f.bin").arg(i, 2, 10, QLatin1Char('0')), i * 10);
     }
-    Config->seDazovoRuziPieParts->setValue(10);
-    Config->rbDazovoRuziTextoveRozhrani->setChecked(true);
+    settings().setNumber(Setting::DazovoRuziMaxPieSplit, 10);
+    settings().setFlag(Setting::DazovoRuziDefaultGraphics, false);
     MainForm->LaunchDazovoRuzi("T:\\Many");
     TDiskInfo* window = DiskInfo;
     ASSERT_TRUE(window);
@@ -238,7 +238,7 @@ TEST_F(TDiskInfoTest, PiesOfManySimilarOrSmallPartsCanBeRead)
         ++n;
     }
     file("T:\\Even\\Drobnosti\\velky.iso", 2000000);
-    Config->seDazovoRuziPieParts->setValue(20);
+    settings().setNumber(Setting::DazovoRuziMaxPieSplit, 20);
     MainForm->LaunchDazovoRuzi("T:\\Even");
     TDiskInfo* window = DiskInfo;
     ASSERT_TRUE(window);

@@ -1,6 +1,8 @@
 #include "ui/main/TConfig.h"
 
+#include "core/ConfigKeys.h"
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "platform/Autostart.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
@@ -8,7 +10,6 @@
 #include "tests/support/OpenFileScript.h"
 #include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
-#include "ui/main/ConfigSettings.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/TColorBox.h"
@@ -471,6 +472,49 @@ TEST(Config, StornoCloseBoxAndEscapeRestoreEveryControlFromTheFile)
     }
 }
 
+// The other windows read the settings object: the file's values from the
+// start, whether or not the window was ever opened, and afterwards only what
+// OK stored.
+TEST(Config, OtherWindowsSeeTheFileAndThenOnlyWhatOkStored)
+{
+    testsupport::TestEnv env;
+    env.writeFile(kIni, "[DiskCleaner]\r\nResize columns=0\r\nCSVSeparator=1\r\n"
+                        "[DazovoRuzi]\r\nMaxPieSplit=6\r\n");
+    StartupWindows windows;
+    EXPECT_FALSE(settings().flag(Setting::ResizeColumns));
+    EXPECT_EQ(settings().number(Setting::CsvSeparator), 1);
+    EXPECT_EQ(settings().number(Setting::DazovoRuziMaxPieSplit), 6);
+
+    // The window shows what the object holds when it opens.
+    settings().setFlag(Setting::AutoSelectResults, true);
+    Config->show();
+    EXPECT_TRUE(Config->CheckBox14->isChecked());
+
+    Config->CheckBox15->setChecked(true);
+    Config->seDazovoRuziPieParts->setValue(12);
+    Config->rbAnalyzovat->setChecked(true);
+    Config->RadioButton10->setChecked(true);
+    EXPECT_FALSE(settings().flag(Setting::ResizeColumns)) << "not while the window is open";
+    QTest::keyClick(Config, Qt::Key_Escape);
+    // Hiding the window re-applies the stored taskbar choice, not the one dropped.
+    EXPECT_TRUE(MainForm->ApplicationWindowShown());
+    EXPECT_FALSE(MainForm->TrayIconActive());
+    EXPECT_FALSE(settings().flag(Setting::ResizeColumns));
+    EXPECT_EQ(settings().number(Setting::DazovoRuziMaxPieSplit), 6);
+    EXPECT_EQ(settings().text(Setting::DoubleClickAction), DoubleClickAction::DetailInfo);
+    EXPECT_TRUE(Config->rbDetailniInfo->isChecked());
+
+    Config->show();
+    Config->CheckBox15->setChecked(true);
+    Config->seDazovoRuziPieParts->setValue(12);
+    Config->rbAnalyzovat->setChecked(true);
+    testsupport::MessageBoxScript none;
+    click(*Config, "BitBtn1");
+    EXPECT_TRUE(settings().flag(Setting::ResizeColumns));
+    EXPECT_EQ(settings().number(Setting::DazovoRuziMaxPieSplit), 12);
+    EXPECT_EQ(settings().text(Setting::DoubleClickAction), DoubleClickAction::Analyze);
+}
+
 TEST(Config, OkStoresAndTheMainWindowFollows)
 {
     testsupport::TestEnv env;
@@ -535,13 +579,13 @@ TEST(Config, StartWithTheSystemWritesAndRemovesTheRunValueAndItsEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());
+        config.show();
         for (QCheckBox* box : config.findChildren<QCheckBox*>()) {
             if (box->objectName().startsWith("cbStartupClean")) {
                 box->setChecked(box->objectName() == QLatin1String(c.cleaningBox));
             }
         }
         config.cbRunOnStartup->setChecked(c.run);
-        config.show();
         click(config, "BitBtn1");
         EXPECT_EQ(runValue(), c.value);
         EXPECT_EQ(OpenProgramIni("tamberly.ini")->ReadBool("Config", "Run Tamber On StartUp", !c.run), c.run);

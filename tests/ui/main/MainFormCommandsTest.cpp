@@ -1,3 +1,4 @@
+#include "core/Settings.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/NetworkDrives.h"
 #include "tests/support/ArgumentRecorder.h"
@@ -495,11 +496,11 @@ TEST_F(MainFormCommandsTest, TrayShowsTheWindowAndItsExitOnlyClosesLikeTheTitleB
     EXPECT_TRUE(MainForm->isVisible());
 
     QSignalSpy closed(MainForm, &TMainForm::MainFormClosed);
-    Config->cbCloseMinimizes->setChecked(true);
+    settings().setFlag(Setting::CloseMinimizes, true);
     MainForm->pmKonec->trigger();
     EXPECT_TRUE(closed.isEmpty());
     EXPECT_FALSE(MainForm->ExitForReal);
-    Config->cbCloseMinimizes->setChecked(false);
+    settings().setFlag(Setting::CloseMinimizes, false);
     MainForm->pmKonec->trigger();
     EXPECT_EQ(closed.size(), 1);
 }
@@ -512,7 +513,7 @@ TEST_F(MainFormCommandsTest, TrayOptionsChooseTheDrivesOfTheTipAndTheDetailsMenu
     env.addDrive('G', DriveRemovable, "USB");
     start();
     MainForm->RadioButton4->click();
-    Config->cbSysTray_ShowFreeSpace->setChecked(true);
+    settings().setFlag(Setting::TrayQuickInfo, true);
     struct Case
     {
         bool fixed, removable, remote;
@@ -526,9 +527,9 @@ TEST_F(MainFormCommandsTest, TrayOptionsChooseTheDrivesOfTheTipAndTheDetailsMenu
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.tip.toStdString());
-        Config->cbSysTray_Fixed->setChecked(t.fixed);
-        Config->cbSysTray_Removable->setChecked(t.removable);
-        Config->cbSysTray_Remote->setChecked(t.remote);
+        settings().setFlag(Setting::TrayQuickInfoFixed, t.fixed);
+        settings().setFlag(Setting::TrayQuickInfoRemovable, t.removable);
+        settings().setFlag(Setting::TrayQuickInfoRemote, t.remote);
         MainForm->UpdateTrayIcon(true);
         const QString tip = MainForm->tiQuorvel->Shell().tip();
         EXPECT_TRUE(QRegularExpression(t.tip).match(tip).hasMatch()) << tip.toStdString();
@@ -545,8 +546,8 @@ TEST_F(MainFormCommandsTest, TrayOptionsChooseTheDrivesOfTheTipAndTheDetailsMenu
     }
 
     // Without the free-space summary the tip is the product title.
-    Config->cbSysTray_Fixed->setChecked(true);
-    Config->cbSysTray_ShowFreeSpace->setChecked(false);
+    settings().setFlag(Setting::TrayQuickInfoFixed, true);
+    settings().setFlag(Setting::TrayQuickInfo, false);
     MainForm->UpdateTrayIcon(true);
     EXPECT_EQ(MainForm->tiQuorvel->Shell().tip(), "Quorvelle - volné místo na discích");
 }
@@ -556,7 +557,7 @@ TEST_F(MainFormCommandsTest, DoubleClickRunsTheChosenActionOnTheDrive)
     testsupport::ArgumentRecorder explorer(env, "explorer");
     start();
     QSignalSpy details(MainForm, &TMainForm::DriveDetailsRequested);
-    Config->rbProchazet->setChecked(true);
+    settings().setText(Setting::DoubleClickAction, DoubleClickAction::Explore);
     MainForm->show();
     const QRect row = list()->visualItemRect(list()->topLevelItem(1));
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());

@@ -1,6 +1,7 @@
 #include "ui/main/TMainForm.h"
 
 #include "core/IniFiles.h"
+#include "core/Settings.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/MessageBoxScript.h"
@@ -356,20 +357,19 @@ TEST_F(MainFormTest, TaskbarAndTrayFollowTheSettings)
     start();
     const struct
     {
-        QRadioButton* button;
+        int showIn; // RadioButton9, RadioButton10, RadioButton11
         bool trayOnMinimize;
         bool minimized;
         bool taskbar;
         bool tray;
     } cases[] = {
-        {Config->RadioButton9, true, false, true, false}, {Config->RadioButton10, true, false, false, true},
-        {Config->RadioButton11, true, false, true, true}, {Config->RadioButton9, true, true, false, true},
-        {Config->RadioButton9, false, true, true, false},
+        {0, true, false, true, false}, {1, true, false, false, true}, {2, true, false, true, true},
+        {0, true, true, false, true},  {0, false, true, true, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.button->objectName().toStdString() + (c.minimized ? " minimized" : ""));
-        c.button->setChecked(true);
-        Config->CheckBox18->setChecked(c.trayOnMinimize);
+        SCOPED_TRACE(std::to_string(c.showIn) + (c.minimized ? " minimized" : ""));
+        settings().setNumber(Setting::ShowIn, c.showIn);
+        settings().setFlag(Setting::TrayWhenMinimized, c.trayOnMinimize);
         MainForm->Minimized = c.minimized;
         MainForm->MakeVisibles();
         EXPECT_EQ(MainForm->ApplicationWindowShown(), c.taskbar);

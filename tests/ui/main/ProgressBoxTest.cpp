@@ -1,5 +1,6 @@
 #include "ui/shared/TInfoBox.h"
 
+#include "core/Settings.h"
 #include "platform/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/MessageBoxScript.h"
@@ -237,7 +238,7 @@ TEST_F(WaitDialogTest, ShowsTheDefaultActionAndDisablesTheMainWindow)
     EXPECT_EQ(WaitDialog->windowTitle(), "Quorvelle - čeká se na konec");
     ASSERT_EQ(WaitDialog->ComboBox1->count(), 4);
     EXPECT_EQ(WaitDialog->ComboBox1->itemText(3), "Restartovat Windows");
-    Config->ComboBox1->setCurrentIndex(2);
+    settings().setNumber(Setting::DefaultWaitAction, 2);
     WaitDialog->WaitResult = 5;
     WaitDialog->ComboBox1->setCurrentIndex(0);
     WaitDialog->show();

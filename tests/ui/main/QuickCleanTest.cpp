@@ -3,6 +3,7 @@
 // result window; the junk groups of "vostrelly.ini"; the stage and progress
 // handlers of the searches.
 
+#include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
 #include "platform/WinTypes.h"
@@ -15,7 +16,7 @@
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TConfig.h"
+#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/TInfoBox.h"
 
@@ -306,7 +307,7 @@ TEST_F(QuickCleanTest, AbortDuringTheSearchShowsNoSummaryAndDeletesNothing)
 TEST_F(QuickCleanTest, EveryCleanCommandStartsTheQuickClean)
 {
     file("D:\\a.tmp", 1);
-    Config->rbVycistit->setChecked(true);
+    settings().setText(Setting::DoubleClickAction, DoubleClickAction::Clean);
     const std::function<void()> commands[] = {
         [] { MainForm->sbVycistit->click(); },
         [] { MainForm->mmVycistit->trigger(); },

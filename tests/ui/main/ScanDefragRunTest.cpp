@@ -1,5 +1,6 @@
 #include "ui/main/TMainForm.h"
 
+#include "core/Settings.h"
 #include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 #include "platform/WinTypes.h"
@@ -9,7 +10,6 @@
 #include "ui/main/ConsoleCheck.h"
 #include "ui/main/DiskToolServices.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TConfig.h"
 #include "ui/main/TDosBox.h"
 #include "ui/shared/TWaitDialog.h"
 
@@ -233,13 +233,13 @@ TEST_F(ScanDefragRun, PanelWithoutAFixedOrRemovableDriveStartsNothing)
 TEST_F(ScanDefragRun, TheDoubleClickActionRunsThePanelCommands)
 {
     select({"E:", "F:"});
-    for (QRadioButton* action : {Config->rbKontrolaDisku, Config->rbDefragmentovat}) {
-        SCOPED_TRACE(action->objectName().toStdString());
-        action->setChecked(true);
+    for (const QString& action : {DoubleClickAction::Scan, DoubleClickAction::Defrag}) {
+        SCOPED_TRACE(action.toStdString());
+        settings().setText(Setting::DoubleClickAction, action);
         testsupport::MessageBoxScript boxes;
         boxes.expect("Není vybrána žádná místní nebo výměnná jednotka.");
         MainForm->ListBox1DblClick();
-        EXPECT_EQ(action == Config->rbKontrolaDisku ? ScanProcessHandle : DefragProcessHandle, -2);
+        EXPECT_EQ(action == DoubleClickAction::Scan ? ScanProcessHandle : DefragProcessHandle, -2);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_F(ScanDefragRun, AWaitDisablesOnlyItsOwnCommandsAndPassesTheCommandLine)
     MainForm->SystemInfo.Platform = "Win32";
     env.setHostValue("Programs", "scandskw.exe", waitingTool("scandskw"));
     ASSERT_TRUE(platform::regCreateKey(RegRoot::CurrentUser, CheckDriveKey));
-    Config->CheckBox32->setChecked(true);
+    settings().setFlag(Setting::ScanPreviewOnly, true);
     select({"C:", "D:", "F:"});
     const QStringList scanCommands = {
         "sbKontrolovat",       "sbKontrolovat_Drobdown",    "mmKontrolovat", "mmKontrolovatVsechnyMistniJednotky",
@@ -365,7 +365,7 @@ TEST_P(ScanDefragWait, TheWaitDialogAndTheExitRequestAfterIt)
 {
     const WaitCase& c = GetParam();
     env.setHostValue("Programs", "mmc", waitingTool("mmc"));
-    Config->CheckBox10->setChecked(c.force);
+    settings().setFlag(Setting::ForceAppTerminate, c.force);
     select({"C:"});
     bool acted = false;
     runWhile([] { MainForm->PanelClickDefrag(); },
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, ScanDefragWait, ::testing::ValuesIn(WaitCases)
 TEST_F(ScanDefragRun, WithoutWaitingTheToolRunsOnUnobserved)
 {
     env.setHostValue("Programs", "mmc", waitingTool("mmc"));
-    Config->CheckBox33->setChecked(false);
+    settings().setFlag(Setting::WaitForTools, false);
     select({"C:"});
     MainForm->PanelClickDefrag();
     EXPECT_GT(DefragProcessHandle, 0);
@@ -435,7 +435,7 @@ TEST_F(ScanDefragRun, FloppyCommandsRunOnDriveA)
     MainForm->SystemInfo.Platform = "Win32";
     env.setHostValue("Programs", "scandskw.exe", waitingTool("scandskw"));
     env.setHostValue("Programs", "defrag.exe", waitingTool("defrag"));
-    Config->CheckBox31->setChecked(false);
+    settings().setFlag(Setting::ScanShowResults, false);
     release();
     MainForm->FloppyAScanClick();
     MainForm->FloppyADefragClick();
@@ -453,14 +453,14 @@ TEST_F(ScanDefragRun, UserToolsNamedInTheSettingsWindowRun)
         env.writeFile("C:\\Tools\\" + name, script.readAll());
         QFile::setPermissions(env.hostPath("C:\\Tools\\" + name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
-    Config->RadioButton6->setChecked(true);
-    Config->Edit1->setText("C:\\Tools\\check");
-    Config->Edit5->setText("/n");
-    Config->Edit2->setText("/all");
-    Config->CheckBox24->setChecked(true);
-    Config->RadioButton8->setChecked(true);
-    Config->Edit3->setText("C:\\Tools\\defrag");
-    Config->Edit6->setText("-v");
+    settings().setFlag(Setting::ScanUseInternal, false);
+    settings().setText(Setting::ScanExternalPath, "C:\\Tools\\check");
+    settings().setText(Setting::ScanExternalParams, "/n");
+    settings().setText(Setting::ScanExternalParamsAll, "/all");
+    settings().setFlag(Setting::ScanAddDriveLetters, true);
+    settings().setFlag(Setting::DefragUseInternal, false);
+    settings().setText(Setting::DefragExternalPath, "C:\\Tools\\defrag");
+    settings().setText(Setting::DefragExternalParams, "-v");
     release();
     MainForm->ScanAllMClick();
     select({"D:"});
