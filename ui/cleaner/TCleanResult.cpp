@@ -28,7 +28,6 @@
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
-#include "ui/main/TMainForm.h"
 
 #include <QAction>
 #include <QCheckBox>

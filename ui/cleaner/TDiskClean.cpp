@@ -27,7 +27,6 @@
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/WholeLineText.h"
 #include "ui/shared/hh.h"
-#include "ui/main/TMainForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -16,7 +16,6 @@
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
-#include "ui/main/TMainForm.h"
 
 #include <QAction>
 #include <QCheckBox>

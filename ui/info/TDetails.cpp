@@ -11,7 +11,6 @@
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
-#include "ui/main/TMainForm.h"
 
 #include <QChart>
 #include <QChartView>

@@ -14,7 +14,6 @@
 #include "ui/shared/MultiRowTabBar.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
-#include "ui/main/TMainForm.h"
 
 #include <QAction>
 #include <QChart>

@@ -4,7 +4,6 @@
 #include "platform/Process.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
-#include "ui/main/TMainForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

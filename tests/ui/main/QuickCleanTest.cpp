@@ -16,7 +16,6 @@
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/main/StartupWindows.h"
-#include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/TInfoBox.h"
 
