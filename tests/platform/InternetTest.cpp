@@ -1,4 +1,4 @@
-#include "platform/Internet.h"
+#include "platform/net/Internet.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestEnv.h"
 

@@ -2,9 +2,9 @@
 
 #include "platform/Folders.h"
 #include "platform/Host.h"
-#include "platform/Internet.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
+#include "platform/net/Internet.h"
 
 #include <QEventLoop>
 #include <QThread>

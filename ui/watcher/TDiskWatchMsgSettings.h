@@ -2,7 +2,8 @@
 
 // The channel of the watcher's network message: the Messenger service's
 // standard channel or a custom one named here. A modal dialog made for one
-// showing; its OK writes into MainForm->DiskList, its Storno changes nothing.
+// showing; its OK writes into the main window's drive list, its Storno
+// changes nothing.
 
 #include <QDialog>
 

@@ -5,8 +5,8 @@
 // ways of warning, the recipients of the network message, and tests of the
 // balloon and the message.
 //
-// It edits the watcher settings of MainForm->DiskList in place; OK also
-// writes them to "pellwick.ini", Storno reads them back from it. While it
+// It edits the watcher settings of the main window's drive list in place; OK
+// also writes them to "pellwick.ini", Storno reads them back from it. While it
 // shows, the watcher's timer is stopped and the drive list answers sizes from
 // its cache. It frees itself when closed (DiskWatcher becomes null).
 //

@@ -9,6 +9,7 @@
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/shared/DriveListRows.h"
+#include "ui/shared/MainWindow.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 
@@ -108,6 +109,28 @@ TEST_F(MainFormTest, ShowsEveryDriveWithItsFreeSpaceInKilobytesAndPercent)
     // A fresh start selects the first drive (the settings window's creation).
     EXPECT_EQ(selectedDrives(), QStringList({"C:"}));
     EXPECT_EQ(recordsSelected(), QStringList({"C:"}));
+}
+
+// The tool windows reach the main window through MainWindow: the one that
+// exists, its drive list and the selection of its rows, and nothing once it
+// is gone.
+TEST_F(MainFormTest, ToolWindowsReachTheMainWindowOnlyWhileItExists)
+{
+    EXPECT_EQ(mainWindow(), nullptr);
+    start();
+    ASSERT_NE(mainWindow(), nullptr);
+    EXPECT_EQ(mainWindow()->mainWidget(), MainForm.data());
+    EXPECT_EQ(mainDiskList(), MainForm->DiskList.get());
+
+    clickRow(1);
+    EXPECT_EQ(selectedDrives(), QStringList({"D:"}));
+    EXPECT_FALSE(mainWindow()->isDriveRowSelected(0));
+    EXPECT_TRUE(mainWindow()->isDriveRowSelected(1));
+    EXPECT_FALSE(mainWindow()->isDriveRowSelected(2));
+
+    windows.reset();
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(mainDiskList(), nullptr);
 }
 
 TEST_F(MainFormTest, UnitAndPercentSwitchesRebuildTheList)
