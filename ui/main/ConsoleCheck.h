@@ -54,10 +54,6 @@ public:
     void OfferBootCheck(const std::function<bool()>& ask, const std::function<bool(const QStringList&)>& schedule,
                         const std::function<void()>& failed);
 
-    bool Cancelled() const { return m_cancelled; }
-    // The drives whose check ended with errors that remain (exit code 3).
-    const QStringList& WithErrors() const { return m_withErrors; }
-
 private:
     // False when the run was cancelled during this drive.
     bool checkDrive(const QString& drive);
@@ -66,6 +62,7 @@ private:
     std::function<bool()> m_isCancelled;
     quint32 m_lastCode = 0;
     bool m_cancelled = false;
+    // The drives whose check ended with errors that remain (exit code 3).
     QStringList m_withErrors;
 };
 

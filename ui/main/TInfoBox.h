@@ -5,6 +5,8 @@
 // pump window messages, so the callers' loops stay responsive. It never stops
 // an operation itself: its abort button, after a question, raises Aborted,
 // which the callers poll. Callers hide it with hide() when they are done.
+// The long loops reach it through ProgressDisplay (ProgressBox()), so that
+// they run without it too.
 
 #include "core/ProgressDisplay.h"
 #include "ui/main/FormEvents.h"
