@@ -7,6 +7,7 @@
 #include "engine/TDiskCleaner.h"
 #include "engine/TFileInfo.h"
 #include "engine/TFileSearcher.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/CleanResultModel.h"
+#include "ui/cleaner/ResultDeletion.h"
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/cleaner/TExtension.h"
@@ -34,10 +36,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -58,8 +58,6 @@ namespace {
 
 constexpr int kPanelWidth = 150;
 constexpr int kColumnWidths[] = {110, 150, 85, 80, 75};
-// Display updates of the deletion loop, at most this often.
-constexpr int kDisplayIntervalMs = 30;
 
 QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
 {
@@ -119,21 +117,17 @@ bool StartOnPath(const QString& program, const QString& path)
 class TCleanResult::CommandScope
 {
 public:
-    explicit CommandScope(TCleanResult& window) : m_window(window)
+    explicit CommandScope(TCleanResult& window) : m_window(window), m_running(window.m_commandRunning)
     {
-        m_window.m_commandRunning = true;
         m_window.ListView1->setLocked(true);
     }
-    ~CommandScope()
-    {
-        m_window.ListView1->setLocked(false);
-        m_window.m_commandRunning = false;
-    }
+    ~CommandScope() { m_window.ListView1->setLocked(!m_running.entered()); }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
 private:
     TCleanResult& m_window;
+    platform::ReentryGuard m_running;
 };
 
 TCleanResult::TCleanResult(QWidget* parent) : TFormEvents<QDialog>(parent)
@@ -1014,10 +1008,7 @@ void TCleanResult::Button3Click()
     const bool perFile = settings().flag(Setting::ConfirmEveryFile);
     // The flag keeps the value of the progress box's last use; this command
     // starts unaborted, with or without the box.
-    if (InfoBox) {
-        InfoBox->Aborted = false;
-    }
-    const bool showProgress = !perFile && InfoBox;
+    ProgressBox().ResetAborted();
     if (!perFile) {
         const QString question =
             QStringLiteral("Opravdu si přejete smazat %1 vybraných položek?").arg(rows->CheckedCount());
@@ -1027,81 +1018,27 @@ void TCleanResult::Button3Click()
         }
     }
     const CommandScope scope(*this);
-    if (showProgress) {
-        InfoBox->ShowInfo(this, QStringLiteral("DiskCleaner"), QStringLiteral("Odstraňuji"), QString(), false,
-                          static_cast<int>(std::min<qint64>(rows->CheckedCount(), INT_MAX)), true, true, false);
-    }
-    SearchResult->SetResetAttributes(cbOdstranitRO->isChecked());
-    SearchResult->SetUseRecycleBin(cbMazatDoKose->isChecked());
-    SearchResult->SetConfirmDelete(perFile);
-    SearchResult->SetOnConfirmDelete([this](TFileSearcher* sender, const QString& fileName, quint8& answer) {
+    // In per-file mode the questions show the progress; the box stays hidden.
+    ProgressDisplay& progress =
+        perFile ? NoProgressDisplay()
+                : ShowProgressBox(this, QStringLiteral("DiskCleaner"), QStringLiteral("Odstraňuji"), QString(),
+                                  static_cast<int>(std::min<qint64>(rows->CheckedCount(), INT_MAX)), true, true, false);
+    ResultDeletionOptions options;
+    options.ResetAttributes = cbOdstranitRO->isChecked();
+    options.UseRecycleBin = cbMazatDoKose->isChecked();
+    options.ConfirmEveryFile = perFile;
+    options.Confirm = [this](TFileSearcher* sender, const QString& fileName, quint8& answer) {
         ConfirmDeleteFile(sender, fileName, answer);
-    });
-
-    // Rows leave the list in one pass after the walk, so that a long list
-    // costs one compaction instead of one per deleted row; the walk keeps
-    // their places meanwhile.
-    const int count = rows->Count();
-    std::vector<char> removed(static_cast<size_t>(count), 0);
-    qint64 unvisited = rows->CheckedCount();
-    bool cacheNotSaved = false;
-    int deleted = 0;
-    TDeleteResult result = drDeleted;
-    const TColor notDeleted = nonDeletedColor();
-    QElapsedTimer display;
-    display.start();
-    const auto aborted = [] { return InfoBox && InfoBox->Aborted; };
-    const auto showLine = [&](const QString& text, bool always) {
-        if (!showProgress || (!always && display.elapsed() < kDisplayIntervalMs)) {
-            return;
-        }
-        InfoBox->SetText2(MinimizeName(text, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
-        InfoBox->SetProgressPosition(deleted);
-        display.restart();
     };
-    for (int i = 0; i < count && unvisited > 0 && result != drStopped && !aborted(); ++i) {
-        TFileInfoItem* row = rows->Items(i);
-        if (!row->Checked()) {
-            continue;
-        }
-        --unvisited;
-        if (!isFileKind(row->Kind)) {
-            // Category rows leave the list whatever their cleaning achieved; a
-            // row of no known kind is left as it is.
-            static const QHash<quint8, QString> lines = {
-                {ikInternetExplorer, QStringLiteral("Položky prohlížeče Internet Explorer")},
-                {ikFireFox, QStringLiteral("Položky prohlížeče Mozilla Firefox")},
-                {ikRecycleBin, QStringLiteral("Položky v odpadkovém koši")},
-            };
-            if (lines.contains(row->Kind)) {
-                showLine(lines.value(row->Kind), true);
-                platform::processMessages();
-                removed[static_cast<size_t>(i)] = CleanCategoryRow(row->Kind) ? 1 : 0;
-                cacheNotSaved = cacheNotSaved || (row->Kind == ikInternetExplorer && !removed[static_cast<size_t>(i)]);
-            }
-            continue;
-        }
-        showLine(row->GetFullName(), false);
-        result = SearchResult->DeleteRow(*row);
-        if (result == drDeleted) {
-            removed[static_cast<size_t>(i)] = 1;
-            ++deleted;
-        } else if (result != drStopped) {
-            row->BkColor = notDeleted;
-        }
-    }
-    // The handler points into this window, which the searcher may outlive.
-    SearchResult->SetOnConfirmDelete(nullptr);
-    SearchResult->ReleaseFolders();
-    RemoveResultRows(*rows, removed, SearchMode == rmTwins);
-    if (showProgress) {
-        InfoBox->hide();
-    }
+    options.NotDeletedColor = nonDeletedColor();
+    options.RenumberTwins = SearchMode == rmTwins;
+    const ResultDeletionOutcome outcome = DeleteCheckedRows(*SearchResult, options, progress);
+    progress.HideProgress();
     rows->UncheckAll();
     m_model->rowsReplaced();
     ListView1->setAnchorRow(-1);
     FillStatusBar();
-    if (cacheNotSaved) {
+    if (outcome.CacheNotSaved) {
         ShowCacheNotSaved(this);
     }
 }

@@ -44,6 +44,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class DuplicateSearch;
 class TDiskCleaner;
 class TFileSearcher;
 class TFireFox;
@@ -266,7 +267,7 @@ private:
     // The checksum stage under InfoBox2; false when it was aborted.
     // Ends the hand-over once its box shows, and starts another for the box
     // that follows when the checksums are complete.
-    bool runTwinsChecksums(std::optional<TaskWindowHandOver>& handOver);
+    bool runTwinsChecksums(DuplicateSearch& search, std::optional<TaskWindowHandOver>& handOver);
     // The result window on the searcher's list, modally, deletion blocked.
     void showResults(TFileSearcher* Searcher, int Mode);
 

@@ -4,6 +4,7 @@
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/shared/FindFolderAnimation.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/MinimizeName.h"
 #include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
+#include <climits>
 
 using namespace cleanerwidgets;
 
@@ -49,7 +53,43 @@ QFrame* bevel(QWidget* parent, const char* name, const QRect& geometry)
     return frame;
 }
 
+// Sets a bar over a 64-bit maximum: the amounts are halved as often as the
+// maximum needs to fit an int. Returns the shift.
+int SetScaledMaximum(QProgressBar* bar, qint64 maximum)
+{
+    int shift = 0;
+    while ((maximum >> shift) > INT_MAX) {
+        ++shift;
+    }
+    bar->setMaximum(static_cast<int>(maximum >> shift));
+    return shift;
+}
+
+void SetScaledValue(QProgressBar* bar, qint64 value, int shift)
+{
+    bar->setValue(std::min(static_cast<int>(value >> shift), bar->maximum()));
+}
+
+class NoChecksumDisplay final : public ChecksumDisplay
+{
+public:
+    void ShowFile(const QString&, qint64) override {}
+    void ShowPosition(qint64, qint64) override {}
+    bool IsAborted() const override { return false; }
+    void HideProgress() override {}
+};
+
 } // namespace
+
+ChecksumDisplay& ShowChecksumBox(const QString& Caption, qint64 StageSize)
+{
+    if (InfoBox2) {
+        InfoBox2->StartStage(Caption, StageSize);
+        return *InfoBox2;
+    }
+    static NoChecksumDisplay none;
+    return none;
+}
 
 TInfoBox2::TInfoBox2(QWidget* parent)
     : TFormEvents<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -102,6 +142,32 @@ void TInfoBox2::Button1Click()
         platform::messageBox(this, QStringLiteral("Přerušit prováděnou akci?"), QStringLiteral("Potvrzení"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION);
     Aborted = answer == platform::IDYES;
+}
+
+void TInfoBox2::StartStage(const QString& Caption, qint64 StageSize)
+{
+    setWindowTitle(Caption);
+    Label1->setText(QStringLiteral("Zjišťuji kontrolní součty souborů"));
+    Label3->setText(QStringLiteral("Celkový průběh:"));
+    Progress1->setValue(0);
+    Progress2->setValue(0);
+    Button1->setEnabled(true);
+    m_fileShift = 0;
+    m_stageShift = SetScaledMaximum(Progress2, StageSize / 1024);
+    show();
+    raise();
+}
+
+void TInfoBox2::ShowFile(const QString& Path, qint64 Size)
+{
+    Label2->setText(MinimizeName(Path, Label2->fontMetrics(), Bevel1->width() - 10));
+    m_fileShift = SetScaledMaximum(Progress1, Size / 1024);
+}
+
+void TInfoBox2::ShowPosition(qint64 FilePosition, qint64 StageDone)
+{
+    SetScaledValue(Progress1, FilePosition / 1024, m_fileShift);
+    SetScaledValue(Progress2, StageDone / 1024, m_stageShift);
 }
 
 void TInfoBox2::reject()

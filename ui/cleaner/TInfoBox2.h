@@ -7,8 +7,10 @@
 // While it shows, every other window of the program is disabled. It never
 // stops anything itself: its abort button, after a question, raises
 // Aborted, which the stage polls; Aborted stays as it was left until the box
-// is shown again.
+// is shown again. The checksum stage reaches it through ChecksumDisplay
+// (ShowChecksumBox()), so that the stage runs without it too.
 
+#include "ui/cleaner/DuplicateSearch.h"
 #include "ui/shared/FormEvents.h"
 #include "ui/shared/TaskWindows.h"
 
@@ -22,7 +24,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TInfoBox2 : public TFormEvents<QDialog>
+class TInfoBox2 : public TFormEvents<QDialog>, public ChecksumDisplay
 {
     Q_OBJECT
 
@@ -52,6 +54,16 @@ public:
 
     void Button1Click();
 
+    // Sets the box up for a stage over StageSize bytes and shows it: the
+    // caption, the titles, both bars at 0 and the abort button enabled.
+    void StartStage(const QString& Caption, qint64 StageSize);
+    // ChecksumDisplay: the path shortened to Bevel1's width less 10 pixels,
+    // and the bars in kilobytes (halved as often as an int needs).
+    void ShowFile(const QString& Path, qint64 Size) override;
+    void ShowPosition(qint64 FilePosition, qint64 StageDone) override;
+    bool IsAborted() const override { return Aborted; }
+    void HideProgress() override { hide(); }
+
 public slots:
     // Neither Escape nor the system closes the box while it shows.
     void reject() override;
@@ -60,6 +72,15 @@ protected:
     void FormShow() override;
     void FormHide() override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Each bar shows its amounts shifted right by this many bits.
+    int m_fileShift = 0;
+    int m_stageShift = 0;
 };
 
 extern QPointer<TInfoBox2> InfoBox2;
+
+// Starts the checksum box's stage (StartStage) and returns the box as the
+// stage sees it; without one, a display that shows nothing and is never aborted.
+ChecksumDisplay& ShowChecksumBox(const QString& Caption, qint64 StageSize);

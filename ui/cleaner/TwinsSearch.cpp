@@ -211,8 +211,44 @@ void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& eve
     list.DeleteRows([&](const TFileInfoItem&) { return remove[static_cast<size_t>(index++)] != 0; });
 }
 
-bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events)
+namespace {
+
+// The checksum stage over one list: the files' states, the counters the
+// workers add to, and the stages in their order.
+class TwinsChecksumStage
 {
+public:
+    TwinsChecksumStage(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events)
+        : m_list(list), m_options(options), m_events(events), m_files(static_cast<size_t>(list.Count()))
+    {
+        for (int i = 0; i < list.Count(); ++i) {
+            m_files[static_cast<size_t>(i)].path = list.Items(i)->GetFullName();
+            m_files[static_cast<size_t>(i)].size = list.Items(i)->Size;
+        }
+    }
+
+    bool run()
+    {
+        if (!readFirstBlocks()) {
+            return false;
+        }
+        const int count = m_list.Count();
+        for (int start = 0; start < count;) {
+            int end = start + 1;
+            while (end < count && TwinsFirstPassEqual(*m_list.Items(end - 1), *m_list.Items(end), m_options)) {
+                ++end;
+            }
+            chooseReadOn(start, end);
+            start = end;
+        }
+        if (!readRests()) {
+            return false;
+        }
+        storeDigests();
+        return true;
+    }
+
+private:
     struct FileState
     {
         QString path;
@@ -222,130 +258,140 @@ bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const T
         bool readOn = false;
         bool remove = false;
     };
-    const int count = list.Count();
-    std::vector<FileState> files(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        files[static_cast<size_t>(i)].path = list.Items(i)->GetFullName();
-        files[static_cast<size_t>(i)].size = list.Items(i)->Size;
-    }
-    // A new seed for every search: no content can be made in advance to
-    // collide with another's digest.
-    const quint64 seed = QRandomGenerator::system()->generate64();
-    std::atomic<qint64> bytesRead{0};
-    std::atomic<qint64> kbRead{0};
-    std::atomic<qint64> passedOver{0};
-    std::atomic<int> current{-1};
-    std::atomic<qint64> currentPosition{0};
-    std::atomic<bool> stop{false};
-    const auto poll = [&] {
-        if (!events.Progress) {
+
+    FileState& file(int index) { return m_files[static_cast<size_t>(index)]; }
+
+    bool poll()
+    {
+        if (!m_events.Progress) {
             return true;
         }
         TwinsCrcProgress progress;
-        progress.FileIndex = current;
-        progress.FilePosition = currentPosition;
-        progress.BytesRead = bytesRead;
-        progress.KBRead = kbRead;
-        progress.BytesDone = progress.BytesRead + passedOver;
-        return events.Progress(progress);
-    };
-    const auto readPart = [&](int index, qint64 offset, qint64 length, quint32 crc) {
-        current = index;
-        currentPosition = offset;
-        return ReadFileDigest(files[static_cast<size_t>(index)].path, offset, length, crc, seed, [&](qint64 n) {
-            bytesRead += n;
-            kbRead += n / 1024;
-            if (current == index) {
-                currentPosition += n;
-            }
-            return !stop;
-        });
-    };
-
-    // Stage one: the first block; a file no longer than that is read whole.
-    if (!RunOnWorkers(
-            count,
-            [&](int i) {
-                FileState& file = files[static_cast<size_t>(i)];
-                const bool whole = file.size <= kTwinsFirstBlock;
-                file.first = readPart(i, 0, whole ? -1 : kTwinsFirstBlock, 0xFFFFFFFFu);
-                file.first.Read = file.first.Read && (!whole || file.first.Bytes == file.size);
-            },
-            poll, stop)) {
-        return false;
+        progress.FileIndex = m_current;
+        progress.FilePosition = m_currentPosition;
+        progress.BytesRead = m_bytesRead;
+        progress.KBRead = m_kbRead;
+        progress.BytesDone = progress.BytesRead + m_passedOver;
+        return m_events.Progress(progress);
     }
 
-    // Within each run of the first-pass key, a file is read on only when its
-    // first block matches another's.
-    const auto firstKey = [&](size_t i) { return std::make_pair(files[i].first.Crc, files[i].first.Hash); };
-    std::vector<size_t> run;
-    for (int start = 0; start < count;) {
-        int end = start + 1;
-        while (end < count && TwinsFirstPassEqual(*list.Items(end - 1), *list.Items(end), options)) {
-            ++end;
-        }
-        run.clear();
+    FileDigest readPart(int index, qint64 offset, qint64 length, quint32 crc)
+    {
+        m_current = index;
+        m_currentPosition = offset;
+        return ReadFileDigest(file(index).path, offset, length, crc, m_seed, [this, index](qint64 n) {
+            m_bytesRead += n;
+            m_kbRead += n / 1024;
+            if (m_current == index) {
+                m_currentPosition += n;
+            }
+            return !m_stop;
+        });
+    }
+
+    // Stage one: the first block; a file no longer than that is read whole.
+    bool readFirstBlocks()
+    {
+        return RunOnWorkers(
+            m_list.Count(),
+            [this](int i) {
+                FileState& state = file(i);
+                const bool whole = state.size <= kTwinsFirstBlock;
+                state.first = readPart(i, 0, whole ? -1 : kTwinsFirstBlock, 0xFFFFFFFFu);
+                state.first.Read = state.first.Read && (!whole || state.first.Bytes == state.size);
+            },
+            [this] { return poll(); }, m_stop);
+    }
+
+    // Within the run of the first-pass key from start to end, a file is read
+    // on only when its first block matches another's.
+    void chooseReadOn(int start, int end)
+    {
+        const auto firstKey = [this](size_t i) { return std::make_pair(m_files[i].first.Crc, m_files[i].first.Hash); };
+        std::vector<size_t> run;
         for (int i = start; i < end; ++i) {
-            if (files[static_cast<size_t>(i)].first.Read) {
+            if (file(i).first.Read) {
                 run.push_back(static_cast<size_t>(i));
             } else {
-                files[static_cast<size_t>(i)].remove = true;
+                file(i).remove = true;
             }
         }
         std::sort(run.begin(), run.end(), [&](size_t a, size_t b) { return firstKey(a) < firstKey(b); });
         for (size_t k = 0; k < run.size(); ++k) {
-            FileState& file = files[run[k]];
+            FileState& state = m_files[run[k]];
             const bool matched = (k > 0 && firstKey(run[k - 1]) == firstKey(run[k])) ||
                                  (k + 1 < run.size() && firstKey(run[k + 1]) == firstKey(run[k]));
-            file.remove = !matched;
-            file.readOn = matched && file.size > kTwinsFirstBlock;
+            state.remove = !matched;
+            state.readOn = matched && state.size > kTwinsFirstBlock;
         }
         for (int i = start; i < end; ++i) {
-            const FileState& file = files[static_cast<size_t>(i)];
-            if (file.remove) {
-                passedOver += std::max<qint64>(0, file.size - file.first.Bytes);
+            if (file(i).remove) {
+                m_passedOver += std::max<qint64>(0, file(i).size - file(i).first.Bytes);
             }
         }
-        start = end;
     }
 
-    // Stage two: the rest of those files, continuing their CRC.
-    std::vector<int> readOn;
-    for (int i = 0; i < count; ++i) {
-        if (files[static_cast<size_t>(i)].readOn) {
-            readOn.push_back(i);
+    // Stage two: the rest of the files chosen, continuing their CRC.
+    bool readRests()
+    {
+        std::vector<int> readOn;
+        for (int i = 0; i < m_list.Count(); ++i) {
+            if (file(i).readOn) {
+                readOn.push_back(i);
+            }
         }
-    }
-    if (!RunOnWorkers(
+        return RunOnWorkers(
             static_cast<int>(readOn.size()),
             [&](int k) {
                 const int i = readOn[static_cast<size_t>(k)];
-                FileState& file = files[static_cast<size_t>(i)];
-                file.rest = readPart(i, file.first.Bytes, -1, file.first.Crc);
-                file.remove = !file.rest.Read || file.first.Bytes + file.rest.Bytes != file.size;
+                FileState& state = file(i);
+                state.rest = readPart(i, state.first.Bytes, -1, state.first.Crc);
+                state.remove = !state.rest.Read || state.first.Bytes + state.rest.Bytes != state.size;
             },
-            poll, stop)) {
-        return false;
+            [this] { return poll(); }, m_stop);
     }
 
-    for (int i = 0; i < count; ++i) {
-        const FileState& file = files[static_cast<size_t>(i)];
-        if (file.remove) {
-            continue;
+    void storeDigests()
+    {
+        for (int i = 0; i < m_list.Count(); ++i) {
+            const FileState& state = file(i);
+            if (state.remove) {
+                continue;
+            }
+            TFileInfoItem* row = m_list.Items(i);
+            if (state.readOn) {
+                const TContentHash parts[2] = {state.first.Hash, state.rest.Hash};
+                row->Crc = ~state.rest.Crc;
+                row->ContentHash = DigestOfBytes(parts, sizeof parts, m_seed);
+            } else {
+                row->Crc = ~state.first.Crc;
+                row->ContentHash = state.first.Hash;
+            }
         }
-        TFileInfoItem* row = list.Items(i);
-        if (file.readOn) {
-            const TContentHash parts[2] = {file.first.Hash, file.rest.Hash};
-            row->Crc = ~file.rest.Crc;
-            row->ContentHash = DigestOfBytes(parts, sizeof parts, seed);
-        } else {
-            row->Crc = ~file.first.Crc;
-            row->ContentHash = file.first.Hash;
-        }
+        int index = 0;
+        m_list.DeleteRows([&](const TFileInfoItem&) { return m_files[static_cast<size_t>(index++)].remove; });
     }
-    int index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) { return files[static_cast<size_t>(index++)].remove; });
-    return true;
+
+    TFileInfo& m_list;
+    const TTwinsOptions& m_options;
+    const TwinsCrcEvents& m_events;
+    std::vector<FileState> m_files;
+    // A new seed for every search: no content can be made in advance to
+    // collide with another's digest.
+    const quint64 m_seed = QRandomGenerator::system()->generate64();
+    std::atomic<qint64> m_bytesRead{0};
+    std::atomic<qint64> m_kbRead{0};
+    std::atomic<qint64> m_passedOver{0};
+    std::atomic<int> m_current{-1};
+    std::atomic<qint64> m_currentPosition{0};
+    std::atomic<bool> m_stop{false};
+};
+
+} // namespace
+
+bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events)
+{
+    return TwinsChecksumStage(list, options, events).run();
 }
 
 bool NumberTwinGroups(TFileInfo& list, const TTwinsOptions& options, const std::function<bool(int index)>& beforeRow)

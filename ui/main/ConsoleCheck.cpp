@@ -51,6 +51,79 @@ bool WaitForToolProcess(platform::ProcessHandle handle, int pollMs, const std::f
     }
 }
 
+ConsoleDriveCheck::ConsoleDriveCheck(TDosMemo& memo, std::function<bool()> cancelled)
+    : m_memo(memo), m_isCancelled(std::move(cancelled))
+{}
+
+void ConsoleDriveCheck::Run(const QStringList& driveNames)
+{
+    m_memo.AddLine(QStringLiteral("POZOR: Jednotky, které jsou využívány systémem nebo jiným procesem, "));
+    m_memo.AddLine(QStringLiteral("budou kontrolovány v režimu pouze pro čtení!"));
+    for (const QString& drive : driveNames) {
+        if (!checkDrive(drive)) {
+            break;
+        }
+    }
+    m_memo.AddLine(QString());
+    m_memo.AddLine(QStringLiteral("...hotovo (") + QString::number(m_lastCode) + QLatin1Char(')'));
+}
+
+bool ConsoleDriveCheck::checkDrive(const QString& drive)
+{
+    m_memo.AddLine(QString());
+    m_memo.AddLine(SeparatorLine);
+    m_memo.AddLine(ConsoleCheckHeader(drive, QDateTime::currentDateTime()));
+    m_memo.AddLine(SeparatorLine);
+    m_memo.SetCommandLine(QStringLiteral("chkdsk.exe ") + drive);
+    m_memo.AddLine(QString());
+    const platform::ProcessHandle process = m_memo.Execute();
+    if (process == 0) {
+        // Not started is not checked: say so, and keep the last real result.
+        m_memo.AddLine(QStringLiteral("*** CHYBA: Kontrolu jednotky ") + drive +
+                       QStringLiteral(" se nepodařilo spustit. ***"));
+        m_memo.Finish();
+        return true;
+    }
+    WaitForToolProcess(process, 100, m_isCancelled);
+    m_memo.ReadOutput();
+    if (m_isCancelled()) {
+        platform::terminateProcess(process, 0);
+        m_memo.Finish();
+        m_memo.AddLine(QString());
+        m_memo.AddLine(QStringLiteral("...operace přerušena uživatelem!"));
+        m_cancelled = true;
+        return false;
+    }
+    m_lastCode = m_memo.Finish();
+    if (m_lastCode == 3) {
+        m_memo.AddLine(QString());
+        m_withErrors << drive;
+    }
+    if (m_lastCode == 1) {
+        m_memo.AddLine(QStringLiteral("*** INFORMACE: Na jednotce ") + drive +
+                       QStringLiteral(" byly úspěšně opraveny nalezené chyby. ***"));
+    } else if (m_lastCode == 3) {
+        m_memo.AddLine(QStringLiteral("*** UPOZORNĚNÍ: Jednotka ") + drive +
+                       QStringLiteral(" stále obsahuje chyby! ***"));
+    }
+    return true;
+}
+
+void ConsoleDriveCheck::OfferBootCheck(const std::function<bool()>& ask,
+                                       const std::function<bool(const QStringList&)>& schedule,
+                                       const std::function<void()>& failed)
+{
+    if (m_cancelled || m_withErrors.isEmpty() || !ask()) {
+        return;
+    }
+    if (schedule && schedule(m_withErrors)) {
+        m_memo.AddLine(QString());
+        m_memo.AddLine(QStringLiteral("...kontrola jednotek byla naplánována"));
+    } else {
+        failed();
+    }
+}
+
 int RunConsoleCheck(QWidget* ownerForm, const QStringList& driveNames, const ConsoleCheckHooks& hooks)
 {
     // Owned here rather than by the main window: a window disables its child
@@ -70,76 +143,29 @@ int RunConsoleCheck(QWidget* ownerForm, const QStringList& driveNames, const Con
     auto memo = std::make_unique<TDosMemo>();
     box->DosMemo = memo.get();
     memo->SetListBox(box->OutputLines());
-    memo->AddLine(QStringLiteral("POZOR: Jednotky, které jsou využívány systémem nebo jiným procesem, "));
-    memo->AddLine(QStringLiteral("budou kontrolovány v režimu pouze pro čtení!"));
     box->trParseOutput->start();
-
-    quint32 lastCode = 0;
-    bool cancelled = false;
-    QStringList withErrors;
-    for (const QString& drive : driveNames) {
-        memo->AddLine(QString());
-        memo->AddLine(SeparatorLine);
-        memo->AddLine(ConsoleCheckHeader(drive, QDateTime::currentDateTime()));
-        memo->AddLine(SeparatorLine);
-        memo->SetCommandLine(QStringLiteral("chkdsk.exe ") + drive);
-        memo->AddLine(QString());
-        const platform::ProcessHandle process = memo->Execute();
-        if (process == 0) {
-            // Not started is not checked: say so, and keep the last real result.
-            memo->AddLine(QStringLiteral("*** CHYBA: Kontrolu jednotky ") + drive +
-                          QStringLiteral(" se nepodařilo spustit. ***"));
-            memo->Finish();
-            continue;
-        }
-        WaitForToolProcess(process, 100, [&box] { return !box || box->Cancelled; });
-        memo->ReadOutput();
-        if (box->Cancelled) {
-            platform::terminateProcess(process, 0);
-            memo->Finish();
-            memo->AddLine(QString());
-            memo->AddLine(QStringLiteral("...operace přerušena uživatelem!"));
-            cancelled = true;
-            break;
-        }
-        lastCode = memo->Finish();
-        if (lastCode == 3) {
-            memo->AddLine(QString());
-            withErrors << drive;
-        }
-        if (lastCode == 1) {
-            memo->AddLine(QStringLiteral("*** INFORMACE: Na jednotce ") + drive +
-                          QStringLiteral(" byly úspěšně opraveny nalezené chyby. ***"));
-        } else if (lastCode == 3) {
-            memo->AddLine(QStringLiteral("*** UPOZORNĚNÍ: Jednotka ") + drive +
-                          QStringLiteral(" stále obsahuje chyby! ***"));
-        }
-    }
-    memo->AddLine(QString());
-    memo->AddLine(QStringLiteral("...hotovo (") + QString::number(lastCode) + QLatin1Char(')'));
+    ConsoleDriveCheck check(*memo, [&box] { return !box || box->Cancelled; });
+    check.Run(driveNames);
     box->trParseOutput->stop();
     box->btnCancel->setEnabled(false);
     box->btnClose->setEnabled(true);
 
-    if (!cancelled && !withErrors.isEmpty()) {
-        const int answer = platform::messageBox(
-            box.get(),
-            QStringLiteral("Při kontrole jednotek byly nalezeny problémy, které se nepodařilo ihned odstranit. Pro "
-                           "jejich vyřešení je třeba naplánovat kontrolu při spuštění systému.\n\n"
-                           "Přejete si naplánovat kontrolou jednotek, na kterých nebyly odstraněny problémy, na "
-                           "příští spuštění systému?"),
-            QStringLiteral("Varování"), platform::MB_YESNO | platform::MB_ICONWARNING);
-        if (answer == platform::IDYES) {
-            if (hooks.scheduleBootCheck && hooks.scheduleBootCheck(withErrors)) {
-                memo->AddLine(QString());
-                memo->AddLine(QStringLiteral("...kontrola jednotek byla naplánována"));
-            } else {
-                platform::messageBox(box.get(),
-                                     QStringLiteral("Nepodařilo se naplánovat kontrolu jednotek při spuštění systému."),
-                                     QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
-            }
-        }
-    }
+    check.OfferBootCheck(
+        [&box] {
+            return platform::messageBox(
+                       box.get(),
+                       QStringLiteral("Při kontrole jednotek byly nalezeny problémy, které se nepodařilo ihned "
+                                      "odstranit. Pro jejich vyřešení je třeba naplánovat kontrolu při spuštění "
+                                      "systému.\n\nPřejete si naplánovat kontrolou jednotek, na kterých nebyly "
+                                      "odstraněny problémy, na příští spuštění systému?"),
+                       QStringLiteral("Varování"), platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES;
+        },
+        hooks.scheduleBootCheck,
+        [&box] {
+            platform::messageBox(box.get(),
+                                 QStringLiteral("Nepodařilo se naplánovat kontrolu jednotek při spuštění systému."),
+                                 QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
+        });
 
     box->DosMemo = nullptr;
     memo.reset();

@@ -5,6 +5,7 @@
 #include "ui/shared/FindFolderAnimation.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
+#include "ui/shared/MinimizeName.h"
 #include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
@@ -17,6 +18,24 @@
 #include <QScreen>
 
 QPointer<TInfoBox> InfoBox;
+
+ProgressDisplay& ProgressBox()
+{
+    if (InfoBox) {
+        return *InfoBox;
+    }
+    return NoProgressDisplay();
+}
+
+ProgressDisplay& ShowProgressBox(QWidget* Caller, const QString& Caption, const QString& Text1, const QString& Text2,
+                                 int ProgressMax, bool ProgressVisible, bool AbortEnabled, bool AnimationVisible)
+{
+    if (InfoBox) {
+        InfoBox->ShowInfo(Caller, Caption, Text1, Text2, false, ProgressMax, ProgressVisible, AbortEnabled,
+                          AnimationVisible);
+    }
+    return ProgressBox();
+}
 
 TInfoBox::TInfoBox(QWidget* parent)
     : TFormEvents<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -160,6 +179,17 @@ void TInfoBox::SetAnimationVisible(bool Flag)
 QFontMetrics TInfoBox::GetText2Canvas() const
 {
     return Label2->fontMetrics();
+}
+
+void TInfoBox::SetText2Path(const QString& Path)
+{
+    SetText2(MinimizeName(Path, GetText2Canvas(), Label2->width() - 2));
+}
+
+void TInfoBox::ShowProgress()
+{
+    show();
+    raise();
 }
 
 void TInfoBox::Button1Click()

@@ -5,6 +5,7 @@
 #include "ui/cleaner/TCleanResult.h"
 
 #include "tests/ui/cleaner/ResultWindowFixture.h"
+#include "tests/ui/cleaner/RowNames.h"
 
 #include "core/IniFiles.h"
 #include "core/Settings.h"
@@ -60,14 +61,7 @@ protected:
     ResultListView* view() const { return window->ListView1; }
     TFileInfo& rows() { return searcher.Results; }
 
-    QStringList names()
-    {
-        QStringList result;
-        for (int i = 0; i < rows().Count(); ++i) {
-            result << rows().Items(i)->FileName;
-        }
-        return result;
-    }
+    QStringList names() { return RowNames(rows()); }
 
     // One of the many files of an aborted deletion.
     static QString manyFile(int i) { return QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')); }
