@@ -2,8 +2,8 @@
 
 #include "platform/Process.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "ui/main/FindFolderAnimation.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"

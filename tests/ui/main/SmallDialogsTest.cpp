@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "ui/main/ModalResult.h"
 #include "ui/main/TCommaLineEditor.h"
 #include "ui/main/TInputBoxEx.h"
