@@ -71,7 +71,7 @@ TTwinsOptions TDiskClean::TwinsOptions() const
 
 void TDiskClean::FileSearchResultSort()
 {
-    SortTwins(TwinsSearcher->Results, TwinsOptions());
+    SortTwins(TwinsSearcher->Results, TwinsOptions(), TwinsCrcStage);
 }
 
 void TDiskClean::CheckBox12Click()
@@ -140,7 +140,6 @@ void TDiskClean::StartDuplicatesClick()
     list.Clear();
     TwinsSearcher->Execute();
 
-    TwinsCaseSensitive = false;
     if (InfoBox) {
         InfoBox->SetProgressVisible(false);
     }
