@@ -28,6 +28,7 @@
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/hh.h"
+#include "ui/shared/ObjectNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,14 +61,6 @@ constexpr int kPanelWidth = 150;
 constexpr int kColumnWidths[] = {110, 150, 85, 80, 75};
 // Display updates of the deletion loop, at most this often.
 constexpr int kDisplayIntervalMs = 30;
-
-QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    return action;
-}
 
 void MakeDefaultItem(QMenu* menu, QAction* action)
 {
@@ -358,14 +351,14 @@ void TCleanResult::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    pmSmazat = NewAction(this, "pmSmazat", QStringLiteral("Smazat vybrané soubory"), Qt::Key_Delete);
-    pmOdebrat = NewAction(this, "pmOdebrat", QStringLiteral("Odebrat (vyjmout) vybrané soubory ze seznamu"),
+    pmSmazat = newAction(this, "pmSmazat", QStringLiteral("Smazat vybrané soubory"), Qt::Key_Delete);
+    pmOdebrat = newAction(this, "pmOdebrat", QStringLiteral("Odebrat (vyjmout) vybrané soubory ze seznamu"),
                           Qt::CTRL | Qt::Key_X);
-    pmOtevritAsociovanym = NewAction(this, "pmOtevritAsociovanym",
+    pmOtevritAsociovanym = newAction(this, "pmOtevritAsociovanym",
                                      QStringLiteral("Otevřít soubor asociovaným programem"), Qt::CTRL | Qt::Key_O);
-    pmOtevritJakoText = NewAction(this, "pmOtevritJakoText", QStringLiteral("Otevřít jako text"), Qt::CTRL | Qt::Key_T);
+    pmOtevritJakoText = newAction(this, "pmOtevritJakoText", QStringLiteral("Otevřít jako text"), Qt::CTRL | Qt::Key_T);
     pmOtevritSlozku =
-        NewAction(this, "pmOtevritSlozku", QStringLiteral("Otevřít složku souboru"), Qt::CTRL | Qt::Key_F);
+        newAction(this, "pmOtevritSlozku", QStringLiteral("Otevřít složku souboru"), Qt::CTRL | Qt::Key_F);
     PopupMenu1->addActions({pmSmazat, pmOdebrat});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({pmOtevritAsociovanym, pmOtevritJakoText, pmOtevritSlozku});
@@ -378,7 +371,7 @@ void TCleanResult::buildMenus()
                                     QStringLiteral("Podle umístění"), QStringLiteral("Podle velikosti"),
                                     QStringLiteral("Podle poslední změny")};
     for (int tag = 0; tag < 5; ++tag) {
-        QAction* item = NewAction(this, sortNames[tag], sortCaptions[tag]);
+        QAction* item = newAction(this, sortNames[tag], sortCaptions[tag]);
         item->setData(tag);
         pmSeradit->addAction(item);
         connect(item, &QAction::triggered, this, [this, tag] { pmSeraditSkupinaClick(tag); });
@@ -386,12 +379,12 @@ void TCleanResult::buildMenus()
     PopupMenu1->addSeparator();
     pmVyber = PopupMenu1->addMenu(QStringLiteral("Výběr"));
     pmVyber->setObjectName(QStringLiteral("pmVyber"));
-    pmVyberVsechny = NewAction(this, "pmVyberVsechny", QStringLiteral("Vyber &všechny"), Qt::CTRL | Qt::Key_A);
-    pmVyberMaska = NewAction(this, "pmVyberMaska", QStringLiteral("Vyber podle masky"), Qt::CTRL | Qt::Key_M);
-    PMZeroesM = NewAction(this, "PMZeroesM", QStringLiteral("Vyber soubory s nulovou délkou"), Qt::CTRL | Qt::Key_0);
-    pmVyberSlozku = NewAction(this, "pmVyberSlozku", QStringLiteral("Vyber celou složku"));
-    pmZrusVyber = NewAction(this, "pmZrusVyber", QStringLiteral("Zruš výběr"), Qt::CTRL | Qt::Key_N);
-    pmInvertujVyber = NewAction(this, "pmInvertujVyber", QStringLiteral("Invertuj výběr"), Qt::CTRL | Qt::Key_I);
+    pmVyberVsechny = newAction(this, "pmVyberVsechny", QStringLiteral("Vyber &všechny"), Qt::CTRL | Qt::Key_A);
+    pmVyberMaska = newAction(this, "pmVyberMaska", QStringLiteral("Vyber podle masky"), Qt::CTRL | Qt::Key_M);
+    PMZeroesM = newAction(this, "PMZeroesM", QStringLiteral("Vyber soubory s nulovou délkou"), Qt::CTRL | Qt::Key_0);
+    pmVyberSlozku = newAction(this, "pmVyberSlozku", QStringLiteral("Vyber celou složku"));
+    pmZrusVyber = newAction(this, "pmZrusVyber", QStringLiteral("Zruš výběr"), Qt::CTRL | Qt::Key_N);
+    pmInvertujVyber = newAction(this, "pmInvertujVyber", QStringLiteral("Invertuj výběr"), Qt::CTRL | Qt::Key_I);
     pmVyber->addActions({pmVyberVsechny, pmVyberMaska, PMZeroesM, pmVyberSlozku, pmZrusVyber, pmInvertujVyber});
 
     // The shortcuts work wherever the focus is in the window.
@@ -403,12 +396,12 @@ void TCleanResult::buildMenus()
 
     pm2 = new QMenu(this);
     pm2->setObjectName(QStringLiteral("pm2"));
-    pm2SelectAll = NewAction(this, "pm2SelectAll", QStringLiteral("Vybrat &všechny soubory"));
-    pm2Deselect = NewAction(this, "pm2Deselect", QStringLiteral("&Zrušit výběr"));
-    pm2Invert = NewAction(this, "pm2Invert", QStringLiteral("&Invertovat výběr"));
-    pm2SelectFolder = NewAction(this, "pm2SelectFolder", QStringLiteral("Vybrat celou složku"));
-    pm2Zeroes = NewAction(this, "pm2Zeroes", QStringLiteral("Vybrat soubory s nulovou délkou"));
-    pm2ByMask = NewAction(this, "pm2ByMask", QStringLiteral("Vybrat podle &masky"));
+    pm2SelectAll = newAction(this, "pm2SelectAll", QStringLiteral("Vybrat &všechny soubory"));
+    pm2Deselect = newAction(this, "pm2Deselect", QStringLiteral("&Zrušit výběr"));
+    pm2Invert = newAction(this, "pm2Invert", QStringLiteral("&Invertovat výběr"));
+    pm2SelectFolder = newAction(this, "pm2SelectFolder", QStringLiteral("Vybrat celou složku"));
+    pm2Zeroes = newAction(this, "pm2Zeroes", QStringLiteral("Vybrat soubory s nulovou délkou"));
+    pm2ByMask = newAction(this, "pm2ByMask", QStringLiteral("Vybrat podle &masky"));
     pm2->addActions({pm2SelectAll, pm2Deselect, pm2Invert});
     pm2->addSeparator();
     pm2->addActions({pm2SelectFolder, pm2Zeroes});
@@ -418,10 +411,10 @@ void TCleanResult::buildMenus()
 
     pm3 = new QMenu(this);
     pm3->setObjectName(QStringLiteral("pm3"));
-    pm3OpenShell = NewAction(this, "pm3OpenShell", QStringLiteral("&Otevřít asociovaným programem"));
-    pm3OpenText = NewAction(this, "pm3OpenText", QStringLiteral("Otevřít jako &text"));
+    pm3OpenShell = newAction(this, "pm3OpenShell", QStringLiteral("&Otevřít asociovaným programem"));
+    pm3OpenText = newAction(this, "pm3OpenText", QStringLiteral("Otevřít jako &text"));
     // Shows the shortcut of the context menu's item, which carries it.
-    pm3OpenFolder = NewAction(this, "pm3OpenFolder", QStringLiteral("Otevřít složku souboru"));
+    pm3OpenFolder = newAction(this, "pm3OpenFolder", QStringLiteral("Otevřít složku souboru"));
     pm3OpenFolder->setShortcut(Qt::CTRL | Qt::Key_F);
     pm3OpenFolder->setShortcutContext(Qt::WidgetShortcut);
     pm3->addActions({pm3OpenShell, pm3OpenText});

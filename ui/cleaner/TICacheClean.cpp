@@ -16,6 +16,7 @@
 #include "ui/main/TInfoBox.h"
 #include "ui/main/TMainForm.h"
 #include "ui/main/hh.h"
+#include "ui/shared/ObjectNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,13 +60,6 @@ public:
 private:
     bool& m_flag;
 };
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString grouped(qint64 value)
 {

@@ -16,6 +16,7 @@
 #include "ui/main/TmpTrayIcon.h"
 #include "ui/main/WholeLineText.h"
 #include "ui/main/hh.h"
+#include "ui/shared/ObjectNames.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,13 +38,6 @@
 QPointer<TConfig> Config;
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
 {

@@ -11,6 +11,7 @@
 #include "ui/main/TmpTrayIcon.h"
 #include "ui/main/WholeLineText.h"
 #include "ui/main/hh.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/watcher/DiskWatcherTexts.h"
 #include "ui/watcher/MessengerMessage.h"
 #include "ui/watcher/TDiskWatchMsgSettings.h"
@@ -45,13 +46,6 @@ constexpr quint32 kLowColor = 255;      // red
 constexpr quint32 kEnoughColor = 32768; // green
 
 const QString kNotAvailable = QStringLiteral("{N/A}");
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* boldLabel(QWidget* parent, const char* name)
 {
