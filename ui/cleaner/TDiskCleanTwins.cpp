@@ -29,11 +29,6 @@
 
 namespace {
 
-bool aborted()
-{
-    return InfoBox && InfoBox->Aborted;
-}
-
 // A bar over 64-bit amounts: the amounts are halved as often as the
 // maximum needs to fit an int.
 class ScaledBar
