@@ -6,6 +6,7 @@
 #include "engine/TDiskCleaner.h"
 #include "engine/TFileInfo.h"
 #include "engine/TFileSearcher.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -112,21 +113,19 @@ bool StartOnPath(const QString& program, const QString& path)
 class TCleanResult::CommandScope
 {
 public:
-    explicit CommandScope(TCleanResult& window) : m_window(window)
+    explicit CommandScope(TCleanResult& window)
+        : m_running(window.m_commandRunning), m_list(*window.ListView1), m_listWasLocked(m_list.locked())
     {
-        m_window.m_commandRunning = true;
-        m_window.ListView1->setLocked(true);
+        m_list.setLocked(true);
     }
-    ~CommandScope()
-    {
-        m_window.ListView1->setLocked(false);
-        m_window.m_commandRunning = false;
-    }
+    ~CommandScope() { m_list.setLocked(m_listWasLocked); }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
 private:
-    TCleanResult& m_window;
+    const platform::ReentryGuard m_running;
+    ResultListView& m_list;
+    bool m_listWasLocked;
 };
 
 TCleanResult::TCleanResult(QWidget* parent) : TFormEvents<QDialog>(parent)

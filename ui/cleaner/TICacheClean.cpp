@@ -1,6 +1,7 @@
 #include "ui/cleaner/TICacheClean.h"
 
 #include "core/Format.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/UrlCache.h"
@@ -47,19 +48,6 @@ QPointer<TICacheClean> ICacheClean;
 namespace {
 
 const QString kToolName = QStringLiteral("RuzuzariDerar Ozevare");
-
-// Marks a window busy for the length of a command.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 QString grouped(qint64 value)
 {
@@ -435,7 +423,7 @@ void TICacheClean::btnReadCacheClick()
             QStringLiteral("Potvrzení"), platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     showInfo(this, QStringLiteral("Načítám obsah cache"), QString(), false);
     // The list maps onto the store that is about to be replaced.
     m_model->beginChange();
@@ -456,7 +444,7 @@ void TICacheClean::BitBtn2Click()
     if (m_busy) {
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     rebuildList();
 }
 
@@ -614,7 +602,7 @@ void TICacheClean::applySelection(const QString& text, const std::function<bool(
     if (m_busy) {
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     Label2->setText(text);
     platform::processMessages();
     const int count = ItemCount();
@@ -699,7 +687,7 @@ void TICacheClean::BitBtn4Click()
                              platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     showInfo(this, QStringLiteral("Odstraňují se vybrané záznamy..."), QString(), false);
     CacheListView->hide();
 

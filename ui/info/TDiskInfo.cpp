@@ -1,6 +1,7 @@
 #include "ui/info/TDiskInfo.h"
 
 #include "core/Format.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
@@ -473,12 +474,11 @@ void TDiskInfo::ShellTreeViewChange()
 void TDiskInfo::pmRefreshClick()
 {
     const QString path = SelectedTreePath();
-    m_treeReloading = true;
+    const platform::ReentryGuard reloading(m_treeReloading);
     ReloadTree();
     if (!path.isEmpty()) {
         SetTreePath(path);
     }
-    m_treeReloading = false;
 }
 
 void TDiskInfo::pmExploreClick()

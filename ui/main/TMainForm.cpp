@@ -1,6 +1,7 @@
 #include "ui/main/TMainForm.h"
 
 #include "core/IniFiles.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ui/InstanceWindow.h"
@@ -754,7 +755,7 @@ void TMainForm::CheckFreeSpaces()
     }
     const bool refreshOnRead = DiskList->RefreshOnRead();
     DiskList->SetRefreshOnRead(true);
-    Refreshing = true;
+    const platform::ReentryGuard refreshing(Refreshing);
     DiskList->Refresh(true);
     const double divisor = GetUnitDivisor();
     const bool showPercent = CheckBox1->isChecked();
@@ -773,7 +774,6 @@ void TMainForm::CheckFreeSpaces()
             ListView->topLevelItem(i)->setSelected(DiskList->GetItem(i)->Selected);
         }
     }
-    Refreshing = false;
 }
 
 void TMainForm::ListViewSelectItem(int row, bool selected)
