@@ -244,16 +244,14 @@ int main(int argc, char** argv)
         TFileInfo& list = searcher.Results;
         list.Clear();
         searcher.Execute();
-        TwinsCrcStage = false;
-        SortTwins(list, options);
+        SortTwins(list, options, false);
         DeleteEmptyTwins(list, nullptr);
         const auto firstPass = [&](const TFileInfoItem& a, const TFileInfoItem& b) {
             return TwinsFirstPassEqual(a, b, options);
         };
         KeepTwinRuns(list, firstPass, nullptr);
         ComputeTwinChecksums(list, options, {});
-        TwinsCrcStage = true;
-        SortTwins(list, options);
+        SortTwins(list, options, true);
         const auto fullKey = [&](const TFileInfoItem& a, const TFileInfoItem& b) {
             return TwinsFullKeyEqual(a, b, options);
         };

@@ -30,9 +30,9 @@ int unsignedGroupDifference(const TFileInfoItem* a, const TFileInfoItem* b)
     return static_cast<int>(static_cast<quint16>(a->Group)) - static_cast<int>(static_cast<quint16>(b->Group));
 }
 
-int directed(int result)
+int directed(int result, bool descending)
 {
-    return SortDescending ? -result : result;
+    return descending ? -result : result;
 }
 
 QString withTrailingBackslash(const QString& folder)
@@ -84,20 +84,20 @@ void TFileInfoItem::SetChecked(bool value)
 // ---------------------------------------------------------------------------
 // Comparers
 
-int CompareByName(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareByName(const TFileInfoItem* a, const TFileInfoItem* b, bool descending)
 {
-    return directed(sharedCollation().compare(a->FileName, b->FileName));
+    return directed(sharedCollation().compare(a->FileName, b->FileName), descending);
 }
 
-int CompareBySize(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareBySize(const TFileInfoItem* a, const TFileInfoItem* b, bool descending)
 {
-    return directed(compareNumbers(a->Size, b->Size));
+    return directed(compareNumbers(a->Size, b->Size), descending);
 }
 
-int CompareByLocation(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareByLocation(const TFileInfoItem* a, const TFileInfoItem* b, bool descending)
 {
     if (a->Kind < ikFile || b->Kind < ikFile) {
-        return directed(int(a->Kind) - int(b->Kind));
+        return directed(int(a->Kind) - int(b->Kind), descending);
     }
     int result = sharedCollation().compare(a->Folder, b->Folder);
     if (result == 0) {
@@ -106,12 +106,12 @@ int CompareByLocation(const TFileInfoItem* a, const TFileInfoItem* b)
     if (result == 0) {
         result = unsignedGroupDifference(a, b);
     }
-    return directed(result);
+    return directed(result, descending);
 }
 
-int CompareByDate(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareByDate(const TFileInfoItem* a, const TFileInfoItem* b, bool descending)
 {
-    return directed(compareNumbers(a->Date, b->Date));
+    return directed(compareNumbers(a->Date, b->Date), descending);
 }
 
 int CompareByGroup(const TFileInfoItem* a, const TFileInfoItem* b)
@@ -281,7 +281,7 @@ void TFileInfo::Sort(quint8 column, bool descending)
 {
     SortDescending = descending;
     if (column <= 4) {
-        sortKeyed(column);
+        sortKeyed(column, descending);
     }
 }
 
@@ -338,7 +338,7 @@ std::vector<QCollatorSortKey> collationKeys(const std::vector<std::unique_ptr<TF
 // Sorts in the order of the column's comparer. Numbers, kinds and groups are
 // compared as integers; folders by their rank among the distinct folders;
 // names by collation keys computed once per row.
-void TFileInfo::sortKeyed(quint8 column)
+void TFileInfo::sortKeyed(quint8 column, bool descending)
 {
     const size_t n = m_rows.size();
     const TextCollation collation;
@@ -423,7 +423,7 @@ void TFileInfo::sortKeyed(quint8 column)
         }
         return int(a.group) - int(b.group);
     };
-    const bool negate = SortDescending && column != 4;
+    const bool negate = descending && column != 4;
     std::stable_sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
         const int result = compare(a, b);
         return negate ? result > 0 : result < 0;

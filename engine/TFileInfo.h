@@ -75,18 +75,19 @@ TDateTime ListingFileDate(qint64 lastWriteMSecs);
 // A comparer of two rows: negative, zero or positive.
 using TFileInfoCompare = std::function<int(const TFileInfoItem* a, const TFileInfoItem* b)>;
 
-// The last direction asked of TFileInfo::Sort, shared by every list and read by the comparers.
+// The last direction asked of TFileInfo::Sort, shared by every list. Nothing
+// sorts by it: the sorts and comparers take their direction as an argument.
 extern bool SortDescending;
 
 // Texts compare in the user's locale without regard to case (identical texts
 // only are equal: see TextCollation). All but CompareByGroup are negated when
-// SortDescending is set.
-int CompareByName(const TFileInfoItem* a, const TFileInfoItem* b);
-int CompareBySize(const TFileInfoItem* a, const TFileInfoItem* b);
+// descending.
+int CompareByName(const TFileInfoItem* a, const TFileInfoItem* b, bool descending);
+int CompareBySize(const TFileInfoItem* a, const TFileInfoItem* b, bool descending);
 // Files (kind 4 and above) by folder, name and unsigned group; otherwise the
 // difference of the kinds, so virtual rows come first.
-int CompareByLocation(const TFileInfoItem* a, const TFileInfoItem* b);
-int CompareByDate(const TFileInfoItem* a, const TFileInfoItem* b);
+int CompareByLocation(const TFileInfoItem* a, const TFileInfoItem* b, bool descending);
+int CompareByDate(const TFileInfoItem* a, const TFileInfoItem* b, bool descending);
 // Kind, unsigned group (-1 sorts last), folder, name; always ascending.
 int CompareByGroup(const TFileInfoItem* a, const TFileInfoItem* b);
 
@@ -150,7 +151,7 @@ public:
 
 private:
     void removeTotals(const TFileInfoItem& row);
-    void sortKeyed(quint8 column);
+    void sortKeyed(quint8 column, bool descending);
 
     std::vector<std::unique_ptr<TFileInfoItem>> m_rows;
     qint64 m_totalSize = 0;

@@ -1,12 +1,12 @@
 #include "platform/MountTable.h"
 
+#include "platform/Clock.h"
 #include "platform/Host.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
 #include <mutex>
 
 namespace platform {
@@ -148,18 +148,18 @@ QList<MountEntry> mountsNow()
 
 QList<MountEntry> currentMounts()
 {
-    using Clock = std::chrono::steady_clock;
     static std::mutex mutex;
     static QList<MountEntry> cached;
     static quint64 cachedGeneration = 0;
-    static Clock::time_point readAt;
+    static std::int64_t readAtMs = 0;
     std::lock_guard lock(mutex);
     const quint64 generation = Host::generation();
-    const Clock::time_point now = Clock::now();
-    if (generation != cachedGeneration || now - readAt >= std::chrono::seconds(1)) {
+    const std::int64_t now = nowMs();
+    // A clock that went back (a test swapped it) reads again as well.
+    if (generation != cachedGeneration || now < readAtMs || now - readAtMs >= 1000) {
         cached = readMountFile(configuredMountTable());
         cachedGeneration = generation;
-        readAt = now;
+        readAtMs = now;
     }
     return cached;
 }

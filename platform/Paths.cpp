@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/Clock.h"
 #include "platform/Drives.h"
 #include "platform/Host.h"
 #include "platform/MountTable.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -23,8 +23,6 @@
 namespace platform {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const QString kDrives = QStringLiteral("Drives");
 
@@ -37,7 +35,7 @@ struct DriveMap
     std::array<QString, 26> roots; // empty: not mapped
     bool scanMounts = false;
     bool everScanned = false;
-    Clock::time_point lastScan;
+    std::int64_t lastScanMs = 0;
 };
 
 DriveMap& driveMap()
@@ -111,7 +109,7 @@ bool isFolderWithin(const QString& hostPath, int timeoutMs)
 void scanMountsLocked(DriveMap& map)
 {
     map.everScanned = true;
-    map.lastScan = Clock::now();
+    map.lastScanMs = nowMs();
     if (map.roots[2].isEmpty()) {
         Host::setValue(kDrives, QStringLiteral("C"), QStringLiteral("/"));
         map.roots[2] = QStringLiteral("/");
@@ -153,7 +151,9 @@ void scanIfDueLocked(DriveMap& map)
     if (!map.scanMounts) {
         return;
     }
-    if (map.everScanned && Clock::now() - map.lastScan < std::chrono::seconds(1)) {
+    // At most once a second; a clock that went back (a test swapped it) scans at once.
+    const std::int64_t now = nowMs();
+    if (map.everScanned && now >= map.lastScanMs && now - map.lastScanMs < 1000) {
         return;
     }
     scanMountsLocked(map);

@@ -1,5 +1,7 @@
 #include "platform/TimedCall.h"
 
+#include "platform/Clock.h"
+
 #include <QHash>
 
 #include <chrono>
@@ -12,8 +14,6 @@ namespace platform {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct Call
 {
     std::mutex mutex;
@@ -24,7 +24,7 @@ struct Call
 struct HungKey
 {
     std::shared_ptr<Call> call; // the call that missed its time-out
-    Clock::time_point until;    // refused at least until then
+    std::int64_t untilMs;       // refused at least until then (platform::nowMs())
 };
 
 struct Registry
@@ -53,7 +53,7 @@ bool isHungLocked(Registry& r, const QString& key)
     if (it == r.hung.end()) {
         return false;
     }
-    if (!finished(*it->call) || Clock::now() < it->until) {
+    if (!finished(*it->call) || nowMs() < it->untilMs) {
         return true;
     }
     r.hung.erase(it);
@@ -107,7 +107,7 @@ bool runWithTimeout(const QString& key, int timeoutMs, std::function<void()> wor
         }
     }
     std::lock_guard lock(r.mutex);
-    r.hung.insert(key, HungKey{call, Clock::now() + std::chrono::milliseconds(HungHoldMs)});
+    r.hung.insert(key, HungKey{call, nowMs() + HungHoldMs});
     return false;
 }
 

@@ -4,7 +4,7 @@
 
 #include "core/IniFiles.h"
 #include "tests/support/TestEnv.h"
-#include "tests/support/XSession.h"
+#include "tests/support/ui/XSession.h"
 
 #include <QFile>
 #include <QProcess>

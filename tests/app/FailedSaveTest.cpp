@@ -8,7 +8,7 @@
 
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnv.h"
-#include "tests/support/XSession.h"
+#include "tests/support/ui/XSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "platform/Trash.h"
 #include "platform/WinTypes.h"
 #include "tests/support/TestEnv.h"
-#include "tests/support/XSession.h"
+#include "tests/support/ui/XSession.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "core/IniFiles.h"
 #include "platform/ui/InstanceWindow.h"
 #include "tests/support/TestEnv.h"
-#include "tests/support/XSession.h"
+#include "tests/support/ui/XSession.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"

@@ -155,8 +155,14 @@ TEST(FileInfo, SortsByEachColumnWithVirtualRowsAndDirection)
         EXPECT_EQ(names(list), c.expected);
         EXPECT_EQ(SortDescending, c.descending);
         // The free comparers agree with the list's sort.
-        const TFileInfoCompare comparers[] = {CompareByName, CompareBySize, CompareByLocation, CompareByDate,
-                                              CompareByGroup};
+        const bool descending = c.descending;
+        const auto directed = [descending](int (*compare)(const TFileInfoItem*, const TFileInfoItem*, bool)) {
+            return [compare, descending](const TFileInfoItem* a, const TFileInfoItem* b) {
+                return compare(a, b, descending);
+            };
+        };
+        const TFileInfoCompare comparers[] = {directed(CompareByName), directed(CompareBySize),
+                                              directed(CompareByLocation), directed(CompareByDate), CompareByGroup};
         for (int i = 0; i + 1 < list.Count(); ++i) {
             EXPECT_LE(comparers[c.column](list.Items(i), list.Items(i + 1)), 0) << "rows " << i << ", " << i + 1;
         }

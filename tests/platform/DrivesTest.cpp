@@ -1,4 +1,5 @@
 #include "platform/Drives.h"
+#include "platform/Clock.h"
 #include "platform/Host.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
@@ -7,14 +8,13 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <future>
 
 #include <sys/statvfs.h>
 
@@ -179,6 +179,8 @@ TEST(DriveTypes, MountClassification)
 
 TEST(MountScan, AddsRealMountsWithStableLetters)
 {
+    MockClock clock;
+    const ScopedClock useClock(clock);
     testsupport::TestEnv env;
     const QString r = env.root();
     for (const char* sub : {"/m/usb", "/m/net", "/m/cd rom", "/m/tmp", "/m/snap", "/m/late"}) {
@@ -217,7 +219,9 @@ TEST(MountScan, AddsRealMountsWithStableLetters)
                                                   "/dev/sr0 %1/m/cd\\040rom iso9660 ro 0 0\n"
                                                   "server:/export %1/m/net nfs4 rw 0 0\n")
                                        .arg(r));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // rescans are at most once a second
+    // Rescans are at most once a second.
+    EXPECT_FALSE(driveRoot('G'));
+    clock.advance(1000);
     EXPECT_EQ(driveRoot('G').value_or(""), r + "/m/late");
     EXPECT_EQ(driveRoot('D').value_or(""), r + "/m/usb");
     EXPECT_EQ(driveRoot('F').value_or(""), r + "/m/cd rom");
@@ -300,37 +304,53 @@ TEST(VolumeInformation, LabelChangeIsKeptInHostIni)
 
 TEST(DriveTimeout, HungCallDoesNotBlockLaterQueries)
 {
+    MockClock clock;
+    const ScopedClock useClock(clock);
     testsupport::TestEnv env;
     const QString root = env.addDrive('D', -1); // its type comes from asking the host
     env.setHostValue("Host", "DriveTimeout", "200");
     const int type = driveType("D:\\");
     ASSERT_NE(type, DriveNoRootDir);
-    std::atomic<int> runs{0};
 
-    // A call on D:'s root that never comes back in time, as on a dead mount.
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(runWithTimeout(root, 200, [&runs] {
-        ++runs;
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+    // A call on D:'s root that does not come back until the test lets it, as
+    // on a dead mount. The caller gets its answer while the call still hangs.
+    struct Hang
+    {
+        std::promise<void> release;
+        std::atomic<int> runs{0};
+        std::atomic<bool> ended{false};
+    };
+    const auto hang = std::make_shared<Hang>();
+    EXPECT_FALSE(runWithTimeout(root, 200, [hang, released = hang->release.get_future().share()] {
+        ++hang->runs;
+        released.wait();
+        hang->ended = true;
     }));
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_FALSE(hang->ended);
     EXPECT_TRUE(isHung(root));
 
-    // The drive is still there, but not ready, and answers at once.
-    timer.restart();
+    // The drive is still there, but not ready, and answers without a call of
+    // its own waiting behind the hung one.
     DiskSpace space;
     EXPECT_FALSE(diskSpace("D:\\", space));
     EXPECT_EQ(lastError(), ErrorNotReady);
     VolumeInfo info;
     EXPECT_FALSE(volumeInformation("D:\\", info));
     EXPECT_EQ(driveType("D:\\"), type);
-    EXPECT_LT(timer.elapsed(), 150);
-    EXPECT_EQ(runs.load(), 1);
+    EXPECT_FALSE(hang->ended);
+    EXPECT_EQ(hang->runs.load(), 1);
 
     // Other drives are not held up.
     EXPECT_TRUE(diskSpace("C:\\", space));
     EXPECT_TRUE(runWithTimeout("other", 1000, [] {}));
+
+    // A call that still hangs keeps its drive refused past the hold time;
+    // once it has come back, the drive answers again.
+    clock.advance(HungHoldMs);
+    EXPECT_TRUE(isHung(root));
+    hang->release.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !isHung(root); }, 10000));
+    EXPECT_TRUE(diskSpace("D:\\", space));
 }
 
 } // namespace

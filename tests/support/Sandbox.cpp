@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -21,6 +23,16 @@ bool EnterSandbox(const QString& sandbox)
     qputenv("XDG_RUNTIME_DIR", (sandbox + "/runtime").toLocal8Bit());
     qputenv("QUORVELLE_PREFIX", (sandbox + "/prefix").toLocal8Bit());
     return true;
+}
+
+int RunInSandbox(const std::function<int()>& body)
+{
+    QTemporaryDir sandbox(QDir::tempPath() + "/quorvelle-test-XXXXXX");
+    if (!sandbox.isValid() || !EnterSandbox(sandbox.path())) {
+        return 2;
+    }
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    return body();
 }
 
 } // namespace testsupport

@@ -3,19 +3,14 @@
 // Small builders the cleaner windows share: a widget under its component
 // name, a button that is not an auto-default, a bold label.
 
+#include "ui/shared/ObjectNames.h"
+
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
 
 namespace cleanerwidgets {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 inline QPushButton* plainButton(const QString& caption, QWidget* parent, const char* name)
 {

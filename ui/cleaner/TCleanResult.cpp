@@ -25,6 +25,7 @@
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/ModalResult.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TColorBox.h"
@@ -58,14 +59,6 @@ namespace {
 
 constexpr int kPanelWidth = 150;
 constexpr int kColumnWidths[] = {110, 150, 85, 80, 75};
-
-QAction* NewAction(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    return action;
-}
 
 void MakeDefaultItem(QMenu* menu, QAction* action)
 {
@@ -117,17 +110,19 @@ bool StartOnPath(const QString& program, const QString& path)
 class TCleanResult::CommandScope
 {
 public:
-    explicit CommandScope(TCleanResult& window) : m_window(window), m_running(window.m_commandRunning)
+    explicit CommandScope(TCleanResult& window)
+        : m_running(window.m_commandRunning), m_list(*window.ListView1), m_listWasLocked(m_list.locked())
     {
-        m_window.ListView1->setLocked(true);
+        m_list.setLocked(true);
     }
-    ~CommandScope() { m_window.ListView1->setLocked(!m_running.entered()); }
+    ~CommandScope() { m_list.setLocked(m_listWasLocked); }
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
 
 private:
-    TCleanResult& m_window;
-    platform::ReentryGuard m_running;
+    const platform::ReentryGuard m_running;
+    ResultListView& m_list;
+    bool m_listWasLocked;
 };
 
 TCleanResult::TCleanResult(QWidget* parent) : TFormEvents<QDialog>(parent)
@@ -352,14 +347,14 @@ void TCleanResult::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    pmSmazat = NewAction(this, "pmSmazat", QStringLiteral("Smazat vybrané soubory"), Qt::Key_Delete);
-    pmOdebrat = NewAction(this, "pmOdebrat", QStringLiteral("Odebrat (vyjmout) vybrané soubory ze seznamu"),
+    pmSmazat = newAction(this, "pmSmazat", QStringLiteral("Smazat vybrané soubory"), Qt::Key_Delete);
+    pmOdebrat = newAction(this, "pmOdebrat", QStringLiteral("Odebrat (vyjmout) vybrané soubory ze seznamu"),
                           Qt::CTRL | Qt::Key_X);
-    pmOtevritAsociovanym = NewAction(this, "pmOtevritAsociovanym",
+    pmOtevritAsociovanym = newAction(this, "pmOtevritAsociovanym",
                                      QStringLiteral("Otevřít soubor asociovaným programem"), Qt::CTRL | Qt::Key_O);
-    pmOtevritJakoText = NewAction(this, "pmOtevritJakoText", QStringLiteral("Otevřít jako text"), Qt::CTRL | Qt::Key_T);
+    pmOtevritJakoText = newAction(this, "pmOtevritJakoText", QStringLiteral("Otevřít jako text"), Qt::CTRL | Qt::Key_T);
     pmOtevritSlozku =
-        NewAction(this, "pmOtevritSlozku", QStringLiteral("Otevřít složku souboru"), Qt::CTRL | Qt::Key_F);
+        newAction(this, "pmOtevritSlozku", QStringLiteral("Otevřít složku souboru"), Qt::CTRL | Qt::Key_F);
     PopupMenu1->addActions({pmSmazat, pmOdebrat});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({pmOtevritAsociovanym, pmOtevritJakoText, pmOtevritSlozku});
@@ -372,7 +367,7 @@ void TCleanResult::buildMenus()
                                     QStringLiteral("Podle umístění"), QStringLiteral("Podle velikosti"),
                                     QStringLiteral("Podle poslední změny")};
     for (int tag = 0; tag < 5; ++tag) {
-        QAction* item = NewAction(this, sortNames[tag], sortCaptions[tag]);
+        QAction* item = newAction(this, sortNames[tag], sortCaptions[tag]);
         item->setData(tag);
         pmSeradit->addAction(item);
         connect(item, &QAction::triggered, this, [this, tag] { pmSeraditSkupinaClick(tag); });
@@ -380,12 +375,12 @@ void TCleanResult::buildMenus()
     PopupMenu1->addSeparator();
     pmVyber = PopupMenu1->addMenu(QStringLiteral("Výběr"));
     pmVyber->setObjectName(QStringLiteral("pmVyber"));
-    pmVyberVsechny = NewAction(this, "pmVyberVsechny", QStringLiteral("Vyber &všechny"), Qt::CTRL | Qt::Key_A);
-    pmVyberMaska = NewAction(this, "pmVyberMaska", QStringLiteral("Vyber podle masky"), Qt::CTRL | Qt::Key_M);
-    PMZeroesM = NewAction(this, "PMZeroesM", QStringLiteral("Vyber soubory s nulovou délkou"), Qt::CTRL | Qt::Key_0);
-    pmVyberSlozku = NewAction(this, "pmVyberSlozku", QStringLiteral("Vyber celou složku"));
-    pmZrusVyber = NewAction(this, "pmZrusVyber", QStringLiteral("Zruš výběr"), Qt::CTRL | Qt::Key_N);
-    pmInvertujVyber = NewAction(this, "pmInvertujVyber", QStringLiteral("Invertuj výběr"), Qt::CTRL | Qt::Key_I);
+    pmVyberVsechny = newAction(this, "pmVyberVsechny", QStringLiteral("Vyber &všechny"), Qt::CTRL | Qt::Key_A);
+    pmVyberMaska = newAction(this, "pmVyberMaska", QStringLiteral("Vyber podle masky"), Qt::CTRL | Qt::Key_M);
+    PMZeroesM = newAction(this, "PMZeroesM", QStringLiteral("Vyber soubory s nulovou délkou"), Qt::CTRL | Qt::Key_0);
+    pmVyberSlozku = newAction(this, "pmVyberSlozku", QStringLiteral("Vyber celou složku"));
+    pmZrusVyber = newAction(this, "pmZrusVyber", QStringLiteral("Zruš výběr"), Qt::CTRL | Qt::Key_N);
+    pmInvertujVyber = newAction(this, "pmInvertujVyber", QStringLiteral("Invertuj výběr"), Qt::CTRL | Qt::Key_I);
     pmVyber->addActions({pmVyberVsechny, pmVyberMaska, PMZeroesM, pmVyberSlozku, pmZrusVyber, pmInvertujVyber});
 
     // The shortcuts work wherever the focus is in the window.
@@ -397,12 +392,12 @@ void TCleanResult::buildMenus()
 
     pm2 = new QMenu(this);
     pm2->setObjectName(QStringLiteral("pm2"));
-    pm2SelectAll = NewAction(this, "pm2SelectAll", QStringLiteral("Vybrat &všechny soubory"));
-    pm2Deselect = NewAction(this, "pm2Deselect", QStringLiteral("&Zrušit výběr"));
-    pm2Invert = NewAction(this, "pm2Invert", QStringLiteral("&Invertovat výběr"));
-    pm2SelectFolder = NewAction(this, "pm2SelectFolder", QStringLiteral("Vybrat celou složku"));
-    pm2Zeroes = NewAction(this, "pm2Zeroes", QStringLiteral("Vybrat soubory s nulovou délkou"));
-    pm2ByMask = NewAction(this, "pm2ByMask", QStringLiteral("Vybrat podle &masky"));
+    pm2SelectAll = newAction(this, "pm2SelectAll", QStringLiteral("Vybrat &všechny soubory"));
+    pm2Deselect = newAction(this, "pm2Deselect", QStringLiteral("&Zrušit výběr"));
+    pm2Invert = newAction(this, "pm2Invert", QStringLiteral("&Invertovat výběr"));
+    pm2SelectFolder = newAction(this, "pm2SelectFolder", QStringLiteral("Vybrat celou složku"));
+    pm2Zeroes = newAction(this, "pm2Zeroes", QStringLiteral("Vybrat soubory s nulovou délkou"));
+    pm2ByMask = newAction(this, "pm2ByMask", QStringLiteral("Vybrat podle &masky"));
     pm2->addActions({pm2SelectAll, pm2Deselect, pm2Invert});
     pm2->addSeparator();
     pm2->addActions({pm2SelectFolder, pm2Zeroes});
@@ -412,10 +407,10 @@ void TCleanResult::buildMenus()
 
     pm3 = new QMenu(this);
     pm3->setObjectName(QStringLiteral("pm3"));
-    pm3OpenShell = NewAction(this, "pm3OpenShell", QStringLiteral("&Otevřít asociovaným programem"));
-    pm3OpenText = NewAction(this, "pm3OpenText", QStringLiteral("Otevřít jako &text"));
+    pm3OpenShell = newAction(this, "pm3OpenShell", QStringLiteral("&Otevřít asociovaným programem"));
+    pm3OpenText = newAction(this, "pm3OpenText", QStringLiteral("Otevřít jako &text"));
     // Shows the shortcut of the context menu's item, which carries it.
-    pm3OpenFolder = NewAction(this, "pm3OpenFolder", QStringLiteral("Otevřít složku souboru"));
+    pm3OpenFolder = newAction(this, "pm3OpenFolder", QStringLiteral("Otevřít složku souboru"));
     pm3OpenFolder->setShortcut(Qt::CTRL | Qt::Key_F);
     pm3OpenFolder->setShortcutContext(Qt::WidgetShortcut);
     pm3->addActions({pm3OpenShell, pm3OpenText});

@@ -21,11 +21,6 @@
 
 namespace {
 
-bool aborted()
-{
-    return InfoBox && InfoBox->Aborted;
-}
-
 // A step of a walk over the rows: the bar shows position when the display
 // is due (its setter pumps events); false once aborted.
 class WalkDisplay

@@ -2,9 +2,9 @@
 
 // Inside the cleaner window's sources only.
 
+#include "platform/Clock.h"
 #include "ui/cleaner/TDiskClean.h"
-
-#include <QElapsedTimer>
+#include "ui/main/TInfoBox.h"
 
 // The window is not idle while a search, a browser operation or a window on
 // the results runs, so that it refuses to close and its engine objects stay
@@ -25,20 +25,10 @@ private:
 // The progress box's setters pump window messages. Long walks over the rows
 // update the box through this gate, at most every 30 ms, so that the window
 // keeps responding without a pump for every few rows.
-class StageDisplay
-{
-public:
-    // True on the first call and then whenever 30 ms have passed since the
-    // last true answer.
-    bool due()
-    {
-        if (m_timer.isValid() && m_timer.elapsed() < 30) {
-            return false;
-        }
-        m_timer.start();
-        return true;
-    }
+using StageDisplay = platform::Throttle;
 
-private:
-    QElapsedTimer m_timer;
-};
+// True once the progress box's abort was pressed.
+inline bool aborted()
+{
+    return InfoBox && InfoBox->Aborted;
+}

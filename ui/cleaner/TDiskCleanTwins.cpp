@@ -38,7 +38,7 @@ TTwinsOptions TDiskClean::TwinsOptions() const
 
 void TDiskClean::FileSearchResultSort()
 {
-    SortTwins(TwinsSearcher->Results, TwinsOptions());
+    SortTwins(TwinsSearcher->Results, TwinsOptions(), TwinsCrcStage);
 }
 
 void TDiskClean::CheckBox12Click()

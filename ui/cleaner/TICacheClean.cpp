@@ -2,6 +2,7 @@
 
 #include "core/Format.h"
 #include "core/Settings.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/UrlCache.h"
@@ -12,6 +13,7 @@
 #include "ui/cleaner/ICacheListModel.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
@@ -46,26 +48,6 @@ QPointer<TICacheClean> ICacheClean;
 namespace {
 
 const QString kToolName = QStringLiteral("RuzuzariDerar Ozevare");
-
-// Marks a window busy for the length of a command.
-class BusyScope
-{
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BusyScope() { m_flag = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString grouped(qint64 value)
 {
@@ -442,7 +424,7 @@ void TICacheClean::btnReadCacheClick()
             QStringLiteral("Potvrzení"), platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     showInfo(this, QStringLiteral("Načítám obsah cache"), QString(), false);
     // The list maps onto the store that is about to be replaced.
     m_model->beginChange();
@@ -463,7 +445,7 @@ void TICacheClean::BitBtn2Click()
     if (m_busy) {
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     rebuildList();
 }
 
@@ -621,7 +603,7 @@ void TICacheClean::applySelection(const QString& text, const std::function<bool(
     if (m_busy) {
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     Label2->setText(text);
     platform::processMessages();
     const int count = ItemCount();
@@ -706,7 +688,7 @@ void TICacheClean::BitBtn4Click()
                              platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    BusyScope busy(m_busy);
+    const platform::ReentryGuard busy(m_busy);
     showInfo(this, QStringLiteral("Odstraňují se vybrané záznamy..."), QString(), false);
     CacheListView->hide();
 

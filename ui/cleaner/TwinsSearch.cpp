@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-bool TwinsCaseSensitive = false;
 bool TwinsCrcStage = false;
 double CrcReadKB = 0;
 int CrcTimerTicks = 0;
@@ -48,11 +47,11 @@ char16_t driveLetter(const TFileInfoItem& row)
     return row.Folder.isEmpty() ? char16_t(0) : foldAscii(row.Folder.at(0).unicode());
 }
 
-// While TwinsCrcStage: the CRC, then the content digest (rows of equal
+// In the checksum stage: the CRC, then the content digest (rows of equal
 // content stand together).
-int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b)
+int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
 {
-    if (!TwinsCrcStage) {
+    if (!keys.CrcStage) {
         return 0;
     }
     if (const int byCrc = threeWay(a->Crc, b->Crc)) {
@@ -63,47 +62,47 @@ int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b)
 
 } // namespace
 
-int CompareTwinsByName(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareTwinsByName(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
 {
-    return compareNames(a->FileName, b->FileName, TwinsCaseSensitive);
+    return compareNames(a->FileName, b->FileName, keys.CaseSensitive);
 }
 
-int CompareTwinsBySizeName(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareTwinsBySizeName(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
 {
     if (const int bySize = threeWay(b->Size, a->Size)) {
         return bySize;
     }
-    if (const int byCrc = compareCrc(a, b)) {
+    if (const int byCrc = compareCrc(a, b, keys)) {
         return byCrc;
     }
-    return CompareTwinsByName(a, b);
+    return CompareTwinsByName(a, b, keys);
 }
 
-int CompareTwinsByNameSize(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareTwinsByNameSize(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
 {
-    if (const int byName = CompareTwinsByName(a, b)) {
+    if (const int byName = CompareTwinsByName(a, b, keys)) {
         return byName;
     }
     if (const int bySize = threeWay(a->Size, b->Size)) {
         return bySize;
     }
-    return compareCrc(a, b);
+    return compareCrc(a, b, keys);
 }
 
-int CompareTwinsByNameDate(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareTwinsByNameDate(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
 {
-    if (const int byName = CompareTwinsByName(a, b)) {
+    if (const int byName = CompareTwinsByName(a, b, keys)) {
         return byName;
     }
     if (const int byDate = threeWay(a->Date, b->Date)) {
         return byDate;
     }
-    return compareCrc(a, b);
+    return compareCrc(a, b, keys);
 }
 
-int CompareTwinsByNameSizeDate(const TFileInfoItem* a, const TFileInfoItem* b)
+int CompareTwinsByNameSizeDate(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
 {
-    if (const int byName = CompareTwinsByName(a, b)) {
+    if (const int byName = CompareTwinsByName(a, b, keys)) {
         return byName;
     }
     if (const int bySize = threeWay(a->Size, b->Size)) {
@@ -112,12 +111,12 @@ int CompareTwinsByNameSizeDate(const TFileInfoItem* a, const TFileInfoItem* b)
     if (const int byDate = threeWay(a->Date, b->Date)) {
         return byDate;
     }
-    return compareCrc(a, b);
+    return compareCrc(a, b, keys);
 }
 
-TFileInfoCompare TwinsComparer(const TTwinsOptions& options)
+TFileInfoCompare TwinsComparer(const TTwinsOptions& options, bool crcStage)
 {
-    int (*compare)(const TFileInfoItem*, const TFileInfoItem*) = nullptr;
+    int (*compare)(const TFileInfoItem*, const TFileInfoItem*, const TTwinsSortKeys&) = nullptr;
     const bool sized = options.Length || options.Content;
     if (options.Content && !options.Name) {
         compare = CompareTwinsBySizeName;
@@ -126,21 +125,21 @@ TFileInfoCompare TwinsComparer(const TTwinsOptions& options)
     } else {
         compare = sized ? CompareTwinsByNameSizeDate : CompareTwinsByNameDate;
     }
+    const TTwinsSortKeys keys{options.CaseSensitive, crcStage};
     if (!options.SameDrive) {
-        return compare;
+        return [compare, keys](const TFileInfoItem* a, const TFileInfoItem* b) { return compare(a, b, keys); };
     }
-    return [compare](const TFileInfoItem* a, const TFileInfoItem* b) {
+    return [compare, keys](const TFileInfoItem* a, const TFileInfoItem* b) {
         if (const int byDrive = threeWay(driveLetter(*a), driveLetter(*b))) {
             return byDrive;
         }
-        return compare(a, b);
+        return compare(a, b, keys);
     };
 }
 
-void SortTwins(TFileInfo& list, const TTwinsOptions& options)
+void SortTwins(TFileInfo& list, const TTwinsOptions& options, bool crcStage)
 {
-    TwinsCaseSensitive = options.CaseSensitive;
-    list.CustomSort(TwinsComparer(options));
+    list.CustomSort(TwinsComparer(options, crcStage));
 }
 
 bool TwinsFirstPassEqual(const TFileInfoItem& a, const TFileInfoItem& b, const TTwinsOptions& options)

@@ -24,32 +24,38 @@ struct TTwinsOptions
     bool SameDrive = false;     // RadioButton7
 };
 
-// Unit state of the cleaner window read by the comparers and the speed
-// display: names compare case-sensitively; the checksum is among the sort
-// keys; kilobytes read and timer ticks of the checksum stage.
-extern bool TwinsCaseSensitive;
+// Unit state of the cleaner window: the checksum is among the sort keys (the
+// window passes it to SortTwins); kilobytes read and timer ticks of the
+// checksum stage for the speed display.
 extern bool TwinsCrcStage;
 extern double CrcReadKB;
 extern int CrcTimerTicks;
 
-// Names: code-unit order when TwinsCaseSensitive, else after folding the
-// ASCII letters to upper case (other characters compare exactly).
-int CompareTwinsByName(const TFileInfoItem* a, const TFileInfoItem* b);
-// Size, larger first; the checksum while TwinsCrcStage; the name.
-int CompareTwinsBySizeName(const TFileInfoItem* a, const TFileInfoItem* b);
-// Name; size, smaller first; the checksum while TwinsCrcStage.
-int CompareTwinsByNameSize(const TFileInfoItem* a, const TFileInfoItem* b);
-// Name; date, earlier first; the checksum while TwinsCrcStage.
-int CompareTwinsByNameDate(const TFileInfoItem* a, const TFileInfoItem* b);
-// Name; size; date; the checksum while TwinsCrcStage.
-int CompareTwinsByNameSizeDate(const TFileInfoItem* a, const TFileInfoItem* b);
+// What the comparers order by besides their own keys.
+struct TTwinsSortKeys
+{
+    bool CaseSensitive = false; // names in code-unit order, not folded
+    bool CrcStage = false;      // the checksum and the content digest are keys
+};
 
-// The comparer the options choose; with SameDrive it orders by the drive
-// letter (the folder's first character, ASCII letters folded) first.
-TFileInfoCompare TwinsComparer(const TTwinsOptions& options);
-// TwinsCaseSensitive := the case option, then the list is sorted with
-// TwinsComparer (TwinsCrcStage as it stands).
-void SortTwins(TFileInfo& list, const TTwinsOptions& options);
+// Names: code-unit order when case-sensitive, else after folding the ASCII
+// letters to upper case (other characters compare exactly).
+int CompareTwinsByName(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys);
+// Size, larger first; the checksum in the checksum stage; the name.
+int CompareTwinsBySizeName(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys);
+// Name; size, smaller first; the checksum in the checksum stage.
+int CompareTwinsByNameSize(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys);
+// Name; date, earlier first; the checksum in the checksum stage.
+int CompareTwinsByNameDate(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys);
+// Name; size; date; the checksum in the checksum stage.
+int CompareTwinsByNameSizeDate(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys);
+
+// The comparer the options choose, names compared with the case option; with
+// SameDrive it orders by the drive letter (the folder's first character,
+// ASCII letters folded) first.
+TFileInfoCompare TwinsComparer(const TTwinsOptions& options, bool crcStage);
+// Sorts the list with TwinsComparer.
+void SortTwins(TFileInfo& list, const TTwinsOptions& options, bool crcStage);
 
 // The first-pass key: drive (SameDrive), name with length and date (Name),
 // size (Content). The full key adds the content (Content): the CRC-32 and

@@ -9,6 +9,7 @@
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
 
@@ -39,13 +40,6 @@ namespace {
 // The pies' colours (the class library's colour values): blue and fuchsia.
 constexpr quint32 kUsedColor = 16711680;
 constexpr quint32 kFreeColor = 16711935;
-
-template <typename T>
-T* Named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
 
 QLabel* Text(QWidget* parent, const QString& text, const char* name = nullptr)
 {
@@ -98,7 +92,7 @@ QChartView* MakePie(QWidget* parent, const char* name, QPieSeries*& series)
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
-    auto* view = Named(new QChartView(chart, parent), name);
+    auto* view = named(new QChartView(chart, parent), name);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("background: transparent"));
@@ -168,12 +162,12 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setWindowTitle(QStringLiteral("Podrobnosti jednotky"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
     // The three captions stand side by side in full: the window grows to them.
     PageControl1->tabBar()->setUsesScrollButtons(false);
-    TabSheet1 = Named(new QWidget(PageControl1), "TabSheet1");
-    TabSheet3 = Named(new QWidget(PageControl1), "TabSheet3");
-    TabSheet2 = Named(new QWidget(PageControl1), "TabSheet2");
+    TabSheet1 = named(new QWidget(PageControl1), "TabSheet1");
+    TabSheet3 = named(new QWidget(PageControl1), "TabSheet3");
+    TabSheet2 = named(new QWidget(PageControl1), "TabSheet2");
     PageControl1->addTab(TabSheet1, QStringLiteral("Informace o vybrané disku"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Nástroje"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Souhrnné informace"));
@@ -181,10 +175,10 @@ TDetails::TDetails(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     buildToolsPage();
     buildTotalsPage();
 
-    BitBtn1 = Named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1");
+    BitBtn1 = named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1");
     BitBtn1->setDefault(true);
-    BitBtn2 = Named(new QPushButton(QStringLiteral("&Nápověda"), this), "BitBtn2");
-    BitBtn3 = Named(new QPushButton(QStringLiteral("&Možnosti..."), this), "BitBtn3");
+    BitBtn2 = named(new QPushButton(QStringLiteral("&Nápověda"), this), "BitBtn2");
+    BitBtn3 = named(new QPushButton(QStringLiteral("&Možnosti..."), this), "BitBtn3");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
@@ -225,9 +219,9 @@ void TDetails::buildDrivePage()
 {
     Label5 = Text(TabSheet1, QString(), "Label5");
     SetBold(Label5);
-    edJmenovka = Named(new QLineEdit(TabSheet1), "edJmenovka");
+    edJmenovka = named(new QLineEdit(TabSheet1), "edJmenovka");
     edJmenovka->setReadOnly(true);
-    btnChangeLabel = Named(new QPushButton(QStringLiteral("&Změnit..."), TabSheet1), "btnChangeLabel");
+    btnChangeLabel = named(new QPushButton(QStringLiteral("&Změnit..."), TabSheet1), "btnChangeLabel");
     QLabel* labelCaption = Text(TabSheet1, QStringLiteral("&Jmenovka:"));
     labelCaption->setBuddy(edJmenovka);
     Label27 = Text(TabSheet1, QString(), "Label27");
@@ -241,11 +235,11 @@ void TDetails::buildDrivePage()
     lbDiskFree2 = Value(TabSheet1, "lbDiskFree2");
     Label22 = Value(TabSheet1, "Label22");
     Label23 = Value(TabSheet1, "Label23");
-    CheckBox1 = Named(new QCheckBox(QStringLiteral("v GB"), TabSheet1), "CheckBox1");
+    CheckBox1 = named(new QCheckBox(QStringLiteral("v GB"), TabSheet1), "CheckBox1");
     chFreeSpace = MakePie(TabSheet1, "chFreeSpace", chFreeSpaceSeries);
-    BitBtn4 = Named(new QPushButton(QStringLiteral("<< &Předchozí"), TabSheet1), "BitBtn4");
-    Button1 = Named(new QPushButton(QStringLiteral("P&rocházet..."), TabSheet1), "Button1");
-    BitBtn5 = Named(new QPushButton(QStringLiteral("&Další >>"), TabSheet1), "BitBtn5");
+    BitBtn4 = named(new QPushButton(QStringLiteral("<< &Předchozí"), TabSheet1), "BitBtn4");
+    Button1 = named(new QPushButton(QStringLiteral("P&rocházet..."), TabSheet1), "Button1");
+    BitBtn5 = named(new QPushButton(QStringLiteral("&Další >>"), TabSheet1), "BitBtn5");
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -296,7 +290,7 @@ void TDetails::buildToolsPage()
         SetBold(heading);
         QLabel* text = Text(TabSheet3, description);
         text->setWordWrap(true);
-        button = Named(new QPushButton(caption, TabSheet3), buttonName);
+        button = named(new QPushButton(caption, TabSheet3), buttonName);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(button);

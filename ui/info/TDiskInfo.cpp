@@ -4,6 +4,7 @@
 
 #include "core/Format.h"
 #include "core/Settings.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
@@ -12,6 +13,7 @@
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MultiRowTabBar.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/hh.h"
 
@@ -50,16 +52,9 @@ namespace {
 // The end of the chart's background gradient (the class library's colour value).
 constexpr quint32 kChartGradientEnd = 16776176;
 
-template <typename T>
-T* Named(T* object, const char* name)
-{
-    object->setObjectName(QString::fromLatin1(name));
-    return object;
-}
-
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = Named(new QLabel(text, parent), name);
+    auto* label = named(new QLabel(text, parent), name);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -123,12 +118,12 @@ void TDiskInfo::buildWindow()
     resize(u.size(733, 480));
     setMinimumSize(u.size(740, 380));
 
-    Splitter1 = Named(new QSplitter(Qt::Horizontal, this), "Splitter1");
+    Splitter1 = named(new QSplitter(Qt::Horizontal, this), "Splitter1");
     Splitter1->setChildrenCollapsible(false);
 
-    auto* left = Named(new QWidget(Splitter1), "plLeft");
+    auto* left = named(new QWidget(Splitter1), "plLeft");
     Label1 = BoldLabel(left, "Label1", QStringLiteral("Vyberte složku pro analýzu:"));
-    ShellTreeView = Named(new QTreeView(left), "ShellTreeView");
+    ShellTreeView = named(new QTreeView(left), "ShellTreeView");
     TreeModel = new FolderTreeModel(this);
     ShellTreeView->setModel(TreeModel);
     ShellTreeView->setHeaderHidden(true);
@@ -137,11 +132,11 @@ void TDiskInfo::buildWindow()
     ShellTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ShellTreeView->setSelectionMode(QAbstractItemView::SingleSelection);
     ShellTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
-    btnHelp = Named(new QPushButton(QStringLiteral("?"), left), "btnHelp");
+    btnHelp = named(new QPushButton(QStringLiteral("?"), left), "btnHelp");
     btnHelp->setFixedWidth(btnHelp->sizeHint().height());
     btnHelp->setToolTip(QStringLiteral("Nápověda"));
-    BitBtn1 = Named(new QPushButton(QStringLiteral("Možnosti..."), left), "BitBtn1");
-    btnPrerusit = Named(new QPushButton(QStringLiteral("Přerušit načítání"), left), "btnPrerusit");
+    BitBtn1 = named(new QPushButton(QStringLiteral("Možnosti..."), left), "BitBtn1");
+    btnPrerusit = named(new QPushButton(QStringLiteral("Přerušit načítání"), left), "btnPrerusit");
     btnPrerusit->setEnabled(false);
     auto* leftButtons = new QHBoxLayout;
     leftButtons->addWidget(btnHelp);
@@ -154,9 +149,9 @@ void TDiskInfo::buildWindow()
     leftLayout->addWidget(ShellTreeView, 1);
     leftLayout->addLayout(leftButtons);
 
-    auto* right = Named(new QWidget(Splitter1), "plRight");
+    auto* right = named(new QWidget(Splitter1), "plRight");
     right->setMinimumWidth(u.x(280));
-    tcVyberZobrazeni = Named(new QTabWidget(right), "tcVyberZobrazeni");
+    tcVyberZobrazeni = named(new QTabWidget(right), "tcVyberZobrazeni");
     for (int tab = 0; tab < 5; ++tab) {
         tcVyberZobrazeni->addTab(new QWidget(tcVyberZobrazeni), ViewOfTab(tab).TabCaption);
     }
@@ -165,9 +160,9 @@ void TDiskInfo::buildWindow()
     tcVyberZobrazeni->hide();
     tcVyberZobrazeniTabs->installEventFilter(this);
 
-    pgDisplayMode = Named(new QStackedWidget(right), "pgDisplayMode");
+    pgDisplayMode = named(new QStackedWidget(right), "pgDisplayMode");
     pgDisplayMode->setFrameShape(QFrame::StyledPanel);
-    tsh1Graficky = Named(new QWidget(pgDisplayMode), "tsh1Graficky");
+    tsh1Graficky = named(new QWidget(pgDisplayMode), "tsh1Graficky");
     auto* chart = new QChart;
     ChartSeries = new QPieSeries(chart);
     ChartSeries->setObjectName(QStringLiteral("ChartSeries"));
@@ -192,7 +187,7 @@ void TDiskInfo::buildWindow()
     gradient.setColorAt(1, ColorFromTColor(kChartGradientEnd));
     chart->setBackgroundBrush(gradient);
     chart->setBackgroundPen(Qt::NoPen);
-    Chart = Named(new QChartView(chart, tsh1Graficky), "Chart");
+    Chart = named(new QChartView(chart, tsh1Graficky), "Chart");
     Chart->setRenderHint(QPainter::Antialiasing);
     Chart->setFrameShape(QFrame::NoFrame);
     Chart->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -206,8 +201,8 @@ void TDiskInfo::buildWindow()
     chartLayout->setSpacing(0);
     chartLayout->addWidget(Chart, 1);
     chartLayout->addWidget(lbRootInfo2);
-    tsh2Podrobne = Named(new QWidget(pgDisplayMode), "tsh2Podrobne");
-    lvDazovoRuzi = Named(new QTreeView(tsh2Podrobne), "lvDazovoRuzi");
+    tsh2Podrobne = named(new QWidget(pgDisplayMode), "tsh2Podrobne");
+    lvDazovoRuzi = named(new QTreeView(tsh2Podrobne), "lvDazovoRuzi");
     ListModel = new DiskInfoListModel(this);
     lvDazovoRuzi->setModel(ListModel);
     lvDazovoRuzi->setRootIsDecorated(false);
@@ -241,13 +236,13 @@ void TDiskInfo::buildWindow()
 
     lbProgress = BoldLabel(this, "lbProgress", QString());
     lbProgress->hide();
-    ProgressBar = Named(new QProgressBar(this), "ProgressBar");
+    ProgressBar = named(new QProgressBar(this), "ProgressBar");
     ProgressBar->setTextVisible(false);
     ProgressBar->hide();
-    plRightControls = Named(new QWidget(this), "plRightControls");
-    btnRefresh = Named(new QPushButton(QStringLiteral("Aktualizovat"), plRightControls), "btnRefresh");
-    btnSwitchMode = Named(new QPushButton(QStringLiteral("Graficky / textově"), plRightControls), "btnSwitchMode");
-    cbDividerSelector = Named(new QComboBox(plRightControls), "cbDividerSelector");
+    plRightControls = named(new QWidget(this), "plRightControls");
+    btnRefresh = named(new QPushButton(QStringLiteral("Aktualizovat"), plRightControls), "btnRefresh");
+    btnSwitchMode = named(new QPushButton(QStringLiteral("Graficky / textově"), plRightControls), "btnSwitchMode");
+    cbDividerSelector = named(new QComboBox(plRightControls), "cbDividerSelector");
     for (int unit = 0; unit < kUnitCount; ++unit) {
         cbDividerSelector->addItem(UnitName(unit));
     }
@@ -257,7 +252,7 @@ void TDiskInfo::buildWindow()
     controls->addWidget(btnRefresh);
     controls->addWidget(btnSwitchMode);
     controls->addWidget(cbDividerSelector);
-    btnClose = Named(new QPushButton(QStringLiteral("Zavřít"), this), "btnClose");
+    btnClose = named(new QPushButton(QStringLiteral("Zavřít"), this), "btnClose");
 
     // The progress label and bar stand where the right controls stand: only
     // one of the two shows at a time.
@@ -272,7 +267,7 @@ void TDiskInfo::buildWindow()
     layout->addWidget(Splitter1, 1);
     layout->addLayout(bottom);
 
-    trTreeChange = Named(new QTimer(this), "trTreeChange");
+    trTreeChange = named(new QTimer(this), "trTreeChange");
     trTreeChange->setSingleShot(true);
     trTreeChange->setInterval(4);
 
@@ -303,14 +298,14 @@ void TDiskInfo::buildWindow()
 
 void TDiskInfo::buildMenus()
 {
-    pmShellView = Named(new QMenu(this), "pmShellView");
-    pmExplore = Named(pmShellView->addAction(QStringLiteral("Procházet vybranou složku")), "pmExplore");
+    pmShellView = named(new QMenu(this), "pmShellView");
+    pmExplore = named(pmShellView->addAction(QStringLiteral("Procházet vybranou složku")), "pmExplore");
     pmShellView->addSeparator();
-    pmRefresh = Named(pmShellView->addAction(QStringLiteral("Obnovit")), "pmRefresh");
-    pmListViewMenu = Named(new QMenu(this), "pmListViewMenu");
-    pmLV_Prochazet = Named(pmListViewMenu->addAction(QStringLiteral("Procházet")), "pmLV_Prochazet");
-    pmChartMenu = Named(new QMenu(this), "pmChartMenu");
-    pmChart_Refresh = Named(pmChartMenu->addAction(QStringLiteral("Obnovit")), "pmChart_Refresh");
+    pmRefresh = named(pmShellView->addAction(QStringLiteral("Obnovit")), "pmRefresh");
+    pmListViewMenu = named(new QMenu(this), "pmListViewMenu");
+    pmLV_Prochazet = named(pmListViewMenu->addAction(QStringLiteral("Procházet")), "pmLV_Prochazet");
+    pmChartMenu = named(new QMenu(this), "pmChartMenu");
+    pmChart_Refresh = named(pmChartMenu->addAction(QStringLiteral("Obnovit")), "pmChart_Refresh");
 
     connect(pmExplore, &QAction::triggered, this, &TDiskInfo::pmExploreClick);
     connect(pmRefresh, &QAction::triggered, this, &TDiskInfo::pmRefreshClick);
@@ -480,12 +475,11 @@ void TDiskInfo::ShellTreeViewChange()
 void TDiskInfo::pmRefreshClick()
 {
     const QString path = SelectedTreePath();
-    m_treeReloading = true;
+    const platform::ReentryGuard reloading(m_treeReloading);
     ReloadTree();
     if (!path.isEmpty()) {
         SetTreePath(path);
     }
-    m_treeReloading = false;
 }
 
 void TDiskInfo::pmExploreClick()

@@ -13,6 +13,7 @@
 #include "ui/main/TMainForm.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MultiRowTabBar.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TmpTrayIcon.h"
@@ -39,13 +40,6 @@
 QPointer<TConfig> Config;
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
 {

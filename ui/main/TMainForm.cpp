@@ -2,6 +2,7 @@
 
 #include "core/IniFiles.h"
 #include "core/Settings.h"
+#include "platform/Clock.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "platform/ui/InstanceWindow.h"
@@ -751,7 +752,7 @@ void TMainForm::CheckFreeSpaces()
     }
     const bool refreshOnRead = DiskList->RefreshOnRead();
     DiskList->SetRefreshOnRead(true);
-    Refreshing = true;
+    const platform::ReentryGuard refreshing(Refreshing);
     DiskList->Refresh(true);
     const double divisor = GetUnitDivisor();
     const bool showPercent = CheckBox1->isChecked();
@@ -770,7 +771,6 @@ void TMainForm::CheckFreeSpaces()
             ListView->topLevelItem(i)->setSelected(DiskList->GetItem(i)->Selected);
         }
     }
-    Refreshing = false;
 }
 
 void TMainForm::ListViewSelectItem(int row, bool selected)

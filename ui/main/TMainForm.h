@@ -10,13 +10,13 @@
 // pointers, which are null while the main window is being created.
 
 #include "core/DiskList.h"
+#include "platform/Clock.h"
 #include "platform/Process.h"
 #include "ui/shared/FormEvents.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/TmpTrayIcon.h"
 #include "ui/watcher/MessengerMessage.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
@@ -404,8 +404,8 @@ public:
 private:
     // Deletes every row of the cleaner's results without asking per file.
     void CleanAllResults(TDiskCleaner* Cleaner);
-    // The progress handler updates the box at most this often.
-    QElapsedTimer m_searchDisplay;
+    // The progress handler updates the box at most every 30 ms.
+    platform::Throttle m_searchDisplay;
 
 public:
     // ---------------------------------------------------------------------

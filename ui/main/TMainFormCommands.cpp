@@ -20,6 +20,7 @@
 #include "ui/main/TDosBox.h"
 #include "ui/main/TrayTexts.h"
 #include "ui/main/VersionCheck.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/TWaitDialog.h"
@@ -77,42 +78,35 @@ QString ControlHint(const QString& name)
     return ControlHintTable().value(name);
 }
 
-QAction* NewItem(QObject* parent, const char* name, const QString& caption, const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(caption, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
-    return action;
-}
-
 } // namespace
 
 void TMainForm::buildCommands()
 {
     // The main menu. Items go in around those of the drive-list code, in the
     // menu order the program has always had.
-    mmPodrobnosti = NewItem(this, "mmPodrobnosti", QStringLiteral("Podrobnosti o jednotce"), Qt::Key_Return);
+    mmPodrobnosti = newAction(this, "mmPodrobnosti", QStringLiteral("Podrobnosti o jednotce"), Qt::Key_Return);
     mmZobrazit->insertAction(mmObnovitInformace, mmPodrobnosti);
 
     QAction* const vyber = mmVyber->menuAction();
     mmKontrolovat =
-        NewItem(this, "mmKontrolovat", QStringLiteral("Kontrolovat vybrané jednotky"), Qt::CTRL | Qt::Key_K);
+        newAction(this, "mmKontrolovat", QStringLiteral("Kontrolovat vybrané jednotky"), Qt::CTRL | Qt::Key_K);
     mmDefragmentovat =
-        NewItem(this, "mmDefragmentovat", QStringLiteral("Defragmentovat vybrané jednotky"), Qt::CTRL | Qt::Key_D);
-    mmProchazet = NewItem(this, "mmProchazet", QStringLiteral("Procházet vybrané jednotky"), Qt::CTRL | Qt::Key_E);
-    mmVycistit = NewItem(this, "mmVycistit", QStringLiteral("Vyčistit vybrané jednotky"), Qt::CTRL | Qt::Key_T);
-    mmAnalyzovat = NewItem(this, "mmAnalyzovat", QStringLiteral("Analyzovat vybranou jednotku"), Qt::CTRL | Qt::Key_I);
+        newAction(this, "mmDefragmentovat", QStringLiteral("Defragmentovat vybrané jednotky"), Qt::CTRL | Qt::Key_D);
+    mmProchazet = newAction(this, "mmProchazet", QStringLiteral("Procházet vybrané jednotky"), Qt::CTRL | Qt::Key_E);
+    mmVycistit = newAction(this, "mmVycistit", QStringLiteral("Vyčistit vybrané jednotky"), Qt::CTRL | Qt::Key_T);
+    mmAnalyzovat =
+        newAction(this, "mmAnalyzovat", QStringLiteral("Analyzovat vybranou jednotku"), Qt::CTRL | Qt::Key_I);
     mmKontrolovatVsechnyMistniJednotky =
-        NewItem(this, "mmKontrolovatVsechnyMistniJednotky", QStringLiteral("Kontrolovat všechny jednotky"));
+        newAction(this, "mmKontrolovatVsechnyMistniJednotky", QStringLiteral("Kontrolovat všechny jednotky"));
     mmDefragmentovatVsechnyMistniJednotky =
-        NewItem(this, "mmDefragmentovatVsechnyMistniJednotky", QStringLiteral("Defragmentovat všechny jednotky"));
+        newAction(this, "mmDefragmentovatVsechnyMistniJednotky", QStringLiteral("Defragmentovat všechny jednotky"));
     mmPlanChkdskSelected =
-        NewItem(this, "mmPlanChkdskSelected", QStringLiteral("Naplánovat kontrolu u vybraných jednotek"));
-    planChkDskAll = NewItem(this, "planChkDskAll", QStringLiteral("Naplánovat kontrolu u všech jednotek"));
+        newAction(this, "mmPlanChkdskSelected", QStringLiteral("Naplánovat kontrolu u vybraných jednotek"));
+    planChkDskAll = newAction(this, "planChkDskAll", QStringLiteral("Naplánovat kontrolu u všech jednotek"));
     mmSpustitScanBezParametru =
-        NewItem(this, "mmSpustitScanBezParametru", QStringLiteral("Spustit kontrolní nástroj bez parametrů"));
+        newAction(this, "mmSpustitScanBezParametru", QStringLiteral("Spustit kontrolní nástroj bez parametrů"));
     mmSpustitDefragBezParametru =
-        NewItem(this, "mmSpustitDefragBezParametru", QStringLiteral("Spustit defrag nástroj bez parametrů"));
+        newAction(this, "mmSpustitDefragBezParametru", QStringLiteral("Spustit defrag nástroj bez parametrů"));
     mmDisk->insertActions(vyber, {mmKontrolovat, mmDefragmentovat, mmProchazet, mmVycistit, mmAnalyzovat});
     mmDisk->insertSeparator(vyber);
     mmDisk->insertActions(vyber, {mmKontrolovatVsechnyMistniJednotky, mmDefragmentovatVsechnyMistniJednotky});
@@ -123,27 +117,28 @@ void TMainForm::buildCommands()
     mmDisk->insertSeparator(vyber);
     mmDisketa = mmDisk->addMenu(QStringLiteral("Disketa A:"));
     mmDisketa->setObjectName(QStringLiteral("mmDisketa"));
-    mmKontrolovatFloppy = NewItem(this, "mmKontrolovatFloppy", QStringLiteral("Kontrolovat"));
-    mmDefragmentovatFloppy = NewItem(this, "mmDefragmentovatFloppy", QStringLiteral("Defragmentovat"));
-    mmProchazetFloppy = NewItem(this, "mmProchazetFloppy", QStringLiteral("Procházet"));
+    mmKontrolovatFloppy = newAction(this, "mmKontrolovatFloppy", QStringLiteral("Kontrolovat"));
+    mmDefragmentovatFloppy = newAction(this, "mmDefragmentovatFloppy", QStringLiteral("Defragmentovat"));
+    mmProchazetFloppy = newAction(this, "mmProchazetFloppy", QStringLiteral("Procházet"));
     mmDisketa->addActions({mmKontrolovatFloppy, mmDefragmentovatFloppy, mmProchazetFloppy});
     mmSitoveJednotky = mmDisk->addMenu(QStringLiteral("Síťové jednotky"));
     mmSitoveJednotky->setObjectName(QStringLiteral("mmSitoveJednotky"));
-    Pipojitsovoujednotku = NewItem(this, "Pipojitsovoujednotku", QStringLiteral("Připojit síťovou jednotku"));
-    mmSitovaOdpojit = NewItem(this, "mmSitovaOdpojit", QStringLiteral("Odpojit síťovou jednotku"));
+    Pipojitsovoujednotku = newAction(this, "Pipojitsovoujednotku", QStringLiteral("Připojit síťovou jednotku"));
+    mmSitovaOdpojit = newAction(this, "mmSitovaOdpojit", QStringLiteral("Odpojit síťovou jednotku"));
     mmSitoveJednotky->addActions({Pipojitsovoujednotku, mmSitovaOdpojit});
 
     mmNastroje = new QMenu(QStringLiteral("&Nástroje"), this);
     mmNastroje->setObjectName(QStringLiteral("mmNastroje"));
     menuBar()->insertMenu(mmNastaveni->menuAction(), mmNastroje);
-    QuorvetM = NewItem(this, "QuorvetM", QStringLiteral("DiskWatcher"), Qt::Key_F7);
-    DiskCleanerM = NewItem(this, "DiskCleanerM", QStringLiteral("DiskCleaner"), Qt::Key_F8);
-    InternetCacheCleaner1 = NewItem(this, "InternetCacheCleaner1", QStringLiteral("InternetCacheCleaner"), Qt::Key_F9);
-    mmDazovoRuzi = NewItem(this, "mmDazovoRuzi", QStringLiteral("DazovoRuzi"), Qt::Key_F10);
+    QuorvetM = newAction(this, "QuorvetM", QStringLiteral("DiskWatcher"), Qt::Key_F7);
+    DiskCleanerM = newAction(this, "DiskCleanerM", QStringLiteral("DiskCleaner"), Qt::Key_F8);
+    InternetCacheCleaner1 =
+        newAction(this, "InternetCacheCleaner1", QStringLiteral("InternetCacheCleaner"), Qt::Key_F9);
+    mmDazovoRuzi = newAction(this, "mmDazovoRuzi", QStringLiteral("DazovoRuzi"), Qt::Key_F10);
     mmNastroje->addActions({QuorvetM, DiskCleanerM, InternetCacheCleaner1, mmDazovoRuzi});
 
     mmNastaveni->addSeparator();
-    Konfigurovat = NewItem(this, "Konfigurovat", QStringLiteral("Možnosti..."), Qt::Key_F4);
+    Konfigurovat = newAction(this, "Konfigurovat", QStringLiteral("Možnosti..."), Qt::Key_F4);
     mmNastaveni->addAction(Konfigurovat);
 
     mmNapoveda = menuBar()->addMenu(QStringLiteral("Nápo&věda"));
@@ -152,9 +147,9 @@ void TMainForm::buildCommands()
     menuBar()->setStyleSheet(
         QStringLiteral("QMenuBar { spacing: 0px; padding: 0px; } QMenuBar::item { padding: 2px 3px; }"));
     mmNapoveda->setObjectName(QStringLiteral("mmNapoveda"));
-    Obsah = NewItem(this, "Obsah", QStringLiteral("Obsah..."));
-    Cojenovho1 = NewItem(this, "Cojenovho1", QStringLiteral("Co je nového?"));
-    mmAbout = NewItem(this, "mmAbout", QStringLiteral("O aplikaci..."));
+    Obsah = newAction(this, "Obsah", QStringLiteral("Obsah..."));
+    Cojenovho1 = newAction(this, "Cojenovho1", QStringLiteral("Co je nového?"));
+    mmAbout = newAction(this, "mmAbout", QStringLiteral("O aplikaci..."));
     mmNapoveda->addActions({Obsah, Cojenovho1});
     mmNapoveda->addSeparator();
     mmNapoveda->addAction(mmAbout);
@@ -186,19 +181,19 @@ void TMainForm::buildCommands()
 
     // The list's popup menu.
     QAction* const pmVyberItem = pmVyber->menuAction();
-    pmScan = NewItem(this, "pmScan", QStringLiteral("Kontrolovat vybrané jednotky"));
-    pmDefrag = NewItem(this, "pmDefrag", QStringLiteral("Defragmentovat vybrané jednotky"));
-    pmVycistit = NewItem(this, "pmVycistit", QStringLiteral("Vyčistit vybrané jednotky..."));
-    pmAnalyzovat = NewItem(this, "pmAnalyzovat", QStringLiteral("Analyzovat vybranou jednotku"));
-    pmProchazet = NewItem(this, "pmProchazet", QStringLiteral("Procházet vybrané jednotky"));
+    pmScan = newAction(this, "pmScan", QStringLiteral("Kontrolovat vybrané jednotky"));
+    pmDefrag = newAction(this, "pmDefrag", QStringLiteral("Defragmentovat vybrané jednotky"));
+    pmVycistit = newAction(this, "pmVycistit", QStringLiteral("Vyčistit vybrané jednotky..."));
+    pmAnalyzovat = newAction(this, "pmAnalyzovat", QStringLiteral("Analyzovat vybranou jednotku"));
+    pmProchazet = newAction(this, "pmProchazet", QStringLiteral("Procházet vybrané jednotky"));
     pmMainPanel->insertActions(pmVyberItem, {pmScan, pmDefrag, pmVycistit, pmAnalyzovat, pmProchazet});
     pmMainPanel->insertSeparator(pmVyberItem);
     pmMainPanel->addSeparator();
-    pmSitovaPripojit = NewItem(this, "pmSitovaPripojit", QStringLiteral("Připojit síťovou jednotku..."));
-    pmSitovaOdpojit = NewItem(this, "pmSitovaOdpojit", QStringLiteral("Odpojit síťovou jednotku..."));
+    pmSitovaPripojit = newAction(this, "pmSitovaPripojit", QStringLiteral("Připojit síťovou jednotku..."));
+    pmSitovaOdpojit = newAction(this, "pmSitovaOdpojit", QStringLiteral("Odpojit síťovou jednotku..."));
     pmMainPanel->addActions({pmSitovaPripojit, pmSitovaOdpojit});
     pmMainPanel->addSeparator();
-    pmMoznosti = NewItem(this, "pmMoznosti", QStringLiteral("Možnosti..."));
+    pmMoznosti = newAction(this, "pmMoznosti", QStringLiteral("Možnosti..."));
     pmMainPanel->addAction(pmMoznosti);
 
     // The tray icons and their menus.
@@ -207,12 +202,12 @@ void TMainForm::buildCommands()
     m_quorvelMenu = std::make_unique<QMenu>();
     pmQuorvelMenu = m_quorvelMenu.get();
     pmQuorvelMenu->setObjectName(QStringLiteral("pmQuorvelMenu"));
-    pmDiskWatcher = NewItem(this, "pmDiskWatcher", QStringLiteral("DiskWatcher"));
-    pmDiskCleaner = NewItem(this, "pmDiskCleaner", QStringLiteral("DiskCleaner"));
-    pmIECleaner = NewItem(this, "pmIECleaner", QStringLiteral("RuzuzariDerar Ozevare"));
-    pmDazovoRuzi = NewItem(this, "pmDazovoRuzi", QStringLiteral("DazovoRuzi"));
-    pmZobrazitQuorvel = NewItem(this, "pmZobrazitQuorvel", QStringLiteral("Zobrazit Quorvelle"));
-    pmKonec = NewItem(this, "pmKonec", QStringLiteral("Konec"));
+    pmDiskWatcher = newAction(this, "pmDiskWatcher", QStringLiteral("DiskWatcher"));
+    pmDiskCleaner = newAction(this, "pmDiskCleaner", QStringLiteral("DiskCleaner"));
+    pmIECleaner = newAction(this, "pmIECleaner", QStringLiteral("RuzuzariDerar Ozevare"));
+    pmDazovoRuzi = newAction(this, "pmDazovoRuzi", QStringLiteral("DazovoRuzi"));
+    pmZobrazitQuorvel = newAction(this, "pmZobrazitQuorvel", QStringLiteral("Zobrazit Quorvelle"));
+    pmKonec = newAction(this, "pmKonec", QStringLiteral("Konec"));
     pmQuorvelMenu->addActions({pmDiskWatcher, pmDiskCleaner, pmIECleaner, pmDazovoRuzi});
     pmQuorvelMenu->addSeparator();
     pmQuorvelMenu->addActions({pmZobrazitQuorvel, pmKonec});

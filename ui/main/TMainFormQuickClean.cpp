@@ -8,6 +8,7 @@
 #include "core/IniFiles.h"
 #include "engine/DefaultTrashGroups.h"
 #include "engine/TDiskCleaner.h"
+#include "platform/Clock.h"
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -29,9 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The progress box's texts change at most this often during a search or a clean.
-constexpr int kDisplayIntervalMs = 30;
 
 // Clears QuickCleaner however QuickClean ends.
 class QuickCleanerScope
@@ -178,11 +176,10 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
     // Rows leave the list in one pass at the end; each row is visited once.
     std::vector<char> removed(static_cast<size_t>(count), 0);
     bool cacheNotSaved = false;
-    QElapsedTimer display;
-    display.start();
+    platform::Throttle display;
     for (int i = 0; i < count; ++i) {
         const TFileInfoItem* row = rows.Items(i);
-        const bool showNow = i == 0 || display.elapsed() >= kDisplayIntervalMs;
+        const bool showNow = display.due();
         if (InfoBox && showNow) {
             InfoBox->SetText2(MinimizeName(row->Folder, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
         }
@@ -200,7 +197,6 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
             } else {
                 platform::processMessages();
             }
-            display.restart();
         }
     }
     Cleaner->ReleaseFolders();
@@ -247,7 +243,7 @@ void TMainForm::FileSearchOnStage(TFileSearcher*, quint8 Stage, qint32 Count)
         }
     }
     // The next progress event shows its text at once.
-    m_searchDisplay.invalidate();
+    m_searchDisplay.reset();
     platform::processMessages();
 }
 
@@ -261,10 +257,9 @@ void TMainForm::FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 
     }
     // The box's setters pump events; once per interval keeps the window
     // responsive without costing the walk a pump per folder.
-    if (m_searchDisplay.isValid() && m_searchDisplay.elapsed() < kDisplayIntervalMs) {
+    if (!m_searchDisplay.due()) {
         return;
     }
-    m_searchDisplay.start();
     if (Kind == 0) {
         InfoBox->SetText2(QStringLiteral("Moment prosím..."));
     } else if (Kind == 1) {

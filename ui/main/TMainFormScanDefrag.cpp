@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "core/Tools.h"
+#include "platform/Clock.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/ConsoleCheck.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -360,7 +360,7 @@ void TMainForm::RunCommand(int Action, const QString& Mode, int PollMs)
                              QStringLiteral("Upozornění"), platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
-    const QScopedValueRollback<bool> busy(m_scanDefragRunning, true);
+    const platform::ReentryGuard running(m_scanDefragRunning);
     StopWaiting = false;
     platform::ProcessHandle& handle = Action == ActionScan ? ScanProcessHandle : DefragProcessHandle;
     handle = RunScanDefrag(Action, Mode, ToolAsConfigured);

@@ -6,6 +6,7 @@
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
+#include "ui/shared/ObjectNames.h"
 #include "ui/shared/TCommaLineEditor.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/TmpTrayIcon.h"
@@ -52,13 +53,6 @@ constexpr quint32 kLowColor = 255;      // red
 constexpr quint32 kEnoughColor = 32768; // green
 
 const QString kNotAvailable = QStringLiteral("{N/A}");
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* boldLabel(QWidget* parent, const char* name)
 {

@@ -5,8 +5,8 @@
 #include "tests/ui/cleaner/DiskCleanFixture.h"
 
 #include "engine/TDiskCleaner.h"
-#include "tests/support/MessageBoxScript.h"
-#include "tests/support/ModalDialogs.h"
+#include "tests/support/ui/MessageBoxScript.h"
+#include "tests/support/ui/ModalDialogs.h"
 #include "ui/cleaner/TCleanDefine.h"
 #include "ui/cleaner/TTwinsDefineSettings.h"
 #include "ui/shared/ModalResult.h"

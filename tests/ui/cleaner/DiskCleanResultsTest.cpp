@@ -1,8 +1,8 @@
 #include "ui/cleaner/TDiskCleanResults.h"
 
 #include "engine/TDiskCleaner.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "ui/cleaner/DiskCleanResultsRows.h"
 
 #include <QPushButton>

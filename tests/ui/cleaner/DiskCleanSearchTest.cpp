@@ -6,8 +6,8 @@
 #include "tests/ui/cleaner/DiskCleanFixture.h"
 
 #include "engine/TDiskCleaner.h"
-#include "tests/support/MessageBoxScript.h"
-#include "tests/support/ModalDialogs.h"
+#include "tests/support/ui/MessageBoxScript.h"
+#include "tests/support/ui/ModalDialogs.h"
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskCleanResults.h"

@@ -4,8 +4,8 @@
 #include "ui/cleaner/TExtension.h"
 
 #include "core/IniFiles.h"
-#include "tests/support/ModalDialogs.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/ModalDialogs.h"
 #include "ui/shared/ModalResult.h"
 
 #include <QCheckBox>

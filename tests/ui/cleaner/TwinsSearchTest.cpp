@@ -45,8 +45,7 @@ void fill(TFileInfo& list, std::initializer_list<Row> rows)
 // sorted path lists, in list order.
 QList<QStringList> groupsOf(TFileInfo& list, const TTwinsOptions& options)
 {
-    TwinsCrcStage = false;
-    SortTwins(list, options);
+    SortTwins(list, options, false);
     if (options.Content) {
         DeleteEmptyTwins(list, nullptr);
     }
@@ -55,8 +54,7 @@ QList<QStringList> groupsOf(TFileInfo& list, const TTwinsOptions& options)
     };
     EXPECT_TRUE(KeepTwinRuns(list, firstPass, nullptr));
     if (options.Content) {
-        TwinsCrcStage = true;
-        SortTwins(list, options);
+        SortTwins(list, options, true);
         const auto fullKey = [&](const TFileInfoItem& a, const TFileInfoItem& b) {
             return TwinsFullKeyEqual(a, b, options);
         };

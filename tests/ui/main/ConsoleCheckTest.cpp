@@ -1,8 +1,8 @@
 #include "ui/main/ConsoleCheck.h"
 
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ToolScript.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "ui/main/TDosBox.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
-#include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/ShellExecuteScript.h"
 #include "ui/shared/hh.h"
 
 #include <gtest/gtest.h>

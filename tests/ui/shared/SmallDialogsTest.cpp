@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TCommaLineEditor.h"
 #include "ui/shared/TInputBoxEx.h"

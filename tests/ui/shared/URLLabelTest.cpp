@@ -1,5 +1,5 @@
-#include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/ShellExecuteScript.h"
 #include "ui/shared/TURLLabel.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "platform/TextCodec.h"
 #include "platform/ui/NotifyIcon.h"
 #include "tests/support/MailslotReceiver.h"
-#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "tests/ui/watcher/WatcherFixture.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TmpTrayIcon.h"

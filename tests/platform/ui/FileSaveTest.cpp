@@ -6,9 +6,9 @@
 #include "platform/ui/FileSavePicker.h"
 
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tests/support/ShellExecuteScript.h"
+#include "tests/support/ui/ShellExecuteScript.h"
 
 namespace testsupport {
 

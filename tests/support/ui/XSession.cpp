@@ -1,4 +1,4 @@
-#include "tests/support/XSession.h"
+#include "tests/support/ui/XSession.h"
 
 #include <QFile>
 #include <QRandomGenerator>

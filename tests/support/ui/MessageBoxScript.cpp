@@ -1,4 +1,4 @@
-#include "tests/support/MessageBoxScript.h"
+#include "tests/support/ui/MessageBoxScript.h"
 
 #include "platform/ShellDialogs.h"
 

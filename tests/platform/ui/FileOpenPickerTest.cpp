@@ -1,7 +1,7 @@
 #include "platform/ui/FileOpenPicker.h"
 
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ShellDialogs.h"
 #include "platform/ui/FolderBrowser.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/ShellExecute.h"
 #include "tests/support/ArgumentRecorder.h"
-#include "tests/support/ShellExecuteScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/ShellExecuteScript.h"
 
 #include <QFile>
 

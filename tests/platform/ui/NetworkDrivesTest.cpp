@@ -3,8 +3,8 @@
 #include "platform/Host.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
-#include "tests/support/MessageBoxScript.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 
 #include <QComboBox>
 #include <QDir>
