@@ -14,10 +14,9 @@ DuplicateSearch::Outcome DuplicateSearch::FindCandidates()
     m_list.Clear();
     m_searcher.Execute();
 
-    TwinsCaseSensitive = false;
     m_progress.SetProgressVisible(false);
     TwinsCrcStage = false;
-    SortTwins(m_list, m_options);
+    SortTwins(m_list, m_options, TwinsCrcStage);
     m_progress.SetText1(QStringLiteral("Vybírám dvojníky..."));
     m_progress.SetProgressMax(m_list.Count());
     m_progress.SetProgressVisible(true);
@@ -83,7 +82,7 @@ void DuplicateSearch::selectByChecksum()
     m_progress.SetAbortEnabled(false);
     m_progress.SetProgressMax(m_list.Count());
     TwinsCrcStage = true;
-    SortTwins(m_list, m_options);
+    SortTwins(m_list, m_options, TwinsCrcStage);
     KeepTwinRuns(
         m_list, [&](const TFileInfoItem& a, const TFileInfoItem& b) { return TwinsFullKeyEqual(a, b, m_options); },
         [&](int counter, int) {

@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "ui/cleaner/TDiskClean.h"
-#include "ui/main/TInfoBox.h"
+#include "ui/shared/TInfoBox.h"
 
 // The window is not idle while a search, a browser operation or a window on
 // the results runs, so that it refuses to close and its engine objects stay
