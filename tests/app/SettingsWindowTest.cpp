@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // One key stroke, for QTest here and for xdotool on the X server.
@@ -205,8 +207,15 @@ protected:
     bool listChangesWithin(const QString& window, int ms)
     {
         focus(window);
-        QTest::qWait(500);
-        const QImage before = shot(window);
+        // The picture to compare with, once focusing has repainted it: two
+        // shots in a row alike.
+        QImage before = shot(window);
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
+            [&] {
+                const QImage now = shot(window);
+                return std::exchange(before, now) == now;
+            },
+            5000);
         EXPECT_FALSE(before.isNull());
         changeFreeSpace();
         return QTest::qWaitFor([&] { return shot(window) != before; }, ms);

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -166,20 +167,22 @@ TEST_F(DosMemoRun, ACommandThatCannotStartGivesZero)
 
 TEST_F(DosMemoRun, ReadOutputNeverWaitsForTheCommand)
 {
-    mapTool("slow", "printf 'start\\n'\nsleep 2\nprintf 'end\\n'\n");
+    // The command runs until it is ended.
+    mapTool("slow", "printf 'start\\n'\nexec sleep 60\n");
     StringLines lines;
     TDosMemo memo;
     memo.SetListBox(&lines);
     memo.SetCommandLine(QStringLiteral("slow"));
     const platform::ProcessHandle handle = memo.Execute();
     ASSERT_GT(handle, 0);
-    QElapsedTimer clock;
-    clock.start();
-    while (lines.lines.isEmpty() && clock.elapsed() < 1500) {
-        memo.ReadOutput();
-        platform::waitForProcess(handle, 10);
-    }
-    EXPECT_LT(clock.elapsed(), 1500);
+    const bool started = QTest::qWaitFor(
+        [&] {
+            memo.ReadOutput();
+            return !lines.lines.isEmpty();
+        },
+        20000);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(platform::waitForProcess(handle, 0), platform::WaitResult::Timeout) << "the line came while it runs";
     EXPECT_EQ(lines.lines, QStringList({"start"}));
     platform::terminateProcess(handle, 0);
     EXPECT_EQ(memo.Finish(), 0u);

@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -287,10 +287,12 @@ TEST_F(ProcessTest, HandlesAreNeverReusedAndChildrenAreReaped)
     closeProcessHandle(third);
 
     int zombies = -1;
-    for (int i = 0; i < 100 && zombies != 0; ++i) {
-        QThread::msleep(20);
-        zombies = zombieChildren();
-    }
+    [[maybe_unused]] const bool reaped = QTest::qWaitFor(
+        [&] {
+            zombies = zombieChildren();
+            return zombies == 0;
+        },
+        2000);
     EXPECT_EQ(zombies, 0);
     EXPECT_EQ(waitForProcess(first, 0), WaitResult::Failed);
     EXPECT_EQ(lastError(), ErrorInvalidHandle);

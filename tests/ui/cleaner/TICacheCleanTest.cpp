@@ -379,8 +379,16 @@ TEST_F(ICacheCleanTest, OpensOnlyCachedFilesAndOnlyByTheirFullPath)
         ICacheClean->pmOpenAsociatedClick();
         EXPECT_EQ(script.shown().value(0).caption, "Chyba...");
     }
-    QTest::qWait(200);
-    EXPECT_EQ(notepad.log().count('\n'), 1);
+    // One more launch that goes through ends the wait: a program the refused
+    // calls had started would have been started before it.
+    select({3});
+    {
+        testsupport::MessageBoxScript none;
+        ICacheClean->pmOpenasTextClick();
+    }
+    ASSERT_TRUE(notepad.waitForLines(2));
+    EXPECT_EQ(notepad.log(), "[" + env.hostPath(kCacheFolder + "X1\\index[1].htm") + "]\n[" +
+                                 env.hostPath(kCacheFolder + "X2\\a[1].gif") + "]\n");
     EXPECT_EQ(shell.requests().size(), 1);
 }
 

@@ -368,7 +368,7 @@ TEST_F(TDiskInfoTest, ASecondFolderChosenDuringAScanIsScannedNext)
             chosen = true;
             window->SetTreePath("T:\\Other");
             // The tree reports the change after its delay.
-            QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->trTreeChange->isActive(); }, 5000));
         }
     };
     window->show();
@@ -393,7 +393,7 @@ TEST_F(TDiskInfoTest, ClosingDuringAScanStopsItAndThenClosesTheWindow)
         if (++entries == 3) {
             // A folder chosen in the same run is not scanned by a closing window.
             window->SetTreePath("T:\\Other");
-            QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->trTreeChange->isActive(); }, 5000));
             refused = !window->close();
         }
     };

@@ -6,6 +6,7 @@
 #include "ui/main/TDosBox.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -18,7 +19,8 @@
 namespace {
 
 // A check tool of the sandbox: per drive, a progress counter rewritten with CR,
-// then the exit code chosen for that drive ("sleep" drives wait to be cancelled).
+// then the exit code chosen for that drive (S: waits to be cancelled, and notes
+// it in $TMPDIR/gave-up when it stops waiting after a minute).
 const QByteArray CheckScript = "echo \"Kontrola svazku $1\"\n"
                                "printf '  0 procent\\r'; printf ' 50 procent\\r'; printf '100 procent\\r\\n'\n"
                                "case \"$1\" in\n"
@@ -26,7 +28,8 @@ const QByteArray CheckScript = "echo \"Kontrola svazku $1\"\n"
                                "  D:) exit 3 ;;\n"
                                "  E:) exit 1 ;;\n"
                                "  F:) exit 3 ;;\n"
-                               "  S:) exec sleep 30 ;;\n"
+                               "  S:) n=0; while [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                               "      echo S >> \"$TMPDIR/gave-up\"; exit 2 ;;\n"
                                "esac\n"
                                "exit 2\n";
 
@@ -139,15 +142,15 @@ TEST_F(ConsoleCheckRun, AnsweringNoSchedulesNothing)
 TEST_F(ConsoleCheckRun, CancellingEndsTheRunWithoutTheBootCheckQuestion)
 {
     testsupport::MessageBoxScript boxes;
-    QDateTime cancelledAt;
+    bool cancelled = false;
     const QStringList lines = run({"D:", "S:", "C:"}, [&](TDosBox* box) {
-        if (!cancelledAt.isValid() && box->Lines().contains("Kontrola svazku S:")) {
-            cancelledAt = QDateTime::currentDateTime();
+        if (!cancelled && box->Lines().contains("Kontrola svazku S:")) {
+            cancelled = true;
             box->btnCancel->click();
         }
     });
-    ASSERT_TRUE(cancelledAt.isValid());
-    EXPECT_LT(cancelledAt.msecsTo(QDateTime::currentDateTime()), 10000);
+    ASSERT_TRUE(cancelled);
+    EXPECT_FALSE(QFile::exists(env.root() + "/tmp/gave-up")) << "the run waited until the tool stopped waiting";
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(scheduled.isEmpty());
     const QStringList tail = lines.mid(lines.indexOf("Kontrola svazku S:"));

@@ -17,14 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -64,13 +63,16 @@ protected:
                                                "[ \"$1\" = D: ] && exit 3\n"
                                                "exit 0\n";
 
-    // A windowless tool that records its arguments and runs until the test
-    // releases it (or 20 s pass), then ends with the given code.
+    // A windowless tool that notes its process id, records its arguments and
+    // runs until the test releases it (or it gives up after 20 s, which it
+    // notes), then ends with the given code.
     QString waitingTool(const QString& name, int exitCode = 0)
     {
-        return writeScript(name, QStringLiteral("echo \"%1 $*\" >> '%2/tools.log'\n"
+        return writeScript(name, QStringLiteral("echo $$ > '%2/%1.pid'\n"
+                                                "echo \"%1 $*\" >> '%2/tools.log'\n"
                                                 "n=0; while [ ! -e '%2/release' ] && [ $n -lt 400 ]; do "
                                                 "sleep 0.05; n=$((n+1)); done\n"
+                                                "[ -e '%2/release' ] || echo %1 >> '%2/gave-up'\n"
                                                 "echo ended >> '%2/%1.end'\n"
                                                 "exit %3\n")
                                      .arg(name, env.root())
@@ -88,14 +90,26 @@ protected:
     // Whether the waiting tool of that name ended on its own (after release()).
     bool toolEnded(const QString& name) const { return QFile::exists(env.root() + "/" + name + ".end"); }
 
-    // Gives a released tool time to notice and end.
-    bool waitUntilEnded(const QString& name, int ms = 3000) const
+    // Whether the process of the waiting tool of that name still runs (a
+    // process that has ended but was not reaped yet runs no more).
+    bool toolRuns(const QString& name) const
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!toolEnded(name) && clock.elapsed() < ms) {
-            QThread::msleep(20);
+        QFile pidFile(env.root() + "/" + name + ".pid");
+        const QByteArray pid = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed() : QByteArray();
+        QFile stat("/proc/" + QString::fromLatin1(pid) + "/stat");
+        if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly)) {
+            return false;
         }
+        const QByteArray text = stat.readAll();
+        const qsizetype state = text.lastIndexOf(')') + 2;
+        return state < text.size() && text.at(state) != 'Z' && text.at(state) != 'X';
+    }
+
+    // Waits until the tool's process is gone; true when it ended on its own
+    // (a tool that was ended never notes its end).
+    bool waitUntilEnded(const QString& name) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !toolRuns(name); }, 20000)) << name.toStdString();
         return toolEnded(name);
     }
 
@@ -134,11 +148,9 @@ protected:
             }
         });
         timer.start(20);
-        QElapsedTimer clock;
-        clock.start();
         command();
         timer.stop();
-        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_FALSE(QFile::exists(env.root() + "/gave-up")) << "the run ended only when a tool stopped waiting";
     }
 
     QByteArray registryBytes() const
@@ -398,8 +410,7 @@ TEST_P(ScanDefragWait, TheWaitDialogAndTheExitRequestAfterIt)
     EXPECT_EQ(toolsLog(), "mmc C:\\WINDOWS\\system32\\dfrg.msc\n");
     release();
     // A tool left running ends on its own; one that was ended never does.
-    EXPECT_EQ(waitUntilEnded("mmc", c.toolStillRuns ? 3000 : 300),
-              c.toolStillRuns || QLatin1String(c.button ? c.button : "") != "BitBtn2");
+    EXPECT_EQ(waitUntilEnded("mmc"), c.toolStillRuns || QLatin1String(c.button ? c.button : "") != "BitBtn2");
 }
 
 const WaitCase WaitCases[] = {

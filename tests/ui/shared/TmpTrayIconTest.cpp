@@ -116,14 +116,18 @@ TEST_F(TmpTrayIconTest, BalloonEventsReachTheirHandlersWithoutATray)
     events.clear();
     icon.ShowBalloon();
     icon.Shell().deliver(NIN_BALLOONUSERCLICK);
-    QTest::qWait(150);
+    // Its time-out is stopped, so no later event can come; the queued
+    // "shown" notice sees that too.
+    EXPECT_FALSE(icon.Shell().isBalloonVisible());
+    QCoreApplication::processEvents();
     EXPECT_EQ(events, QStringList{"click"});
 
     // Removing the icon hides a balloon that is up.
     events.clear();
     icon.ShowBalloon();
     icon.SetActive(false);
-    QTest::qWait(150);
+    EXPECT_FALSE(icon.Shell().isBalloonVisible());
+    QCoreApplication::processEvents();
     EXPECT_EQ(events, QStringList{"hide"});
 }
 

@@ -530,8 +530,7 @@ TEST_F(TDiskWatcherTest, BalloonTestShowsAnInformationBalloonThatEndsItself)
     icon->Shell().deliver(WM_LBUTTONUP); // no handler for the icon
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->Active(); }, 5000));
-    QTest::qWait(20);
-    EXPECT_FALSE(icon->OnBalloonTimeout);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !icon->OnBalloonTimeout; }, 5000));
     EXPECT_TRUE(DiskWatcher && DiskWatcher->isVisible());
 }
 
