@@ -35,7 +35,9 @@ public:
     }
 
 private:
-    StageDisplay m_display;
+    // The progress box's setters pump window messages: the walk over the
+    // rows updates it at most every 30 ms.
+    platform::Throttle m_display;
 };
 
 } // namespace

@@ -22,11 +22,6 @@ private:
     bool m_wasIdle;
 };
 
-// The progress box's setters pump window messages. Long walks over the rows
-// update the box through this gate, at most every 30 ms, so that the window
-// keeps responding without a pump for every few rows.
-using StageDisplay = platform::Throttle;
-
 // True once the progress box's abort was pressed.
 inline bool aborted()
 {
