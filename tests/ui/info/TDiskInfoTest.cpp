@@ -6,6 +6,7 @@
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
+#include "tests/support/ui/Mouse.h"
 #include "ui/info/DiskInfoListModel.h"
 #include "ui/info/DiskInfoViews.h"
 #include "ui/info/PieLabels.h"
@@ -580,7 +581,7 @@ TEST_F(TDiskInfoTest, RowsOpenTheirFolderOnlyInTheFolderViews)
 
     const QRect first = window->lvDazovoRuzi->visualRect(window->ListModel->index(0, 0));
     QTest::mouseClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-    QTest::mouseDClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    testsupport::doubleClick(window->lvDazovoRuzi->viewport(), first.center());
     ASSERT_TRUE(explorer.waitForLines(3));
     EXPECT_TRUE(explorer.log().endsWith("[" + data + "/Large]\n"));
     EXPECT_EQ(window->lvDazovoRuzi->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -589,7 +590,7 @@ TEST_F(TDiskInfoTest, RowsOpenTheirFolderOnlyInTheFolderViews)
     waitIdle(window);
     EXPECT_EQ(window->lvDazovoRuzi->contextMenuPolicy(), Qt::NoContextMenu);
     QTest::mouseClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-    QTest::mouseDClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    testsupport::doubleClick(window->lvDazovoRuzi->viewport(), first.center());
     EXPECT_FALSE(explorer.waitForLines(4, 300));
 }
 

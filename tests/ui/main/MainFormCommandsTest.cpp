@@ -4,6 +4,7 @@
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
+#include "tests/support/ui/Mouse.h"
 #include "tests/support/ui/ShellExecuteScript.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TAbout.h"
@@ -243,7 +244,7 @@ TEST_F(MainFormCommandsTest, DetailsShowTheFirstSelectedDriveAndSelectTheFirstWh
     // Double-clicking a drive with the default action shows its details.
     MainForm->show();
     const QRect row = list()->visualItemRect(list()->topLevelItem(1));
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    testsupport::doubleClick(list()->viewport(), row.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return details.size() == 1; }, 2000));
     EXPECT_EQ(details.takeFirst().at(0).toInt(), 1);
 
@@ -560,7 +561,7 @@ TEST_F(MainFormCommandsTest, DoubleClickRunsTheChosenActionOnTheDrive)
     settings().setText(Setting::DoubleClickAction, DoubleClickAction::Explore);
     MainForm->show();
     const QRect row = list()->visualItemRect(list()->topLevelItem(1));
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    testsupport::doubleClick(list()->viewport(), row.center());
     ASSERT_TRUE(explorer.waitForLines(1));
     EXPECT_EQ(explorer.log(), "[" + env.root() + "/drives/E]\n");
     EXPECT_TRUE(details.isEmpty());
