@@ -38,6 +38,11 @@ public:
     // when unknown): hard links of one file share it.
     quint64 FileDev = 0;
     quint64 FileIno = 0;
+    // Last-write and status-change times of that file (nanoseconds since
+    // 1970 UTC; 0 when unknown) as the search listed it, or as the duplicate
+    // search read its content: with Size, what a deletion checks is still so.
+    qint64 FileMTimeNs = 0;
+    qint64 FileCTimeNs = 0;
     TColor BkColor = 0;
     TColor Color = 0;
     // Mask-group index (kind 4), -1 for a zero-length file of the zero-length

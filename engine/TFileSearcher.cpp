@@ -439,6 +439,8 @@ void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindDat
     }
     row->FileDev = entry.device;
     row->FileIno = entry.inode;
+    row->FileMTimeNs = entry.lastWriteNs;
+    row->FileCTimeNs = entry.changeNs;
     noteFolderIdentity(row);
 }
 

@@ -37,6 +37,8 @@ void fillFindData(FindData& data, const QString& name, const struct stat& st, qu
     data.attributes = attributes;
     data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<qint64>(st.st_size);
     data.lastWriteMSecs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    data.lastWriteNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    data.changeNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     data.device = static_cast<quint64>(st.st_dev);
     data.inode = static_cast<quint64>(st.st_ino);
     data.isSymLink = S_ISLNK(st.st_mode);

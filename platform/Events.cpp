@@ -1,6 +1,11 @@
 #include "platform/Events.h"
 
 #include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace platform {
 
@@ -23,6 +28,22 @@ bool PumpThrottle::pump()
     }
     processMessages();
     return true;
+}
+
+void runPumping(const std::function<void()>& work)
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        work();
+        return;
+    }
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        QCoreApplication::processEvents();
+    }
+    worker.join();
+    done.get(); // rethrows what the work threw
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/Clock.h"
 
+#include <functional>
+
 namespace platform {
 
 // Lets pending window messages and timers run (Application.ProcessMessages).
@@ -21,5 +23,13 @@ public:
 private:
     Throttle m_throttle;
 };
+
+// Runs work on a worker thread and pumps window messages on the calling
+// thread until it is done, so a long computation (a sort of a million rows)
+// does not freeze the window. The work must not touch widgets, and the
+// caller must keep what the work reads and writes unchanged meanwhile (its
+// busy flag refuses the commands that would change it). Without an event
+// loop the work simply runs on the calling thread.
+void runPumping(const std::function<void()>& work);
 
 } // namespace platform

@@ -24,6 +24,8 @@ struct FindData
     quint32 attributes = 0;
     qint64 size = 0;
     qint64 lastWriteMSecs = 0; // last write, milliseconds since 1970-01-01 UTC
+    qint64 lastWriteNs = 0;    // the same in nanoseconds
+    qint64 changeNs = 0;       // last status change (ctime), nanoseconds since 1970-01-01 UTC
     quint64 device = 0;        // host device of the entry (to keep walks on one device)
     quint64 inode = 0;         // with device, the identity of the file: hard links share it
     bool isSymLink = false;
