@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -51,6 +52,19 @@ int runCleaningOnly(int argc, char** argv)
     return 0;
 }
 
+// Qt ends the process in its start-up when it finds no window system: a
+// display, a Wayland socket, or a platform named on the command line or in
+// QT_QPA_PLATFORM (offscreen, for one).
+bool hasDisplay(const QStringList& arguments)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name)) {
+            return true;
+        }
+    }
+    return arguments.contains(QStringLiteral("-platform")) || arguments.contains(QStringLiteral("--platform"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,8 +75,14 @@ int main(int argc, char** argv)
     if (switchI && !switchM) {
         return runCleaningOnly(argc, argv);
     }
+    if (!hasDisplay(arguments)) {
+        std::fprintf(stderr, "Quorvelle potřebuje grafické prostředí, ale DISPLAY ani WAYLAND_DISPLAY nejsou "
+                             "nastaveny (virtuální spustí scripts/run).\n");
+        return 2;
+    }
 
     QApplication app(argc, argv);
+    InstallSettingsProblemBoxes();
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     // Windows without an owner (the settings window among them) show the

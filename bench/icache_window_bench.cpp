@@ -26,6 +26,8 @@
 
 namespace {
 
+bool g_all = false;
+
 void seed(const testsupport::TestEnv& env, int entries)
 {
     QByteArray text;
@@ -75,7 +77,11 @@ void run(int entries)
         std::fprintf(stderr, "the window did not open\n");
         return;
     }
-    ICacheClean->pmSelectAllCookiesClick();
+    if (g_all) {
+        ICacheClean->pmSelectAllClick();
+    } else {
+        ICacheClean->pmSelectAllCookiesClick();
+    }
     const double select = seconds(timer);
     const int chosen = ICacheClean->SelectedCount();
     ICacheClean->BitBtn4Click();
@@ -127,6 +133,7 @@ int main(int argc, char** argv)
             sizes << n.toInt();
         }
     }
+    g_all = args.contains(QStringLiteral("--all"));
     platform::setMessageBoxHandler([](const platform::MessageBoxRequest&) { return int(platform::IDYES); });
     for (int entries : sizes) {
         run(entries);

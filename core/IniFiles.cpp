@@ -1,12 +1,17 @@
 #include "core/IniFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/KeptFiles.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -67,13 +72,92 @@ bool parseInteger(const QString& text, int& result)
     return true;
 }
 
+// Entry n of a numbered list: prefix, n in decimal without leading zeros, suffix.
+std::optional<int> listIndex(const QString& key, const QString& prefix, const QString& suffix)
+{
+    if (!key.startsWith(prefix, Qt::CaseInsensitive) || !key.endsWith(suffix, Qt::CaseInsensitive) ||
+        key.size() <= prefix.size() + suffix.size()) {
+        return std::nullopt;
+    }
+    const QStringView digits = QStringView(key).mid(prefix.size(), key.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || (digits.size() > 1 && digits.front() == QLatin1Char('0'))) {
+        return std::nullopt;
+    }
+    int index = 0;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+        index = index * 10 + (c.unicode() - u'0');
+    }
+    return index;
+}
+
 } // namespace
+
+QString IniBaseline::keyOf(const QString& section, const QString& name)
+{
+    return section.trimmed().toCaseFolded() + QChar(1) + name.trimmed().toCaseFolded();
+}
+
+QByteArray IniBaseline::digestOf(const QList<QStringList>& rows)
+{
+    // Two seeded 64-bit hashes over every field and its length: 128 bits.
+    size_t first = 0x9E3779B97F4A7C15u;
+    size_t second = 0xC2B2AE3D27D4EB4Fu;
+    const auto add = [&](const void* data, qsizetype size) {
+        first = qHashBits(data, size_t(size), first);
+        second = qHashBits(data, size_t(size), second ^ 0x165667B19E3779F9u);
+    };
+    for (const QStringList& row : rows) {
+        const qint64 fields = row.size();
+        add(&fields, sizeof fields);
+        for (const QString& field : row) {
+            const qint64 size = field.size();
+            add(&size, sizeof size);
+            add(field.constData(), size * 2);
+        }
+    }
+    QByteArray digest;
+    digest.append(reinterpret_cast<const char*>(&first), sizeof first);
+    digest.append(reinterpret_cast<const char*>(&second), sizeof second);
+    return digest;
+}
+
+void IniBaseline::setList(const QString& section, const QString& prefix, const QList<QStringList>& rows)
+{
+    m_lists.insert(keyOf(section, prefix), digestOf(rows));
+}
+
+void IniBaseline::clear()
+{
+    m_file.clear();
+    m_values.clear();
+    m_lists.clear();
+}
+
+QString NumberedList::key(int index, int field) const
+{
+    return prefix + QString::number(index) + suffixes.value(field);
+}
+
+bool NumberedList::owns(const QString& key) const
+{
+    for (const QString& suffix : suffixes) {
+        if (listIndex(key, prefix, suffix)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
 {
-    if (!m_fileName.isEmpty()) {
-        m_doc.load(m_fileName);
+    if (m_fileName.isEmpty()) {
+        m_loadedWhole = true;
+        return;
     }
+    m_loadedWhole = loadFile(m_doc, &m_loadedBytes);
 }
 
 TIniFile::~TIniFile()
@@ -83,20 +167,89 @@ TIniFile::~TIniFile()
     }
 }
 
+bool TIniFile::loadFile(platform::IniDocument& doc, QByteArray* bytes) const
+{
+    doc.parse({});
+    QFile file(m_fileName);
+    if (!file.exists()) {
+        *bytes = QByteArray();
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    file.close();
+    if (doc.parse(*bytes)) {
+        return true;
+    }
+    // No text in any encoding: kept for the user, never written over.
+    const QString kept = platform::keepUnreadableFile(m_fileName);
+    if (kept.isEmpty()) {
+        platform::reportSettingsProblem(
+            QStringLiteral("Soubor nastavení %1 nelze přečíst: není to text. Nelze jej ani uschovat, proto jej "
+                           "program nepřepíše a použije výchozí nastavení; opravte nebo smažte soubor ručně.")
+                .arg(m_fileName));
+        return false;
+    }
+    platform::reportSettingsProblem(
+        QStringLiteral("Soubor nastavení %1 nelze přečíst: není to text. Byl uschován jako %2 a program použije "
+                       "výchozí nastavení; své hodnoty do nového souboru přeneste ručně.")
+            .arg(m_fileName, kept));
+    *bytes = QByteArray();
+    return true;
+}
+
+void TIniFile::Track(IniBaseline& baseline) const
+{
+    if (!baseline.m_file.isEmpty() && baseline.m_file != m_fileName) {
+        baseline.clear();
+    }
+    baseline.m_file = m_fileName;
+    m_baseline = &baseline;
+}
+
+void TIniFile::remember(const QString& section, const QString& ident, const QString& taken) const
+{
+    if (!m_baseline) {
+        return;
+    }
+    IniBaseline::Value value;
+    if (m_doc.hasKey(section, ident)) {
+        value.stored = m_doc.value(section, ident);
+    }
+    value.taken = taken;
+    m_baseline->m_values.insert(IniBaseline::keyOf(section, ident), std::move(value));
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const
 {
-    return m_doc.value(section, ident, defaultValue);
+    const QString value = m_doc.value(section, ident, defaultValue);
+    remember(section, ident, value);
+    return value;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const
 {
     int value = 0;
-    return parseInteger(m_doc.value(section, ident), value) ? value : defaultValue;
+    if (!parseInteger(m_doc.value(section, ident), value)) {
+        value = defaultValue;
+    }
+    remember(section, ident, QString::number(value));
+    return value;
 }
 
 bool TIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const
 {
-    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+    int value = 0;
+    if (!parseInteger(m_doc.value(section, ident), value)) {
+        value = defaultValue ? 1 : 0;
+    }
+    remember(section, ident, value != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    return value != 0;
 }
 
 double TIniFile::ReadFloat(const QString& section, const QString& ident, double defaultValue) const
@@ -104,15 +257,31 @@ double TIniFile::ReadFloat(const QString& section, const QString& ident, double 
     QString text = m_doc.value(section, ident);
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    return ok ? value : defaultValue;
+    double value = QLocale::c().toDouble(text, &ok);
+    if (!ok) {
+        value = defaultValue;
+    }
+    remember(section, ident, QString::number(value, 'g', 15));
+    return value;
+}
+
+void TIniFile::change(Change change)
+{
+    change.skipped = !apply(m_doc, change);
+    m_changes.push_back(std::move(change));
 }
 
 void TIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
 {
-    Change change{Change::Write, section, ident, value};
-    apply(m_doc, change);
-    m_changes.push_back(std::move(change));
+    Change write(Change::Write, section, ident, value);
+    if (m_baseline) {
+        const auto it = m_baseline->m_values.constFind(IniBaseline::keyOf(section, ident));
+        if (it != m_baseline->m_values.constEnd() && it->taken == value) {
+            write.conditional = true;
+            write.expected = it->stored;
+        }
+    }
+    change(std::move(write));
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& ident, int value)
@@ -132,16 +301,12 @@ void TIniFile::WriteFloat(const QString& section, const QString& ident, double v
 
 void TIniFile::EraseSection(const QString& section)
 {
-    Change change{Change::EraseSection, section, {}, {}};
-    apply(m_doc, change);
-    m_changes.push_back(std::move(change));
+    change(Change(Change::EraseSection, section, {}, {}));
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& ident)
 {
-    Change change{Change::DeleteKey, section, ident, {}};
-    apply(m_doc, change);
-    m_changes.push_back(std::move(change));
+    change(Change(Change::DeleteKey, section, ident, {}));
 }
 
 bool TIniFile::SectionExists(const QString& section) const
@@ -173,44 +338,157 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
     return lines;
 }
 
-// The file is read again so that keys another object saved since this one
-// was made survive; an unreadable file is not overwritten.
+std::vector<TIniFile::ListEntry> TIniFile::ReadList(const QString& section, const NumberedList& list) const
+{
+    // One pass over the section: entry index -> its fields.
+    const qsizetype fields = std::max<qsizetype>(1, list.suffixes.size());
+    std::map<int, QStringList> found;
+    std::map<int, bool> decided;
+    m_doc.forEachValue(section, [&](const QString& key, const QString& value) {
+        for (qsizetype field = 0; field < fields; ++field) {
+            const std::optional<int> index = listIndex(key, list.prefix, list.suffixes.value(field));
+            if (!index) {
+                continue;
+            }
+            QStringList& values = found[*index];
+            if (values.isEmpty()) {
+                values.resize(fields);
+            }
+            values[field] = value;
+            if (field == 0) {
+                decided[*index] = true;
+            }
+            return;
+        }
+    });
+    std::vector<ListEntry> entries;
+    entries.reserve(decided.size());
+    for (auto& [index, values] : found) {
+        if (decided.contains(index)) {
+            entries.push_back({index, std::move(values)});
+        }
+    }
+    return entries;
+}
+
+void TIniFile::WriteList(const QString& section, const NumberedList& list, const QList<QStringList>& rows)
+{
+    if (m_baseline) {
+        const auto it = m_baseline->m_lists.constFind(IniBaseline::keyOf(section, list.prefix));
+        if (it != m_baseline->m_lists.constEnd() && it.value() == IniBaseline::digestOf(rows)) {
+            return;
+        }
+    }
+    Change write(Change::WriteList, section, list.prefix, {});
+    write.suffixes = list.suffixes;
+    write.rows = std::make_shared<const QList<QStringList>>(rows);
+    change(std::move(write));
+}
+
+void TIniFile::RememberList(const QString& section, const NumberedList& list, const QList<QStringList>& rows) const
+{
+    if (m_baseline) {
+        m_baseline->setList(section, list.prefix, rows);
+    }
+}
+
+// The changes go onto the file as it is now: when it is what was loaded, onto
+// the loaded document (which holds them already); otherwise onto a fresh
+// reading, so that keys another object or program saved meanwhile survive.
 bool TIniFile::UpdateFile()
 {
     if (m_changes.empty()) {
         return true;
     }
-    if (m_fileName.isEmpty()) {
+    if (m_fileName.isEmpty() || !m_loadedWhole) {
         return false;
+    }
+    QByteArray now;
+    bool unchanged = false;
+    {
+        QFile file(m_fileName);
+        if (!file.exists()) {
+            unchanged = m_loadedBytes.isEmpty();
+        } else if (file.open(QIODevice::ReadOnly)) {
+            now = file.readAll();
+            unchanged = file.error() == QFileDevice::NoError && now == m_loadedBytes && !m_loadedBytes.isEmpty();
+        }
     }
     platform::IniDocument fresh;
-    if (!fresh.load(m_fileName)) {
+    platform::IniDocument* target = &m_doc;
+    if (!unchanged) {
+        QByteArray bytes;
+        if (!loadFile(fresh, &bytes)) {
+            return false;
+        }
+        for (Change& change : m_changes) {
+            change.skipped = !apply(fresh, change);
+        }
+        target = &fresh;
+    }
+    const QByteArray out = target->serialize();
+    if (!platform::writeWholeFile(m_fileName, out)) {
         return false;
     }
-    for (const Change& change : m_changes) {
-        apply(fresh, change);
-    }
-    if (!fresh.save(m_fileName)) {
-        return false;
+    if (m_baseline) {
+        for (const Change& change : m_changes) {
+            const QString key = IniBaseline::keyOf(change.section, change.key);
+            if (change.kind == Change::Write && !change.skipped) {
+                m_baseline->m_values.insert(key, {change.value, change.value});
+            } else if (change.kind == Change::DeleteKey) {
+                m_baseline->m_values.insert(key, {std::nullopt, QString()});
+            } else if (change.kind == Change::WriteList) {
+                m_baseline->m_lists.insert(key, IniBaseline::digestOf(*change.rows));
+            }
+        }
     }
     m_changes.clear();
-    m_doc = std::move(fresh);
+    if (target != &m_doc) {
+        m_doc = std::move(fresh);
+    }
+    m_loadedBytes = out;
     return true;
 }
 
-void TIniFile::apply(platform::IniDocument& doc, const Change& change) const
+bool TIniFile::apply(platform::IniDocument& doc, const Change& change)
 {
     switch (change.kind) {
     case Change::Write:
+        // No copy of the program removes such a key: one that is missing is
+        // written, one that holds another value than was read is another's.
+        if (change.conditional && doc.hasKey(change.section, change.key) &&
+            std::optional<QString>(doc.value(change.section, change.key)) != change.expected) {
+            return false;
+        }
         doc.setValue(change.section, change.key, change.value);
-        break;
+        return true;
     case Change::DeleteKey:
         doc.removeKey(change.section, change.key);
-        break;
+        return true;
     case Change::EraseSection:
         doc.removeSection(change.section);
-        break;
+        return true;
+    case Change::WriteList: {
+        const NumberedList list{change.key, change.suffixes};
+        doc.removeKeysIf(change.section, [&list](const QString& key) { return list.owns(key); });
+        std::vector<std::pair<QString, QString>> values;
+        for (int n = 0; n < change.rows->size(); ++n) {
+            const QStringList& row = change.rows->at(n);
+            for (int field = 0; field < row.size(); ++field) {
+                values.emplace_back(list.key(n, field), row.at(field));
+            }
+        }
+        doc.setValues(change.section, values);
+        return true;
     }
+    }
+    return true;
+}
+
+std::optional<int> ParseIniInteger(const QString& text)
+{
+    int value = 0;
+    return parseInteger(text, value) ? std::optional<int>(value) : std::nullopt;
 }
 
 std::unique_ptr<TIniFile> OpenProgramIni(const QString& fileName)

@@ -5,18 +5,72 @@
 // Reads come from the file's contents as loaded when the object was made,
 // with this object's own writes applied. Writes are kept as a list of
 // changes; UpdateFile() (and the destructor, when changes are pending)
-// re-reads the file, applies the changes in order and saves the result
-// atomically, so that two objects on one file do not undo each other's keys.
-// A failed save is reported by UpdateFile's result and never thrown; the old
-// file then stays intact.
+// applies them to the file as it is then and saves the result atomically, so
+// that two objects (or two running copies of the program) on one file do not
+// undo each other's keys. When the file has not changed since it was loaded,
+// the loaded document is saved as it is, without reading it again. A failed
+// save is reported by UpdateFile's result and never thrown; the old file then
+// stays intact.
+//
+// A file that is no text (see platform::IniDocument) is never written over:
+// it is kept beside as "name.bad..." and said to the user
+// (platform::reportSettingsProblem), and reads as a missing file.
+//
+// Merging. The owner of some settings keeps an IniBaseline and tracks with it
+// the objects it reads and writes them through. A tracked read remembers what
+// the file held; a tracked write of the value the owner read (the user did
+// not change it) writes only where the file still holds what was read or
+// nothing, so a value another copy of the program saved meanwhile stays. A changed value is
+// always written. Numbered lists are written whole, but only when they differ
+// from the list the owner read.
 
 #include "platform/IniDocument.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
+
+// What a settings file held for one owner when it last read or saved it.
+class IniBaseline
+{
+public:
+    // The rows of a numbered list as its owner holds them right after reading.
+    void setList(const QString& section, const QString& prefix, const QList<QStringList>& rows);
+    void clear();
+
+private:
+    friend class TIniFile;
+    struct Value
+    {
+        std::optional<QString> stored; // what the file held; nullopt: no such key
+        QString taken;                 // the value the read gave its caller
+    };
+    static QString keyOf(const QString& section, const QString& name);
+    // A digest of a list's rows: a long list need not be kept twice.
+    static QByteArray digestOf(const QList<QStringList>& rows);
+    QString m_file; // the file it describes: a baseline of another file is no base
+    QHash<QString, Value> m_values;
+    QHash<QString, QByteArray> m_lists;
+};
+
+// A numbered list of a section: entry n has the keys prefix + n + suffix,
+// one per field (for example "SearchDir" with "" and "_checked"). The first
+// suffix names the key that decides whether entry n exists.
+struct NumberedList
+{
+    QString prefix;
+    QStringList suffixes;
+
+    QString key(int index, int field) const;
+    // Whether a key of the section is one of this list's (without regard to case).
+    bool owns(const QString& key) const;
+};
 
 class TIniFile
 {
@@ -28,6 +82,11 @@ public:
     TIniFile& operator=(const TIniFile&) = delete;
 
     const QString& FileName() const { return m_fileName; }
+
+    // Reads and writes through this object from now on remember in and merge
+    // against baseline, which must outlive the object. A baseline of another
+    // file is emptied first.
+    void Track(IniBaseline& baseline) const;
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
     // A missing or non-numeric value reads as the default. Accepts an optional
@@ -53,23 +112,63 @@ public:
     QStringList ReadSection(const QString& section) const;       // the keys
     QStringList ReadSectionValues(const QString& section) const; // "key=value"
 
+    // Every entry of a numbered list in the order of its index, up to the
+    // highest index present: an index without its deciding key (missing or
+    // misspelled) is passed over, not taken for the end of the list. A field
+    // whose key is missing is a null string.
+    struct ListEntry
+    {
+        int index = 0;
+        QStringList values;
+    };
+    std::vector<ListEntry> ReadList(const QString& section, const NumberedList& list) const;
+    // Rewrites the list as rows (one value per field, from index 0): its old
+    // keys go, every other key of the section stays. Nothing is written when
+    // the tracked baseline holds the same rows for the list.
+    void WriteList(const QString& section, const NumberedList& list, const QList<QStringList>& rows);
+    // The tracked baseline's rows of a list (see IniBaseline::setList).
+    void RememberList(const QString& section, const NumberedList& list, const QList<QStringList>& rows) const;
+
     // Saves pending changes. True when there was nothing to save or the save succeeded.
     bool UpdateFile();
 
 private:
     struct Change
     {
-        enum Kind { Write, DeleteKey, EraseSection } kind;
+        enum Kind { Write, DeleteKey, EraseSection, WriteList };
+        Change(Kind kind, QString section, QString key, QString value)
+            : kind(kind), section(std::move(section)), key(std::move(key)), value(std::move(value))
+        {}
+        Kind kind;
         QString section;
         QString key;
         QString value;
+        // A write of a value the owner did not change: done only while the
+        // file holds this (nullopt: no such key) or nothing under the key.
+        bool conditional = false;
+        std::optional<QString> expected;
+        // Of a WriteList, whose prefix is key: the fields' suffixes and the rows.
+        QStringList suffixes;
+        std::shared_ptr<const QList<QStringList>> rows;
+        bool skipped = false; // a conditional write the file's value turned down
     };
-    void apply(platform::IniDocument& doc, const Change& change) const;
+    // Applies the change; false when a conditional write was turned down.
+    static bool apply(platform::IniDocument& doc, const Change& change);
+    void change(Change change);
+    void remember(const QString& section, const QString& ident, const QString& taken) const;
+    // Loads the file into doc; a file that is no text is kept aside first.
+    bool loadFile(platform::IniDocument& doc, QByteArray* bytes) const;
 
     QString m_fileName;
     platform::IniDocument m_doc;
+    QByteArray m_loadedBytes; // the file as it was loaded, to tell whether it changed since
+    bool m_loadedWhole = false;
     std::vector<Change> m_changes;
+    mutable IniBaseline* m_baseline = nullptr;
 };
+
+// A value as ReadInteger takes it; nullopt when it is no number.
+std::optional<int> ParseIniInteger(const QString& text);
 
 // A new INI object on a file of the program folder (platform::programFolder()),
 // owned by the caller for the length of its work.

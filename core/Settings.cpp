@@ -122,13 +122,15 @@ void Settings::setValue(Setting id, const QString& value)
 
 void Settings::load(const TIniFile& ini)
 {
+    ini.Track(m_baseline);
     for (const ConfigKey& key : ConfigKeys()) {
         setValue(key.id, ReadConfigValue(ini, key));
     }
 }
 
-void Settings::save(TIniFile& ini) const
+void Settings::save(TIniFile& ini)
 {
+    ini.Track(m_baseline);
     for (const ConfigKey& key : ConfigKeys()) {
         WriteConfigValue(ini, key, m_values[indexOf(key.id)]);
     }

@@ -9,6 +9,7 @@
 // A new object holds every default; load() takes the file's values.
 
 #include "core/ConfigKeys.h"
+#include "core/IniFiles.h"
 
 #include <QString>
 
@@ -16,7 +17,6 @@
 #include <functional>
 
 class QObject;
-class TIniFile;
 
 class Settings
 {
@@ -43,11 +43,15 @@ public:
 
     // Every key of the table from the file (a missing key gives its default).
     void load(const TIniFile& ini);
-    // Every key of the table into the file, in the table's order.
-    void save(TIniFile& ini) const;
+    // The keys of the table into the file as it is when it is saved, in the
+    // table's order: a value changed since the last load or save is written;
+    // an unchanged one only where the file still holds what was loaded, so
+    // a value another running copy of the program saved meanwhile stays.
+    void save(TIniFile& ini);
 
 private:
     std::array<QString, static_cast<std::size_t>(Setting::Count)> m_values;
+    IniBaseline m_baseline;
 };
 
 // The program's settings: the one instance every window reads.

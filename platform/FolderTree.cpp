@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -846,6 +847,51 @@ bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
                          ::unlinkat(dirFd, name.constData(), 0) == 0;
     ::close(dirFd);
     return removed ? (setLastError(ErrorSuccess), true) : fail(ErrorFileNotFound);
+}
+
+QList<bool> deleteFilesInside(const QString& windowsFolder, const QStringList& windowsFiles)
+{
+    QList<bool> removed(windowsFiles.size(), false);
+    const QByteArray folderHost = toHostBytes(windowsFolder);
+    if (folderHost.isEmpty() || windowsFiles.isEmpty()) {
+        return removed;
+    }
+    const QByteArray prefix = folderHost == "/" ? folderHost : folderHost + '/';
+    FolderResolver resolver;
+    const OpenFolder folder = resolver.open(windowsFolder, {}, true);
+    if (!folder.isOpen()) {
+        return removed;
+    }
+    std::map<QByteArray, int> subfolders; // below the folder -> its handle, -1 when it cannot be opened
+    for (qsizetype i = 0; i < windowsFiles.size(); ++i) {
+        const QByteArray fileHost = toHostBytes(windowsFiles.at(i));
+        if (!fileHost.startsWith(prefix)) {
+            continue;
+        }
+        const QByteArray below = fileHost.mid(prefix.size());
+        const qsizetype slash = below.lastIndexOf('/');
+        const QByteArray sub = slash < 0 ? QByteArray() : below.left(slash);
+        auto it = subfolders.find(sub);
+        if (it == subfolders.end()) {
+            const int fd =
+                slash < 0 ? ::fcntl(folder.m_fd, F_DUPFD_CLOEXEC, 0) : openBeneath(folder.m_fd, sub, folder.m_mountId);
+            it = subfolders.emplace(sub, fd).first;
+        }
+        if (it->second < 0) {
+            continue;
+        }
+        const QByteArray name = below.mid(slash + 1);
+        struct stat st
+        {};
+        removed[i] = ::fstatat(it->second, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
+                     ::unlinkat(it->second, name.constData(), 0) == 0;
+    }
+    for (const auto& [sub, fd] : subfolders) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    return removed;
 }
 
 bool folderReady(const QString& windowsFolder)

@@ -93,6 +93,7 @@ private:
     friend class FolderResolver;
     friend class TreeWalker;
     friend bool deleteFileInside(const QString&, const QString&);
+    friend QList<bool> deleteFilesInside(const QString&, const QStringList&);
     int m_fd = -1;
     QString m_path;
     QByteArray m_hostPath;                                        // for the trash's description and the mount checks
@@ -175,6 +176,9 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
 // without links or mount crossings, so a link inside the folder never leads
 // the deletion out of it. False when the file is not there or not inside.
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile);
+// The same for many files: the folder is resolved once and each subfolder
+// opened once, so a million files cost a million unlinks. One result per file.
+QList<bool> deleteFilesInside(const QString& windowsFolder, const QStringList& windowsFiles);
 
 // An existing folder (a link to a folder counts, as with directoryExists),
 // asked under the drive time-out of the mount that holds it: false, with

@@ -2,6 +2,7 @@
 
 #include "platform/AppDataFolders.h"
 #include "platform/IniDocument.h"
+#include "platform/KeptFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,10 +117,9 @@ bool readHostIni(const QString& path, IniDocument& doc)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.contains('\0')) {
+    if (file.error() != QFileDevice::NoError || !doc.parse(bytes)) {
         return false;
     }
-    doc.parse(bytes);
     for (const QString& section : doc.sections()) {
         for (const char* known : {"Drives", "Folders", "Host", "Programs", "Commands"}) {
             if (section.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) {
@@ -147,17 +147,6 @@ IniDocument newHostIni(State& s, const QString& prefix, const QString& path)
     return doc;
 }
 
-// Where a file that is no map is kept: host.ini.bad, or, when an earlier
-// one is kept there still, the first free host.ini.bad.2, .3, ...
-QString keptBadName(const QString& path)
-{
-    QString bad = path + QStringLiteral(".bad");
-    for (int n = 2; QFileInfo::exists(bad) && n < 1000; ++n) {
-        bad = path + QStringLiteral(".bad.%1").arg(n);
-    }
-    return bad;
-}
-
 IniDocument& hostIniLocked(State& s)
 {
     if (!s.hostIni) {
@@ -174,8 +163,8 @@ IniDocument& hostIniLocked(State& s)
         } else if (!readHostIni(path, doc)) {
             // A file that is no map is kept for the user and replaced by the
             // defaults; an earlier kept file is not replaced.
-            const QString bad = keptBadName(path);
-            if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(bad).constData()) == 0) {
+            const QString bad = keepUnreadableFile(path);
+            if (!bad.isEmpty()) {
                 doc = newHostIni(s, prefix, path);
                 if (s.problem.isEmpty()) {
                     s.problem = QStringLiteral("Soubor %1 není čitelná mapa jednotek a složek. Byl uschován jako %2 "
@@ -185,10 +174,9 @@ IniDocument& hostIniLocked(State& s)
                 }
             } else {
                 doc = defaultHostIni(prefix);
-                s.problem = QStringLiteral("Soubor %1 není čitelná mapa jednotek a složek a nelze jej uschovat "
-                                           "jako %2. Program použije výchozí nastavení; opravte nebo smažte soubor "
-                                           "ručně.")
-                                .arg(path, bad);
+                s.problem = QStringLiteral("Soubor %1 není čitelná mapa jednotek a složek a nelze jej uschovat. "
+                                           "Program použije výchozí nastavení; opravte nebo smažte soubor ručně.")
+                                .arg(path);
             }
         }
         s.hostIni = std::move(doc);

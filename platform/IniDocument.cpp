@@ -5,6 +5,9 @@
 
 #include <QFile>
 
+#include <iterator>
+#include <optional>
+
 namespace platform {
 
 namespace {
@@ -20,7 +23,34 @@ QString oneLine(const QString& text)
     return copy;
 }
 
+// A line's text: valid UTF-8 as UTF-8, anything else as Windows-1250;
+// without its line end and the blanks around it.
+QString lineText(const QByteArray& bytes)
+{
+    const QByteArray content =
+        QByteArray::fromRawData(bytes.constData(), bytes.size() - (bytes.endsWith('\r') ? 1 : 0));
+    return (isValidUtf8(content) ? QString::fromUtf8(content) : fromWindows1250(content)).trimmed();
+}
+
 } // namespace
+
+QString IniDocument::keyOf(const Line& line)
+{
+    if (!line.bytes.isNull()) {
+        const QString text = lineText(line.bytes);
+        return text.left(text.indexOf(QLatin1Char('='))).trimmed();
+    }
+    return line.key;
+}
+
+QString IniDocument::valueOf(const Line& line)
+{
+    if (!line.bytes.isNull()) {
+        const QString text = lineText(line.bytes);
+        return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+    }
+    return line.value;
+}
 
 QString IniDocument::lookupName(const QString& name)
 {
@@ -29,10 +59,7 @@ QString IniDocument::lookupName(const QString& name)
 
 bool IniDocument::load(const QString& hostPath)
 {
-    m_preamble.clear();
-    m_sections.clear();
-    m_sectionIndex.clear();
-    m_byteOrderMark = false;
+    parse({});
     QFile file(hostPath);
     if (!file.exists()) {
         return true;
@@ -40,44 +67,60 @@ bool IniDocument::load(const QString& hostPath)
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    parse(file.readAll());
-    return true;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    return parse(bytes);
 }
 
-void IniDocument::parse(const QByteArray& bytes)
+bool IniDocument::parse(const QByteArray& bytes)
 {
     m_preamble.clear();
     m_sections.clear();
     m_sectionIndex.clear();
-    m_byteOrderMark = bytes.startsWith("\xEF\xBB\xBF");
-    const QByteArrayView data = QByteArrayView(bytes).sliced(m_byteOrderMark ? 3 : 0);
+    m_source.clear();
+    m_undecodable = false;
+    bool converted = false;
+    const std::optional<QByteArray> text = textFileBytes(bytes, &converted);
+    if (!text) {
+        m_undecodable = true;
+        m_byteOrderMark = false;
+        return false;
+    }
+    m_source = *text;
+    m_byteOrderMark = !converted && m_source.startsWith("\xEF\xBB\xBF");
+    const qsizetype begin = m_byteOrderMark ? 3 : 0;
+    const char* data = m_source.constData();
+    const qsizetype size = m_source.size();
     Section* current = nullptr;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0) {
-            end = data.size();
+    qsizetype start = begin;
+    while (start < size) {
+        // A line ends at LF, or at a CR that no LF follows (old Mac files):
+        // the CR stays with the line, as the one of a CR LF does.
+        qsizetype end = start;
+        while (end < size && data[end] != '\n' && !(data[end] == '\r' && (end + 1 == size || data[end + 1] != '\n'))) {
+            ++end;
         }
+        const qsizetype lineEnd = end < size && data[end] == '\r' ? end + 1 : end;
         // Never null, even for an empty line: a null line is one to be written anew.
-        QByteArray lineBytes = data.sliced(start, end - start).toByteArray();
-        if (lineBytes.isNull()) {
-            lineBytes = QByteArray("");
-        }
+        const QByteArray lineBytes =
+            lineEnd > start ? QByteArray::fromRawData(data + start, lineEnd - start) : QByteArray("");
         start = end + 1;
-        QByteArray content = lineBytes;
-        if (content.endsWith('\r')) {
-            content.chop(1);
-        }
-        const QString trimmed =
-            (isValidUtf8(content) ? QString::fromUtf8(content) : fromWindows1250(content)).trimmed();
+        const QString trimmed = lineText(lineBytes);
         std::vector<Line>& target = current ? current->lines : m_preamble;
         if (trimmed.startsWith(QLatin1Char('['))) {
+            closeSection();
             const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
             const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
             const auto first = m_sectionIndex.constFind(lookupName(name));
             if (first != m_sectionIndex.constEnd()) {
                 m_sections[first.value()].repeats.push_back(m_sections.size());
-                m_sections.push_back({name.trimmed(), {}, {}, lineBytes, true, {}});
+                Section repeat;
+                repeat.name = name.trimmed();
+                repeat.header = lineBytes;
+                repeat.repeat = true;
+                m_sections.push_back(std::move(repeat));
                 current = &m_sections.back();
             } else {
                 current = &addSection(name);
@@ -87,22 +130,39 @@ void IniDocument::parse(const QByteArray& bytes)
         }
         const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || eq <= 0 || !current) {
-            target.push_back({{}, {}, lineBytes});
+            target.push_back({{}, {}, lineBytes, false});
             continue;
         }
         const QString key = trimmed.left(eq).trimmed();
-        const QString value = trimmed.mid(eq + 1).trimmed();
         // The first of two equal keys is the one a read finds; the second is
         // kept as it stands.
         const QString folded = key.toCaseFolded();
         if (current->keyIndex.contains(folded) ||
             (current->repeat && findLine(*findSection(current->name), key) != nullptr)) {
-            target.push_back({{}, {}, lineBytes});
+            target.push_back({{}, {}, lineBytes, false});
             continue;
         }
         current->keyIndex.insert(folded, target.size());
-        target.push_back({key, value, lineBytes});
+        target.push_back({{}, {}, lineBytes, true});
     }
+    closeSection();
+    return true;
+}
+
+void IniDocument::closeSection()
+{
+    if (m_sections.empty()) {
+        return;
+    }
+    Section& last = m_sections.back();
+    std::vector<Line>& lines = last.lines;
+    size_t keep = lines.size();
+    while (keep > 0 && !lines[keep - 1].isValue && lines[keep - 1].bytes.trimmed().isEmpty()) {
+        --keep;
+    }
+    last.gap.insert(last.gap.begin(), std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(keep)),
+                    std::make_move_iterator(lines.end()));
+    lines.resize(keep);
 }
 
 QByteArray IniDocument::serialize() const
@@ -127,6 +187,9 @@ QByteArray IniDocument::serialize() const
         for (const Line& line : section.lines) {
             put(line.bytes, line.key + QLatin1Char('=') + line.value);
         }
+        for (const Line& line : section.gap) {
+            put(line.bytes, {});
+        }
     }
     return out;
 }
@@ -150,7 +213,9 @@ const IniDocument::Section* IniDocument::findSection(const QString& name) const
 IniDocument::Section& IniDocument::addSection(const QString& name)
 {
     m_sectionIndex.insert(lookupName(name), m_sections.size());
-    m_sections.push_back({oneLine(name).trimmed(), {}, {}, {}, false, {}});
+    Section section;
+    section.name = oneLine(name).trimmed();
+    m_sections.push_back(std::move(section));
     return m_sections.back();
 }
 
@@ -177,9 +242,10 @@ const IniDocument::Line* IniDocument::findLine(const Section& section, const QSt
 void IniDocument::reindex(Section& section)
 {
     section.keyIndex.clear();
+    section.keyIndex.reserve(qsizetype(section.lines.size()));
     for (size_t i = 0; i < section.lines.size(); ++i) {
-        if (!section.lines[i].key.isEmpty()) {
-            section.keyIndex.insert(section.lines[i].key.toCaseFolded(), i);
+        if (section.lines[i].isValue) {
+            section.keyIndex.insert(keyOf(section.lines[i]).toCaseFolded(), i);
         }
     }
 }
@@ -199,7 +265,7 @@ QString IniDocument::value(const QString& section, const QString& key, const QSt
 {
     const Section* s = findSection(section);
     const Line* line = s ? findLine(*s, key) : nullptr;
-    return line ? line->value : defaultValue;
+    return line ? valueOf(*line) : defaultValue;
 }
 
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
@@ -213,25 +279,72 @@ void IniDocument::setValue(const QString& section, const QString& key, const QSt
         s = &addSection(section);
     }
     const QString v = oneLine(value).trimmed();
-    const QString folded = k.toCaseFolded();
     if (Line* line = findLine(*s, k)) {
-        if (line->value != v) {
+        if (valueOf(*line) != v) {
+            line->key = keyOf(*line);
             line->value = v;
             line->bytes = QByteArray();
         }
         return;
     }
     // A new key goes after the section's last value or comment, before the
-    // blank lines that set off the next section.
-    size_t at = s->lines.size();
-    while (at > 0 && s->lines[at - 1].key.isEmpty() && s->lines[at - 1].bytes.trimmed().isEmpty()) {
-        --at;
+    // blank lines that set off the next section (its gap).
+    s->keyIndex.insert(k.toCaseFolded(), s->lines.size());
+    s->lines.push_back({k, v, {}, true});
+}
+
+void IniDocument::setValues(const QString& section, const std::vector<std::pair<QString, QString>>& values)
+{
+    if (values.empty()) {
+        return;
     }
-    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), {k, v, {}});
-    if (at + 1 == s->lines.size()) {
-        s->keyIndex.insert(folded, at);
-    } else {
-        reindex(*s);
+    Section* s = findSection(section);
+    if (!s) {
+        s = &addSection(section);
+    }
+    s->keyIndex.reserve(s->keyIndex.size() + qsizetype(values.size()));
+    s->lines.reserve(s->lines.size() + values.size());
+    for (const auto& [key, value] : values) {
+        const QString k = oneLine(key).trimmed();
+        const QString folded = k.toCaseFolded();
+        if (k.isEmpty()) {
+            continue;
+        }
+        // Only a key the section holds already needs the full lookup.
+        if (s->keyIndex.contains(folded) || !s->repeats.empty()) {
+            setValue(section, key, value);
+            s = findSection(section);
+            continue;
+        }
+        s->keyIndex.insert(folded, s->lines.size());
+        s->lines.push_back({k, oneLine(value).trimmed(), {}, true});
+    }
+}
+
+void IniDocument::forEachValue(const QString& section,
+                               const std::function<void(const QString&, const QString&)>& f) const
+{
+    const Section* s = findSection(section);
+    if (!s) {
+        return;
+    }
+    const auto visit = [&f](const Section& block) {
+        for (const Line& line : block.lines) {
+            if (!line.isValue) {
+                continue;
+            }
+            if (line.bytes.isNull()) {
+                f(line.key, line.value);
+                continue;
+            }
+            const QString text = lineText(line.bytes);
+            const qsizetype eq = text.indexOf(QLatin1Char('='));
+            f(text.left(eq).trimmed(), text.mid(eq + 1).trimmed());
+        }
+    };
+    visit(*s);
+    for (const size_t repeat : s->repeats) {
+        visit(m_sections[repeat]);
     }
 }
 
@@ -243,9 +356,27 @@ void IniDocument::removeKey(const QString& section, const QString& key)
     }
     const QString k = lookupName(key);
     const auto remove = [&k](Section& block) {
-        std::erase_if(block.lines,
-                      [&](const Line& line) { return !line.key.isEmpty() && line.key.toCaseFolded() == k; });
+        std::erase_if(block.lines, [&](const Line& line) { return line.isValue && keyOf(line).toCaseFolded() == k; });
         reindex(block);
+    };
+    remove(*s);
+    for (const size_t repeat : s->repeats) {
+        remove(m_sections[repeat]);
+    }
+}
+
+void IniDocument::removeKeysIf(const QString& section, const std::function<bool(const QString&)>& matches)
+{
+    Section* s = findSection(section);
+    if (!s) {
+        return;
+    }
+    const auto remove = [&matches](Section& block) {
+        const size_t before = block.lines.size();
+        std::erase_if(block.lines, [&](const Line& line) { return line.isValue && matches(keyOf(line)); });
+        if (block.lines.size() != before) {
+            reindex(block);
+        }
     };
     remove(*s);
     for (const size_t repeat : s->repeats) {
@@ -298,8 +429,8 @@ QStringList IniDocument::keys(const QString& section) const
     }
     const auto add = [&names](const Section& block) {
         for (const Line& line : block.lines) {
-            if (!line.key.isEmpty()) {
-                names << line.key;
+            if (line.isValue) {
+                names << keyOf(line);
             }
         }
     };

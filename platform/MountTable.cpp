@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -121,11 +126,47 @@ QList<MountEntry> parseMountTable(const QByteArray& text)
 
 namespace {
 
+// More than any real mount table holds (a line is about 100 bytes).
+constexpr qsizetype kMountTableCap = 16 << 20;
+
+// The file's first kMountTableCap bytes, cut after its last whole line when
+// it is longer. /proc files report size 0, so it is read until its end or
+// the cap, never by size; a file that never ends (/dev/zero) stops at the
+// cap, and one that blocks (a FIFO) is not read at all.
+QByteArray readCapped(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return {};
+    }
+    struct stat st
+    {};
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+        bytes.resize(kMountTableCap + 1);
+        qsizetype filled = 0;
+        while (filled < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            filled += got;
+        }
+        bytes.truncate(filled);
+        if (filled > kMountTableCap) {
+            bytes.truncate(bytes.lastIndexOf('\n', kMountTableCap - 1) + 1);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 QList<MountEntry> readMountFile(const QString& path)
 {
-    QFile file(path);
-    // /proc files report size 0: read until the end rather than by size.
-    return file.open(QIODevice::ReadOnly) ? parseMountTable(file.readAll()) : QList<MountEntry>{};
+    return parseMountTable(readCapped(path));
 }
 
 QString configuredMountTable()

@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "platform/IniDocument.h"
+#include "platform/KeptFiles.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
@@ -386,6 +387,18 @@ public:
         m_path = Host::prefix() + QStringLiteral("/registry.ini");
         if (QFileInfo::exists(m_path)) {
             m_loaded = m_doc.load(m_path);
+            if (m_doc.undecodable()) {
+                // A store that is no text is kept for the user, never written over.
+                const QString kept = keepUnreadableFile(m_path);
+                if (!kept.isEmpty()) {
+                    reportSettingsProblem(
+                        QStringLiteral("Soubor %1 nelze přečíst (není to text). Byl uschován jako %2 a nahrazen "
+                                       "výchozím obsahem.")
+                            .arg(m_path, kept));
+                    addDefaults();
+                    m_loaded = m_doc.save(m_path);
+                }
+            }
         } else {
             addDefaults();
             m_loaded = m_doc.save(m_path);

@@ -1,7 +1,9 @@
 #include "platform/TextCodec.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <iconv.h>
 #include <mutex>
@@ -116,6 +118,73 @@ QByteArray toWindows1250(const QString& text)
         bytes.append(it == table.fromUnicode.constEnd() ? '?' : it.value());
     }
     return bytes;
+}
+
+namespace {
+
+// UTF-16 without a byte-order mark: text in the Latin range has a zero byte
+// in every pair, on the same side. Only the start is looked at.
+std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray& bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    const qsizetype pairs = std::min<qsizetype>(bytes.size() / 2, 512);
+    qsizetype zeroLow = 0;
+    qsizetype zeroHigh = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const char first = bytes.at(2 * i);
+        const char second = bytes.at(2 * i + 1);
+        zeroHigh += (second == 0 && first != 0) ? 1 : 0;
+        zeroLow += (first == 0 && second != 0) ? 1 : 0;
+    }
+    if (zeroHigh * 10 >= pairs * 9 && zeroLow == 0) {
+        return QStringDecoder::Utf16LE;
+    }
+    if (zeroLow * 10 >= pairs * 9 && zeroHigh == 0) {
+        return QStringDecoder::Utf16BE;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> textFileBytes(const QByteArray& bytes, bool* converted)
+{
+    if (converted) {
+        *converted = false;
+    }
+    std::optional<QStringDecoder::Encoding> encoding;
+    qsizetype mark = 0;
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4))) {
+        encoding = QStringDecoder::Utf32LE;
+        mark = 4;
+    } else if (bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4))) {
+        encoding = QStringDecoder::Utf32BE;
+        mark = 4;
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        encoding = QStringDecoder::Utf16LE;
+        mark = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringDecoder::Utf16BE;
+        mark = 2;
+    } else if (!bytes.contains('\0')) {
+        return bytes;
+    } else {
+        encoding = unmarkedUtf16(bytes);
+        if (!encoding) {
+            return std::nullopt;
+        }
+    }
+    QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes).sliced(mark));
+    if (text.contains(QChar(0))) {
+        return std::nullopt;
+    }
+    if (converted) {
+        *converted = true;
+    }
+    return text.toUtf8();
 }
 
 } // namespace platform

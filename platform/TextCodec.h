@@ -7,12 +7,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 bool isValidUtf8(const QByteArray& bytes);
 QString fromWindows1250(const QByteArray& bytes);
 // Characters that Windows-1250 cannot hold become "?".
 QByteArray toWindows1250(const QString& text);
+
+// The bytes of a text file in the form its line reader takes: a file in
+// UTF-16 or UTF-32 with its byte-order mark, or in UTF-16 without one (told
+// by its zero bytes), is converted to UTF-8 and converted is set; any other
+// file is returned as it is. nullopt when the bytes are no text: zero bytes
+// that none of those encodings explains.
+std::optional<QByteArray> textFileBytes(const QByteArray& bytes, bool* converted = nullptr);
 
 // The ANSI code page (UTF-8 here).
 inline QString fromAnsi(const QByteArray& bytes)

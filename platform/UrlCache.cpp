@@ -201,11 +201,18 @@ QByteArray serializeStore(const std::vector<QByteArray>& lines, const std::vecto
             out += '\n';
         }
     };
+    // The blank lines that set a removed entry off from the next go with it,
+    // so deleting many entries leaves no run of empty lines behind.
+    const auto blank = [&lines](size_t line) { return lines[line].trimmed().isEmpty(); };
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         copyUpTo(e.firstLine);
         if (removed[i]) {
             next = e.endLine;
+            const size_t limit = i + 1 < entries.size() ? entries[i + 1].firstLine : lines.size();
+            while (next < limit && blank(next)) {
+                ++next;
+            }
             continue;
         }
         if (!e.lockChanged) {
@@ -221,7 +228,7 @@ QByteArray serializeStore(const std::vector<QByteArray>& lines, const std::vecto
     return out;
 }
 
-void removeLocalFile(const QString& localFile);
+void removeLocalFiles(const QStringList& localFiles);
 
 class Store
 {
@@ -298,9 +305,7 @@ public:
             return false;
         }
         setLines(splitLines(bytes));
-        for (const QString& file : files) {
-            removeLocalFile(file);
-        }
+        removeLocalFiles(files);
         return true;
     }
 
@@ -362,19 +367,30 @@ bool deliver(const Entry& e, UrlCacheEntryInfo* entry, quint32& bufferSize)
     return true;
 }
 
-// The cached copy of a deleted entry goes with it, when it is one of the
-// cache's own files: inside the cache (or cookies) folder by its resolved
-// location, never through a link out of it.
-void removeLocalFile(const QString& localFile)
+// The cached copies of deleted entries go with them, when they are the
+// cache's own files: inside the cache (or cookies) folder by their resolved
+// location, never through a link out of it. Each folder is resolved once.
+void removeLocalFiles(const QStringList& localFiles)
 {
-    if (localFile.isEmpty() || toHostBytes(localFile).isEmpty()) {
-        return;
+    QStringList left;
+    for (const QString& file : localFiles) {
+        if (!file.isEmpty() && !toHostBytes(file).isEmpty()) {
+            left << file;
+        }
     }
     for (const QString& folderName : {QStringLiteral("InternetCache"), QStringLiteral("Cookies")}) {
         const QString folder = namedFolder(folderName);
-        if (!folder.isEmpty() && deleteFileInside(folder, localFile)) {
-            return;
+        if (folder.isEmpty() || left.isEmpty()) {
+            continue;
         }
+        const QList<bool> removed = deleteFilesInside(folder, left);
+        QStringList still;
+        for (qsizetype i = 0; i < left.size(); ++i) {
+            if (!removed.at(i)) {
+                still << left.at(i);
+            }
+        }
+        left = std::move(still);
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -42,6 +44,12 @@ size_t writeBody(char* ptr, size_t size, size_t count, void* userData)
 
 constexpr int kMaxRedirects = 5;
 
+// The progress callback: a non-zero answer ends the transfer.
+int cancelled(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 int defaultPort(const QString& scheme)
 {
     return scheme == QLatin1String("https") ? 443 : 80;
@@ -57,8 +65,8 @@ struct EasyDeleter
 int internetTimeoutMs()
 {
     bool ok = false;
-    const int value = Host::value(QStringLiteral("Host"), QStringLiteral("InternetTimeout")).toInt(&ok);
-    return ok && value > 0 ? value : 10000;
+    const qint64 value = Host::value(QStringLiteral("Host"), QStringLiteral("InternetTimeout")).toLongLong(&ok);
+    return ok && value > 0 ? int(std::min<qint64>(value, kMaxInternetTimeoutMs)) : 10000;
 }
 
 bool internetReadUrl(const QString& url, const InternetReadOptions& options, QByteArray& data)
@@ -79,7 +87,10 @@ bool internetReadUrl(const QString& url, const InternetReadOptions& options, QBy
     CURL* h = easy.get();
     const QByteArray urlBytes = url.toUtf8();
     const QByteArray agent = options.userAgent.toUtf8();
-    const long timeout = options.timeoutMs > 0 ? options.timeoutMs : internetTimeoutMs();
+    const int timeout =
+        std::min(options.timeoutMs > 0 ? options.timeoutMs : internetTimeoutMs(), kMaxInternetTimeoutMs);
+    // One deadline for the whole read: each redirect gets what is left of it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
     Sink sink{&data, options.maxBytes, false};
 
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -87,9 +98,12 @@ bool internetReadUrl(const QString& url, const InternetReadOptions& options, QBy
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    if (options.cancel) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &cancelled);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(options.cancel));
+    }
     if (!agent.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData());
     }
@@ -101,6 +115,13 @@ bool internetReadUrl(const QString& url, const InternetReadOptions& options, QBy
     for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
         data.clear();
         sink.full = false;
+        const long left = long(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
+        if (left <= 0 || (options.cancel && options.cancel->load())) {
+            break;
+        }
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, left);
         curl_easy_setopt(h, CURLOPT_URL, current.constData());
         const CURLcode result = curl_easy_perform(h);
         if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.full)) {

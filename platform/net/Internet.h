@@ -8,14 +8,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 namespace platform {
 
 struct InternetReadOptions
 {
     QString userAgent;
     qsizetype maxBytes = 0; // read until this many bytes or the end of the data
-    int timeoutMs = -1;     // the whole transfer; -1: internetTimeoutMs()
+    // One deadline for the whole read, every redirect included; -1:
+    // internetTimeoutMs(). At most kMaxInternetTimeoutMs.
+    int timeoutMs = -1;
+    // Set (from another thread) to end the read at once, as a failure.
+    const std::atomic<bool>* cancel = nullptr;
 };
+
+inline constexpr int kMaxInternetTimeoutMs = 60000;
 
 // Fetches the address and returns its first maxBytes bytes, or fewer when the
 // data ends before. Up to five redirects are followed while they stay on the
@@ -25,7 +33,8 @@ struct InternetReadOptions
 // time-out. An empty body is a success with no data.
 bool internetReadUrl(const QString& url, const InternetReadOptions& options, QByteArray& data);
 
-// host.ini [Host] InternetTimeout in milliseconds, default 10000.
+// host.ini [Host] InternetTimeout in milliseconds, default 10000; a larger
+// value is taken as kMaxInternetTimeoutMs, one that is not above 0 as the default.
 int internetTimeoutMs();
 
 } // namespace platform

@@ -287,3 +287,56 @@ TEST_F(SettingsWindowTest, ChangedInTheWindowAndInForceAfterARestart)
 }
 
 } // namespace
+
+namespace {
+
+// Two copies of the program on one prefix (one instance is not enforced): the
+// second changes settings and presses OK; the first, started before, opens its
+// settings window and presses OK without a change. The second's settings stay.
+TEST_F(SettingsWindowTest, AnOkWithoutChangesKeepsWhatAnotherCopySaved)
+{
+    const QStringList strokes = planSettingsStrokes();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(x.start());
+
+    launchProgram();
+    const QString first = mainXWindow();
+    ASSERT_FALSE(first.isEmpty());
+    launchProgram();
+    QString second;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList windows =
+                QString::fromLatin1(x.tool("xdotool", {"search", "--onlyvisible", "--name", "^Quorvelle$"}))
+                    .split('\n', Qt::SkipEmptyParts);
+            for (const QString& window : windows) {
+                if (window != first) {
+                    second = window;
+                }
+            }
+            return !second.isEmpty();
+        },
+        20000));
+
+    x.keys(second, {"F4"});
+    const QString settings = x.waitForWindow("Možnosti");
+    ASSERT_FALSE(settings.isEmpty());
+    x.keys(settings, strokes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenProgramIni("tamberly.ini")->ValueExists("Config", "Show Tamber in"); },
+                                10000));
+    ASSERT_TRUE(x.waitForWindowGone("Možnosti"));
+
+    x.keys(first, {"F4"});
+    const QString unchanged = x.waitForWindow("Možnosti");
+    ASSERT_FALSE(unchanged.isEmpty());
+    x.keys(unchanged, {"Return"});
+    ASSERT_TRUE(x.waitForWindowGone("Možnosti")) << "OK closed the first copy's settings window";
+
+    const auto ini = OpenProgramIni("tamberly.ini");
+    EXPECT_EQ(ini->ReadInteger("Config", "Auto Refresh Interval", 0), 2);
+    EXPECT_EQ(ini->ReadInteger("Config", "Show Tamber in", 0), 1);
+    EXPECT_TRUE(ini->ReadBool("Config", "Confirm close", false));
+    EXPECT_TRUE(ini->ReadBool("Config", "Close minimizes", false));
+}
+
+} // namespace

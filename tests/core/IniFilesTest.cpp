@@ -1,5 +1,7 @@
 #include "core/IniFiles.h"
 
+#include "core/Settings.h"
+#include "platform/KeptFiles.h"
 #include "platform/TextCodec.h"
 #include "tests/support/TestEnv.h"
 
@@ -204,4 +206,177 @@ TEST(IniFile, OpenProgramIniAndOpenIniAt)
     OpenIniAt("mossbrin.ini")->WriteBool("DiskCleaner", "Delete to recycle bin", true);
     EXPECT_TRUE(env.readFile("C:\\WINDOWS\\mossbrin.ini").contains("Delete to recycle bin=1"));
     EXPECT_TRUE(OpenIniAt("C:\\WINDOWS\\mossbrin.ini")->ReadBool("DiskCleaner", "Delete to recycle bin", false));
+}
+
+TEST(IniFile, TwoCopiesOfTheSettingsKeepEachOthersChanges)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    writeAll(path, "[Config]\r\nAuto Refresh Interval=90\r\nConfirm close=0\r\n");
+    // Both copies read the file before either saves.
+    Settings first;
+    Settings second;
+    first.load(TIniFile(path));
+    second.load(TIniFile(path));
+
+    first.setNumber(Setting::AutoRefreshInterval, 30);
+    {
+        TIniFile ini(path);
+        first.save(ini);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    // The second copy saves without having changed that key: the first's stays.
+    second.setFlag(Setting::ConfirmClose, true);
+    {
+        TIniFile ini(path);
+        second.save(ini);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Config", "Auto Refresh Interval", 0), 30);
+    EXPECT_TRUE(ini.ReadBool("Config", "Confirm close", false));
+    // A key the file lacked is written with its value.
+    EXPECT_TRUE(ini.ValueExists("View", "SystrayQuickInfo"));
+
+    // A change the second copy makes to the same key later wins.
+    second.setNumber(Setting::AutoRefreshInterval, 45);
+    {
+        TIniFile again(path);
+        second.save(again);
+        ASSERT_TRUE(again.UpdateFile());
+    }
+    EXPECT_EQ(TIniFile(path).ReadInteger("Config", "Auto Refresh Interval", 0), 45);
+}
+
+TEST(IniFile, AListIsRewrittenOnlyWhenItChangedAndKeepsUnknownKeys)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("vostrelly.ini");
+    const QByteArray text = "[Paths]\r\nDir0=C:\\A\\\r\nDir0_checked=1\r\nDir2=C:\\C\\\r\nDir1_checkd=1\r\n"
+                            "Note=mine\r\n";
+    writeAll(path, text);
+    const NumberedList list{"Dir", {"", "_checked"}};
+    IniBaseline baseline;
+    QList<QStringList> rows;
+    {
+        TIniFile ini(path);
+        ini.Track(baseline);
+        for (const TIniFile::ListEntry& entry : ini.ReadList("Paths", list)) {
+            rows.append(entry.values);
+        }
+        // Read past the gap at 1, up to the highest index; a missing field is null.
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[1].at(0), "C:\\C\\");
+        EXPECT_TRUE(rows[1].at(1).isNull());
+        rows[1][1] = "0";
+        ini.RememberList("Paths", list, rows);
+    }
+    {
+        TIniFile ini(path);
+        ini.Track(baseline);
+        ini.WriteList("Paths", list, rows);
+        ini.WriteString("Other", "Key", "1");
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_TRUE(readAll(path).startsWith(text)) << "an unchanged list is not rewritten";
+
+    rows.append(QStringList{"C:\\D\\", "1"});
+    {
+        TIniFile ini(path);
+        ini.Track(baseline);
+        ini.WriteList("Paths", list, rows);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadSection("Paths"), QStringList({"Dir1_checkd", "Note", "Dir0", "Dir0_checked", "Dir1",
+                                                     "Dir1_checked", "Dir2", "Dir2_checked"}));
+    EXPECT_EQ(ini.ReadString("Paths", "Dir2", {}), "C:\\D\\");
+    EXPECT_EQ(ini.ReadString("Paths", "Note", {}), "mine");
+}
+
+TEST(IniFile, ReadsUtf16AndCarriageReturnFilesAndSavesThemAsUtf8)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    const QString text = QStringLiteral("[Config]\r\nConfirm close=1\r\nText=Příliš žluťoučký\r\n");
+    QByteArray utf16le("\xFF\xFE");
+    QByteArray utf16be("\xFE\xFF");
+    for (const QChar c : text) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool writtenInUtf8 = true; // lines nothing changed keep their bytes
+    } cases[] = {
+        {"UTF-16 LE with its mark", utf16le},
+        {"UTF-16 BE with its mark", utf16be},
+        {"UTF-16 LE without a mark", utf16le.mid(2)},
+        {"CR only", text.toUtf8().replace("\r\n", "\r")},
+        {"CR only, Windows-1250", platform::toWindows1250(text).replace("\r\n", "\r"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path, c.bytes);
+        {
+            TIniFile ini(path);
+            EXPECT_TRUE(ini.ReadBool("Config", "Confirm close", false));
+            EXPECT_EQ(ini.ReadString("Config", "Text", {}), "Příliš žluťoučký");
+            ini.WriteInteger("Config", "Auto Refresh Interval", 30);
+            ASSERT_TRUE(ini.UpdateFile());
+        }
+        const QByteArray saved = readAll(path);
+        EXPECT_FALSE(saved.contains('\0')) << "no mix of encodings";
+        EXPECT_EQ(platform::isValidUtf8(saved), c.writtenInUtf8);
+        EXPECT_FALSE(saved.contains("\r[")) << "every line ends in CR LF";
+        EXPECT_TRUE(saved.contains("Confirm close=1\r\n"));
+        EXPECT_TRUE(saved.contains("Auto Refresh Interval=30\r\n"));
+        EXPECT_FALSE(QFile::exists(path + ".bad"));
+    }
+}
+
+TEST(IniFile, AFileThatIsNoTextIsKeptAsideAndSaid)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    const QByteArray binary("\x7F"
+                            "ELF\x02\x01\x00\x00[Config]\x00\x01Confirm close=1",
+                            30);
+    writeAll(path, binary);
+    platform::takeSettingsProblems();
+    {
+        TIniFile ini(path);
+        EXPECT_FALSE(ini.ReadBool("Config", "Confirm close", false)) << "nothing is read from it";
+        ini.WriteBool("Config", "Close minimizes", true);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(readAll(path + ".bad"), binary) << "kept byte for byte";
+    EXPECT_EQ(readAll(path), "[Config]\r\nClose minimizes=1\r\n");
+    const QStringList problems = platform::takeSettingsProblems();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(path + ".bad")) << problems[0].toStdString();
+}
+
+TEST(KeptFiles, TheNewestFewAreKeptAndNoneIsOverwritten)
+{
+    testsupport::TestEnv env;
+    const QString path = env.root() + "/host.ini";
+    writeAll(path + ".bad", "oldest");
+    writeAll(path + ".bad.999", "older");
+    writeAll(path + ".bad.1000", "newer");
+    for (int n = 0; n < 5; ++n) {
+        writeAll(path, QByteArray("broken ") + QByteArray::number(n));
+        const QString kept = platform::keepUnreadableFile(path);
+        EXPECT_EQ(kept, path + QStringLiteral(".bad.%1").arg(1001 + n));
+        EXPECT_EQ(readAll(kept), QByteArray("broken ") + QByteArray::number(n));
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_FALSE(QFile::exists(path + ".bad.1000")) << "only the newest five stay";
+    EXPECT_FALSE(QFile::exists(path + ".bad"));
+    EXPECT_FALSE(QFile::exists(path + ".bad.999"));
+    EXPECT_EQ(QDir(env.root()).entryList({"host.ini.bad*"}).size(), 5);
 }

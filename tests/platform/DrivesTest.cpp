@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,18 @@ TEST(DriveTypes, MountClassification)
     EXPECT_EQ(mountHolding(parsed, "/media/my cd/x")->device, "/dev/sr0");
     EXPECT_EQ(mountHolding(parsed, "/media/other")->device, "/dev/sdb1");
     EXPECT_EQ(mountHolding(parsed, "/mediax")->device, "/dev/sda1");
+}
+
+TEST(MountScan, AnEndlessMountTableIsReadWithACap)
+{
+    testsupport::TestEnv env;
+    env.setHostValue("Host", "MountTable", "/dev/zero");
+    // Nothing of it is a mount; the host's own table still is.
+    const QList<MountEntry> configured = currentMounts();
+    EXPECT_TRUE(configured.isEmpty());
+    const QList<MountEntry> now = mountsNow();
+    EXPECT_FALSE(now.isEmpty());
+    EXPECT_TRUE(std::any_of(now.cbegin(), now.cend(), [](const MountEntry& m) { return m.mountPoint == "/"; }));
 }
 
 TEST(MountScan, AddsRealMountsWithStableLetters)

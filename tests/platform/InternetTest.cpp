@@ -106,4 +106,45 @@ TEST(InternetTest, ASilentServerEndsAtTheTimeout)
     EXPECT_EQ(server.requestedPaths(), QStringList{"/version.txt"});
 }
 
+TEST(InternetTest, OneDeadlineCoversEveryRedirect)
+{
+    testsupport::TestEnv env;
+    testsupport::LocalHttpServer server;
+    // Six hops, each answered after 40 % of the time-out: a time-out per hop
+    // would reach the version; one deadline for the whole read gives up
+    // within the third hop.
+    for (int hop = 0; hop < 5; ++hop) {
+        server.setRedirect(QStringLiteral("/r%1").arg(hop), QStringLiteral("/r%1").arg(hop + 1).toLatin1());
+    }
+    server.setRedirect("/r5", "/version.txt");
+    server.setResponse("/version.txt", "v6.1.0.0");
+    server.setAnswerDelay(400);
+    QByteArray data;
+    EXPECT_FALSE(internetReadUrl(server.base() + "/r0", {"quorvelle", 32, 1000}, data));
+    EXPECT_LE(server.requestedPaths().size(), 3) << server.requestedPaths().join(' ').toStdString();
+    EXPECT_FALSE(server.requestedPaths().contains("/version.txt"));
+}
+
+TEST(InternetTest, TheTimeoutOfHostIniIsClamped)
+{
+    testsupport::TestEnv env;
+    const struct
+    {
+        const char* value;
+        int ms;
+    } cases[] = {
+        {"2147483647", kMaxInternetTimeoutMs},
+        {"99999999999", kMaxInternetTimeoutMs},
+        {"5000", 5000},
+        {"0", 10000},
+        {"-5", 10000},
+        {"soon", 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        env.setHostValue("Host", "InternetTimeout", c.value);
+        EXPECT_EQ(internetTimeoutMs(), c.ms);
+    }
+}
+
 } // namespace

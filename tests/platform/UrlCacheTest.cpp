@@ -81,6 +81,25 @@ TEST_F(UrlCacheTest, AnEntryNeedsABufferOfItsSize)
     findCloseUrlCache(cookies);
 }
 
+TEST_F(UrlCacheTest, DeletedEntriesTakeTheirBlankLinesAlong)
+{
+    seed("; the cache\r\n\r\n[1]\r\nUrl=http://a/\r\n\r\n[2]\r\nUrl=http://b/\r\n\r\n\r\n; kept\r\n[3]\r\n"
+         "Url=http://c/\r\n\r\n[4]\r\nUrl=http://d/\r\n");
+    quint32 size = 0;
+    const UrlCacheFindHandle walk = findFirstUrlCacheEntry({}, nullptr, size);
+    EXPECT_EQ(walk, 0);
+    // Deleted inside a walk of the cache, as the windows do: saved once at its end.
+    UrlCacheEntryInfo info;
+    size = 4096;
+    const UrlCacheFindHandle handle = findFirstUrlCacheEntry({}, &info, size);
+    ASSERT_NE(handle, 0);
+    for (const char* url : {"http://a/", "http://b/", "http://d/"}) {
+        EXPECT_TRUE(deleteUrlCacheEntry(url)) << url;
+    }
+    ASSERT_TRUE(findCloseUrlCache(handle));
+    EXPECT_EQ(store(), "; the cache\r\n\r\n; kept\r\n[3]\r\nUrl=http://c/\r\n\r\n");
+}
+
 TEST_F(UrlCacheTest, AnEmptyOrMissingStoreHasNoEntries)
 {
     quint32 size = 0;

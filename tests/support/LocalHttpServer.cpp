@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <condition_variable>
 #include <memory>
@@ -30,10 +31,18 @@ LocalHttpServer::LocalHttpServer()
                     }
                     const QByteArray reply = answer(*request);
                     request->clear();
-                    if (!reply.isEmpty()) {
+                    if (reply.isEmpty()) {
+                        return;
+                    }
+                    int delay = 0;
+                    {
+                        std::lock_guard lock(m_mutex);
+                        delay = m_delayMs;
+                    }
+                    QTimer::singleShot(delay, socket, [socket, reply] {
                         socket->write(reply);
                         socket->disconnectFromHost();
-                    }
+                    });
                 });
             }
         });
@@ -67,6 +76,12 @@ void LocalHttpServer::setResponse(const QString& path, const QByteArray& body, i
 {
     std::lock_guard lock(m_mutex);
     m_responses[path] = Response{body, status, {}};
+}
+
+void LocalHttpServer::setAnswerDelay(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_delayMs = ms;
 }
 
 void LocalHttpServer::setSilent(bool silent)

@@ -30,6 +30,8 @@ public:
     void setRedirect(const QString& path, const QByteArray& location);
     // Accepts connections and never answers them (for time-outs).
     void setSilent(bool silent);
+    // Holds every answer this long after its request came (a slow server).
+    void setAnswerDelay(int ms);
 
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:port"
@@ -52,6 +54,7 @@ private:
     QStringList m_paths;
     QString m_userAgent;
     bool m_silent = false;
+    int m_delayMs = 0;
     quint16 m_port = 0;
     std::unique_ptr<QThread> m_thread;
 };

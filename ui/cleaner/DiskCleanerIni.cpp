@@ -33,29 +33,88 @@ constexpr std::array<CategoryKey, 6> kCategoryKeys = {{
     {"Include FF", ciFF},
 }};
 
-QString key(const char* prefix, int index, const char* suffix = "")
+const NumberedList kSearchDirs{QStringLiteral("SearchDir"), {QString(), QStringLiteral("_checked")}};
+const NumberedList kCustomDirs{QStringLiteral("Inc"), {QString()}};
+const NumberedList kExcludedDirs{QStringLiteral("Excl"), {QString()}};
+const NumberedList kTrashGroupKeys{QStringLiteral("TrashGroup"),
+                                   {QStringLiteral("_title"), QStringLiteral("_color"), QStringLiteral("_selected"),
+                                    QStringLiteral("_include"), QStringLiteral("_exclude"),
+                                    QStringLiteral("_quicksearch")}};
+const NumberedList kTwinsGroupKeys{
+    QStringLiteral("TwinsGroup"),
+    {QStringLiteral("_title"), QStringLiteral("_selected"), QStringLiteral("_include"), QStringLiteral("_exclude")}};
+
+QString flagText(bool value)
 {
-    return QLatin1String(prefix) + QString::number(index) + QLatin1String(suffix);
+    return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// A numbered list: prefix + n from 0 up to the first missing entry.
-QStringList readList(const TIniFile& ini, const QString& section, const char* prefix)
+// A value of a list entry as the INI class reads it: a missing key or a
+// value that is no number gives the default.
+int number(const QString& value, int defaultValue)
 {
-    QStringList list;
-    for (int n = 0;; ++n) {
-        const QString value = ini.ReadString(section, key(prefix, n), kEmpty);
-        if (value == kEmpty) {
-            return list;
-        }
-        list.append(value);
-    }
+    return ParseIniInteger(value).value_or(defaultValue);
 }
 
-void writeList(TIniFile& ini, const QString& section, const char* prefix, const QStringList& list)
+// The entries of a list that hold a value: an entry whose deciding key holds
+// the end marker is no entry.
+std::vector<TIniFile::ListEntry> readEntries(const TIniFile& ini, const QString& section, const NumberedList& list)
 {
-    for (int n = 0; n < list.size(); ++n) {
-        ini.WriteString(section, key(prefix, n), list[n]);
+    std::vector<TIniFile::ListEntry> entries = ini.ReadList(section, list);
+    std::erase_if(entries, [](const TIniFile::ListEntry& e) { return e.values.at(0) == kEmpty; });
+    return entries;
+}
+
+QStringList readList(const TIniFile& ini, const QString& section, const NumberedList& list)
+{
+    QStringList values;
+    for (const TIniFile::ListEntry& entry : readEntries(ini, section, list)) {
+        values << entry.values.at(0);
     }
+    return values;
+}
+
+QList<QStringList> rowsOf(const QStringList& values)
+{
+    QList<QStringList> rows;
+    rows.reserve(values.size());
+    for (const QString& value : values) {
+        rows.append(QStringList{value});
+    }
+    return rows;
+}
+
+QList<QStringList> rowsOf(const QList<DiskCleanerPath>& paths)
+{
+    QList<QStringList> rows;
+    rows.reserve(paths.size());
+    for (const DiskCleanerPath& path : paths) {
+        rows.append({path.Path, flagText(path.Checked)});
+    }
+    return rows;
+}
+
+QList<QStringList> trashGroupRows(const TFileSearcher& cleaner)
+{
+    QList<QStringList> rows;
+    for (int n = 0; n < cleaner.GetGroupCount(); ++n) {
+        const TMaskItem* include = cleaner.GetIncludeGroup(n);
+        rows.append({include->Name, QString::number(static_cast<int>(include->Color)), flagText(include->Enabled),
+                     include->GetMasksText(), cleaner.GetExcludeGroup(n)->GetMasksText(),
+                     flagText(include->QuickSearch)});
+    }
+    return rows;
+}
+
+QList<QStringList> twinsGroupRows(const TFileSearcher& searcher)
+{
+    QList<QStringList> rows;
+    for (int n = 0; n < searcher.GetGroupCount(); ++n) {
+        const TMaskItem* include = searcher.GetIncludeGroup(n);
+        rows.append({include->Name, flagText(include->Enabled), include->GetMasksText(),
+                     searcher.GetExcludeGroup(n)->GetMasksText()});
+    }
+    return rows;
 }
 
 TColor readColor(const TIniFile& ini, const QString& section, const QString& ident, TColor defaultValue)
@@ -83,15 +142,14 @@ DiskCleanerSettings ReadDiskCleanerSettings(const TIniFile& ini)
     s.TempDirColor = readColor(ini, kMain, QStringLiteral("gidTempDir_color"), s.TempDirColor);
     s.CustomDirColor = readColor(ini, kMain, QStringLiteral("gidCustomDir_color"), s.CustomDirColor);
 
-    for (int n = 0;; ++n) {
-        const QString path = ini.ReadString(kPaths, key("SearchDir", n), kEmpty);
-        if (path == kEmpty) {
-            break;
-        }
-        s.SearchPaths.append({path, ini.ReadBool(kPaths, key("SearchDir", n, "_checked"), false)});
+    for (const TIniFile::ListEntry& entry : readEntries(ini, kPaths, kSearchDirs)) {
+        s.SearchPaths.append({entry.values.at(0), number(entry.values.at(1), 0) != 0});
     }
-    s.CustomDirs = readList(ini, kPaths, "Inc");
-    s.ExcludedFolders = readList(ini, kPaths, "Excl");
+    s.CustomDirs = readList(ini, kPaths, kCustomDirs);
+    s.ExcludedFolders = readList(ini, kPaths, kExcludedDirs);
+    ini.RememberList(kPaths, kSearchDirs, rowsOf(s.SearchPaths));
+    ini.RememberList(kPaths, kCustomDirs, rowsOf(s.CustomDirs));
+    ini.RememberList(kPaths, kExcludedDirs, rowsOf(s.ExcludedFolders));
 
     s.MaxFileSize = ini.ReadString(kBigFiles, QStringLiteral("MaxFileSize"), s.MaxFileSize);
     s.MaxFileSizeUnitIndex = ini.ReadInteger(kBigFiles, QStringLiteral("MaxFileSizeUnitIndex"), 2);
@@ -129,13 +187,9 @@ void WriteDiskCleanerSettings(TIniFile& ini, const DiskCleanerSettings& s)
     writeColor(ini, kMain, QStringLiteral("gidTempDir_color"), s.TempDirColor);
     writeColor(ini, kMain, QStringLiteral("gidCustomDir_color"), s.CustomDirColor);
 
-    ini.EraseSection(kPaths);
-    for (int n = 0; n < s.SearchPaths.size(); ++n) {
-        ini.WriteString(kPaths, key("SearchDir", n), s.SearchPaths[n].Path);
-        ini.WriteBool(kPaths, key("SearchDir", n, "_checked"), s.SearchPaths[n].Checked);
-    }
-    writeList(ini, kPaths, "Inc", s.CustomDirs);
-    writeList(ini, kPaths, "Excl", s.ExcludedFolders);
+    ini.WriteList(kPaths, kSearchDirs, rowsOf(s.SearchPaths));
+    ini.WriteList(kPaths, kCustomDirs, rowsOf(s.CustomDirs));
+    ini.WriteList(kPaths, kExcludedDirs, rowsOf(s.ExcludedFolders));
 
     ini.WriteString(kBigFiles, QStringLiteral("MaxFileSize"), s.MaxFileSize);
     ini.WriteInteger(kBigFiles, QStringLiteral("MaxFileSizeUnitIndex"), s.MaxFileSizeUnitIndex);
@@ -163,68 +217,60 @@ int ReadTrashGroupsSection(const TIniFile& ini, TFileSearcher& cleaner)
 {
     cleaner.ClearGroups();
     int count = 0;
-    for (;; ++count) {
-        const QString title = ini.ReadString(kTrashGroups, key("TrashGroup", count, "_title"), kEmpty);
-        if (title == kEmpty) {
-            return count;
-        }
+    for (const TIniFile::ListEntry& entry : readEntries(ini, kTrashGroups, kTrashGroupKeys)) {
+        const QStringList& v = entry.values;
         cleaner.AddGroup();
         const int group = cleaner.GetGroupCount() - 1;
         TMaskItem* include = cleaner.GetIncludeGroup(group);
-        include->SetName(title);
-        include->SetColor(readColor(ini, kTrashGroups, key("TrashGroup", count, "_color"), clWindowText));
-        include->SetEnabled(ini.ReadBool(kTrashGroups, key("TrashGroup", count, "_selected"), count == 0));
-        include->AddMasks(ini.ReadString(kTrashGroups, key("TrashGroup", count, "_include"), QString()));
-        cleaner.GetExcludeGroup(group)->AddMasks(
-            ini.ReadString(kTrashGroups, key("TrashGroup", count, "_exclude"), QString()));
-        include->SetQuickSearch(ini.ReadBool(kTrashGroups, key("TrashGroup", count, "_quicksearch"), false));
+        include->SetName(v.at(0));
+        include->SetColor(static_cast<TColor>(number(v.at(1), static_cast<int>(clWindowText))));
+        include->SetEnabled(number(v.at(2), entry.index == 0 ? 1 : 0) != 0);
+        include->AddMasks(v.at(3));
+        cleaner.GetExcludeGroup(group)->AddMasks(v.at(4));
+        include->SetQuickSearch(number(v.at(5), 0) != 0);
+        ++count;
     }
+    ini.RememberList(kTrashGroups, kTrashGroupKeys, trashGroupRows(cleaner));
+    return count;
 }
 
 void WriteTrashGroupsSection(TIniFile& ini, const TFileSearcher& cleaner)
 {
-    ini.EraseSection(kTrashGroups);
-    for (int n = 0; n < cleaner.GetGroupCount(); ++n) {
-        const TMaskItem* include = cleaner.GetIncludeGroup(n);
-        ini.WriteString(kTrashGroups, key("TrashGroup", n, "_title"), include->Name);
-        writeColor(ini, kTrashGroups, key("TrashGroup", n, "_color"), include->Color);
-        ini.WriteBool(kTrashGroups, key("TrashGroup", n, "_selected"), include->Enabled);
-        ini.WriteString(kTrashGroups, key("TrashGroup", n, "_include"), include->GetMasksText());
-        ini.WriteString(kTrashGroups, key("TrashGroup", n, "_exclude"), cleaner.GetExcludeGroup(n)->GetMasksText());
-        ini.WriteBool(kTrashGroups, key("TrashGroup", n, "_quicksearch"), include->QuickSearch);
-    }
+    ini.WriteList(kTrashGroups, kTrashGroupKeys, trashGroupRows(cleaner));
+}
+
+void RememberTrashGroups(IniBaseline& baseline, const TFileSearcher& cleaner)
+{
+    baseline.setList(kTrashGroups, kTrashGroupKeys.prefix, trashGroupRows(cleaner));
 }
 
 int ReadTwinsGroupsSection(const TIniFile& ini, TFileSearcher& searcher)
 {
     searcher.ClearGroups();
     int count = 0;
-    for (;; ++count) {
-        const QString title = ini.ReadString(kTwinsGroups, key("TwinsGroup", count, "_title"), kEmpty);
-        if (title == kEmpty) {
-            return count;
-        }
+    for (const TIniFile::ListEntry& entry : readEntries(ini, kTwinsGroups, kTwinsGroupKeys)) {
+        const QStringList& v = entry.values;
         searcher.AddGroup();
         const int group = searcher.GetGroupCount() - 1;
         TMaskItem* include = searcher.GetIncludeGroup(group);
-        include->SetName(title);
-        include->SetEnabled(ini.ReadBool(kTwinsGroups, key("TwinsGroup", count, "_selected"), false));
-        include->AddMasks(ini.ReadString(kTwinsGroups, key("TwinsGroup", count, "_include"), QString()));
-        searcher.GetExcludeGroup(group)->AddMasks(
-            ini.ReadString(kTwinsGroups, key("TwinsGroup", count, "_exclude"), QString()));
+        include->SetName(v.at(0));
+        include->SetEnabled(number(v.at(1), 0) != 0);
+        include->AddMasks(v.at(2));
+        searcher.GetExcludeGroup(group)->AddMasks(v.at(3));
+        ++count;
     }
+    ini.RememberList(kTwinsGroups, kTwinsGroupKeys, twinsGroupRows(searcher));
+    return count;
 }
 
 void WriteTwinsGroupsSection(TIniFile& ini, const TFileSearcher& searcher)
 {
-    ini.EraseSection(kTwinsGroups);
-    for (int n = 0; n < searcher.GetGroupCount(); ++n) {
-        const TMaskItem* include = searcher.GetIncludeGroup(n);
-        ini.WriteString(kTwinsGroups, key("TwinsGroup", n, "_title"), include->Name);
-        ini.WriteBool(kTwinsGroups, key("TwinsGroup", n, "_selected"), include->Enabled);
-        ini.WriteString(kTwinsGroups, key("TwinsGroup", n, "_include"), include->GetMasksText());
-        ini.WriteString(kTwinsGroups, key("TwinsGroup", n, "_exclude"), searcher.GetExcludeGroup(n)->GetMasksText());
-    }
+    ini.WriteList(kTwinsGroups, kTwinsGroupKeys, twinsGroupRows(searcher));
+}
+
+void RememberTwinsGroups(IniBaseline& baseline, const TFileSearcher& searcher)
+{
+    baseline.setList(kTwinsGroups, kTwinsGroupKeys.prefix, twinsGroupRows(searcher));
 }
 
 void InstallDefaultTwinsGroups(TFileSearcher& searcher)

@@ -7,9 +7,12 @@
 // (TDiskClean) moves these values to and from its controls and engine
 // objects; this file only knows the keys, their types and defaults.
 //
-// Numbered lists ("SearchDir0", "TrashGroup0_title", ...) are read from
-// index 0 up to the first key that is missing or holds "{---empty---}";
-// writers erase their section first, so no stale entry stays behind.
+// Numbered lists ("SearchDir0", "TrashGroup0_title", ...) are read up to
+// the highest index present: an entry whose deciding key is missing,
+// misspelled or holds "{---empty---}" is passed over. A list is written only
+// when it differs from the one its owner read (the baseline of the ini it
+// tracks); it is then written whole from index 0, its old keys removed and
+// every other key of the section kept.
 
 #include "engine/CleanTypes.h"
 
@@ -17,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+class IniBaseline;
 class TFileSearcher;
 class TIniFile;
 
@@ -67,19 +71,22 @@ struct DiskCleanerSettings
 };
 
 DiskCleanerSettings ReadDiskCleanerSettings(const TIniFile& ini);
-// Writes every key of the sections above; "DiskCleaner Paths" is erased
-// first. Lists longer than 256 entries are written whole.
+// Writes every key of the sections above and the three lists of "DiskCleaner
+// Paths". Lists longer than 256 entries are written whole.
 void WriteDiskCleanerSettings(TIniFile& ini, const DiskCleanerSettings& settings);
 
 // "DiskCleanerTrashGroups": replaces the searcher's groups by those of the
 // file and returns how many were read (the caller installs defaults on 0).
 int ReadTrashGroupsSection(const TIniFile& ini, TFileSearcher& cleaner);
 void WriteTrashGroupsSection(TIniFile& ini, const TFileSearcher& cleaner);
+// The searcher's junk groups as the baseline of their section.
+void RememberTrashGroups(IniBaseline& baseline, const TFileSearcher& cleaner);
 
 // "DiskCleanerTwinsGroups": likewise. Groups read from the file keep the
 // colour value 0 of a new group.
 int ReadTwinsGroupsSection(const TIniFile& ini, TFileSearcher& searcher);
 void WriteTwinsGroupsSection(TIniFile& ini, const TFileSearcher& searcher);
+void RememberTwinsGroups(IniBaseline& baseline, const TFileSearcher& searcher);
 
 // The four default duplicate groups, all enabled, in the window-text colour.
 void InstallDefaultTwinsGroups(TFileSearcher& searcher);

@@ -16,7 +16,8 @@ bool DeleteCacheEntry(const QString& Url)
 }
 
 CacheDeletionOutcome DeleteSelectedCacheItems(const QVector<qint32>& visibleRecords, const QVector<bool>& selected,
-                                              const std::function<bool(qint32 RecNo)>& deleteRecord)
+                                              const std::function<bool(qint32 RecNo)>& deleteRecord,
+                                              const std::function<bool()>& stopped)
 {
     CacheDeletionOutcome outcome;
     qint32 deletedBefore = 0;
@@ -26,6 +27,16 @@ CacheDeletionOutcome DeleteSelectedCacheItems(const QVector<qint32>& visibleReco
     for (int item = 0; item < visibleRecords.size(); ++item) {
         const qint32 rec = visibleRecords.at(item);
         const bool chosen = item < selected.size() && selected.at(item);
+        if (chosen && !outcome.Stopped && stopped && stopped()) {
+            outcome.Stopped = true;
+        }
+        if (chosen && outcome.Stopped) {
+            runOpen = false;
+            outcome.LeftItems.append(int(outcome.KeptItems.size()));
+            outcome.KeptItems.append(item);
+            outcome.VisibleRecords.append(rec - deletedBefore);
+            continue;
+        }
         if (chosen && deleteRecord(rec)) {
             ICacheRecordStore::RecordRun* run = runOpen ? &outcome.Batches.last() : nullptr;
             if (run && run->First + run->Count == rec) {

@@ -30,10 +30,17 @@ struct CacheDeletionOutcome
     // they stay selected.
     QVector<int> FailedItems;
     bool Failure = false;
+    // The chosen items not tried because the deletion was stopped (indices
+    // into VisibleRecords, like FailedItems): they stay selected too.
+    QVector<int> LeftItems;
+    bool Stopped = false;
 };
 
 // Goes through the items in order and deletes each selected one with
 // deleteRecord (given its record number); the others are not touched.
 // visibleRecords holds each item's record, ascending; selected has one flag per item.
+// Once stopped() answers true (it is asked before each chosen item) no
+// further item is deleted.
 CacheDeletionOutcome DeleteSelectedCacheItems(const QVector<qint32>& visibleRecords, const QVector<bool>& selected,
-                                              const std::function<bool(qint32 RecNo)>& deleteRecord);
+                                              const std::function<bool(qint32 RecNo)>& deleteRecord,
+                                              const std::function<bool()>& stopped = {});

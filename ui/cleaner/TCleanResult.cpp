@@ -569,9 +569,18 @@ void TCleanResult::FitColumns()
     m_folderWidth = ListView1->columnWidth(rcFolder);
 }
 
+// What "mossbrin.ini" held when a result window last read or saved it: a
+// window that did not change the option leaves another running copy's value.
+static IniBaseline& recycleOptionBaseline()
+{
+    static IniBaseline baseline;
+    return baseline;
+}
+
 void TCleanResult::ReadINIs()
 {
     const std::unique_ptr<TIniFile> ini = OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
+    ini->Track(recycleOptionBaseline());
     cbMazatDoKose->setChecked(
         ini->ReadBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), true));
 }
@@ -579,6 +588,7 @@ void TCleanResult::ReadINIs()
 void TCleanResult::WriteINIs()
 {
     const std::unique_ptr<TIniFile> ini = OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
+    ini->Track(recycleOptionBaseline());
     ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), cbMazatDoKose->isChecked());
     // A failed write must not keep the window from closing.
     if (!ini->UpdateFile()) {

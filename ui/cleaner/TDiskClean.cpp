@@ -211,6 +211,15 @@ void TDiskClean::reject()
 
 void TDiskClean::ReadINIs()
 {
+    readTrashGroups();
+    ReadTwinsGroups();
+    const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    ini->Track(m_iniBaseline);
+    applySettings(ReadDiskCleanerSettings(*ini));
+}
+
+void TDiskClean::readTrashGroups()
+{
     if (MainWindow* main = mainWindow()) {
         if (main->ReadTrashGroups(TrashCleaner.get()) == 0) {
             main->SetDefaultTrashGroups(TrashCleaner.get());
@@ -218,8 +227,7 @@ void TDiskClean::ReadINIs()
     } else if (ReadTrashGroupsSection(*OpenProgramIni(kDiskCleanerIniName), *TrashCleaner) == 0) {
         InstallDefaultTrashGroups(*TrashCleaner);
     }
-    ReadTwinsGroups();
-    applySettings(ReadDiskCleanerSettings(*OpenProgramIni(kDiskCleanerIniName)));
+    RememberTrashGroups(m_iniBaseline, *TrashCleaner);
 }
 
 bool TDiskClean::WriteINIs()
@@ -227,6 +235,7 @@ bool TDiskClean::WriteINIs()
     const bool trash = WriteTrashGroups();
     const bool twins = WriteTwinsGroups();
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    ini->Track(m_iniBaseline);
     WriteDiskCleanerSettings(*ini, collectSettings());
     return ini->UpdateFile() && trash && twins;
 }
@@ -249,12 +258,14 @@ void TDiskClean::ReadTwinsGroups()
     if (ReadTwinsGroupsSection(*OpenProgramIni(kDiskCleanerIniName), *TwinsSearcher) == 0) {
         SetDefaultTwinsGroups();
     }
+    RememberTwinsGroups(m_iniBaseline, *TwinsSearcher);
 }
 
 bool TDiskClean::WriteTrashGroups()
 {
     ApplyTrashGroupSelection(TrashGroupSelector);
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    ini->Track(m_iniBaseline);
     WriteTrashGroupsSection(*ini, *TrashCleaner);
     return ini->UpdateFile();
 }
@@ -263,6 +274,7 @@ bool TDiskClean::WriteTwinsGroups()
 {
     ApplyTwinsGroupSelection(TwinsGroupSelector);
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    ini->Track(m_iniBaseline);
     WriteTwinsGroupsSection(*ini, *TwinsSearcher);
     return ini->UpdateFile();
 }
@@ -624,11 +636,7 @@ void TDiskClean::Button7Click()
     editor->clbBarevneRozliseniTemp->SetSelected(SpecialGroupColors[gidTempDir]);
     editor->SetInitialGroup(TrashEditorInitialGroup(selectedLine(TrashGroupSelector), TrashCleaner->GetGroupCount()));
     if (editor->exec() != mrOk) {
-        if (MainWindow* main = mainWindow()) {
-            main->ReadTrashGroups(TrashCleaner.get());
-        } else if (ReadTrashGroupsSection(*OpenProgramIni(kDiskCleanerIniName), *TrashCleaner) == 0) {
-            InstallDefaultTrashGroups(*TrashCleaner);
-        }
+        readTrashGroups();
         FillTrashGroupSelector();
         return;
     }

@@ -18,6 +18,7 @@
 // TDiskCleanTwins.cpp (the big-file and duplicate searches) and
 // TDiskCleanBrowsers.cpp (the Internet Explorer and Firefox pages).
 
+#include "core/IniFiles.h"
 #include "ui/cleaner/TwinsSearch.h"
 #include "ui/shared/FormEvents.h"
 #include "ui/shared/TaskWindows.h"
@@ -254,6 +255,8 @@ private:
     void buildPathBox();
     void connectControls();
 
+    // The junk groups from the file (the defaults when it holds none).
+    void readTrashGroups();
     void applySettings(const DiskCleanerSettings& Settings);
     DiskCleanerSettings collectSettings() const;
     // Adds a search path line, ticked and selected.
@@ -271,6 +274,9 @@ private:
     // The result window on the searcher's list, modally, deletion blocked.
     void showResults(TFileSearcher* Searcher, int Mode);
 
+    // What "vostrelly.ini" held when this window read or wrote it: a save
+    // writes only what the user changed here, onto the file as it is then.
+    IniBaseline m_iniBaseline;
     // The slot of each search page that holds GroupBox4.
     QVBoxLayout* m_pathSlot1 = nullptr;
     QVBoxLayout* m_pathSlot3 = nullptr;

@@ -168,9 +168,17 @@ TExtension::~TExtension()
     }
 }
 
+// What the file held when the histories were last read or saved.
+static IniBaseline& historyBaseline()
+{
+    static IniBaseline baseline;
+    return baseline;
+}
+
 void TExtension::ReadINIs()
 {
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
+    ini->Track(historyBaseline());
     LoadHistory(*cbFileMaskSelector, ini->ReadString(kSection, QStringLiteral("Masks"), QStringLiteral("*.*")));
     LoadHistory(*cbPathMaskSelector, ini->ReadString(kSection, QStringLiteral("PathMasks"), QStringLiteral("*;C:\\*")));
 }
@@ -180,6 +188,7 @@ void TExtension::WriteINIs()
     TrimHistory(*cbPathMaskSelector);
     TrimHistory(*cbFileMaskSelector);
     const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
+    ini->Track(historyBaseline());
     ini->WriteString(kSection, QStringLiteral("Masks"), StringsToLine(Items(*cbFileMaskSelector)));
     ini->WriteString(kSection, QStringLiteral("PathMasks"), StringsToLine(Items(*cbPathMaskSelector)));
     // Losing the histories must not keep the selection from running.

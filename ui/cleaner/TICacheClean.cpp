@@ -63,11 +63,17 @@ bool isOpenableLocalFile(const QString& path)
            path.at(2) == QLatin1Char('\\');
 }
 
-void showInfo(QWidget* caller, const QString& text1, const QString& text2, bool barVisible)
+void showInfo(QWidget* caller, const QString& text1, const QString& text2, bool barVisible, bool abortEnabled = false)
 {
     if (InfoBox) {
-        InfoBox->ShowInfo(caller, kToolName, text1, text2, false, 0, barVisible, false, false);
+        InfoBox->ShowInfo(caller, kToolName, text1, text2, false, 0, barVisible, abortEnabled, false);
     }
+}
+
+// The user confirmed "Přerušit" in the progress box.
+bool aborted()
+{
+    return InfoBox && InfoBox->Aborted;
 }
 
 void hideInfo()
@@ -382,14 +388,15 @@ bool TICacheClean::ReadCache()
         return false;
     }
     // Every record before the end record goes into the store, error records
-    // too (the list never shows them).
+    // too (the list never shows them). Reading a big cache takes a while: the
+    // window pumps meanwhile, and "Přerušit" leaves the cache unread.
     platform::PumpThrottle pump;
     bool stored = true;
     TCacheRecord rec;
-    IECleaner->FindFirst(rec);
+    platform::runPumping([&] { IECleaner->FindFirst(rec); });
     if (rec.Kind != ceEnd) {
         stored = AppendOneRecord(rec);
-        while (stored) {
+        while (stored && !aborted()) {
             IECleaner->FindNext(rec);
             if (IECleaner->LastError == platform::ErrorNoMoreItems || rec.Kind == ceEnd) {
                 break;
@@ -398,7 +405,12 @@ bool TICacheClean::ReadCache()
             pump.pump();
         }
     }
-    IECleaner->FindClose();
+    platform::runPumping([&] { IECleaner->FindClose(); });
+    if (aborted()) {
+        // A store that misses entries would be taken for the whole cache.
+        CloseDataIndex();
+        return false;
+    }
     if (!stored) {
         // A store that misses entries would be taken for the whole cache.
         CloseDataIndex();
@@ -425,7 +437,7 @@ void TICacheClean::btnReadCacheClick()
         return;
     }
     const platform::ReentryGuard busy(m_busy);
-    showInfo(this, QStringLiteral("Načítám obsah cache"), QString(), false);
+    showInfo(this, QStringLiteral("Načítám obsah cache"), QString(), false, true);
     // The list maps onto the store that is about to be replaced.
     m_model->beginChange();
     VisibleRecords.clear();
@@ -475,7 +487,9 @@ void TICacheClean::rebuildList()
     QVector<qint32> records;
     QVector<quint8> kinds;
     TCacheRecord rec;
+    platform::PumpThrottle pump;
     for (qint32 r = 1; r <= count; ++r) {
+        pump.pump();
         if (!ReadOneRecord(r, rec)) {
             continue;
         }
@@ -689,20 +703,28 @@ void TICacheClean::BitBtn4Click()
         return;
     }
     const platform::ReentryGuard busy(m_busy);
-    showInfo(this, QStringLiteral("Odstraňují se vybrané záznamy..."), QString(), false);
+    showInfo(this, QStringLiteral("Odstraňují se vybrané záznamy..."), QString(), false, true);
     CacheListView->hide();
 
     // The deletions run inside a walk of the cache: the cache then saves
-    // them once, when the walk ends, instead of once per entry.
+    // them once, when the walk ends, instead of once per entry. Opening and
+    // closing the walk (reading and writing a big store, deleting the cached
+    // files) run beside the window, which pumps; "Přerušit" stops before the
+    // next entry, and what was deleted until then is saved.
     TCacheRecord first;
-    IECleaner->FindFirst(first);
+    platform::runPumping([&] { IECleaner->FindFirst(first); });
     platform::PumpThrottle pump;
-    const CacheDeletionOutcome outcome = DeleteSelectedCacheItems(VisibleRecords, selected, [&](qint32 recNo) {
-        pump.pump();
-        TCacheRecord rec;
-        return ReadOneRecord(recNo, rec) && DeleteCacheEntry(rec.Url);
-    });
-    if (!IECleaner->FindClose()) {
+    const CacheDeletionOutcome outcome = DeleteSelectedCacheItems(
+        VisibleRecords, selected,
+        [&](qint32 recNo) {
+            pump.pump();
+            TCacheRecord rec;
+            return ReadOneRecord(recNo, rec) && DeleteCacheEntry(rec.Url);
+        },
+        &aborted);
+    bool closed = false;
+    platform::runPumping([&] { closed = IECleaner->FindClose(); });
+    if (!closed) {
         // The cache could not save the deletions and holds every entry: the
         // list and the store stay as they were.
         hideInfo();
@@ -731,7 +753,9 @@ void TICacheClean::BitBtn4Click()
     }
     m_model->endChange();
     if (storeFollows) {
-        selectItems(outcome.FailedItems);
+        QVector<int> chosen = outcome.FailedItems + outcome.LeftItems;
+        std::sort(chosen.begin(), chosen.end());
+        selectItems(chosen);
     }
 
     hideInfo();

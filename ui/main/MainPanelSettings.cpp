@@ -6,10 +6,19 @@
 namespace {
 const QString Screen = QStringLiteral("Screen");
 const QString Panel = QStringLiteral("Panel");
+
+// What the file held when the main window last read or saved these keys: a
+// save writes what changed in this run, so another running copy's changes stay.
+IniBaseline& panelBaseline()
+{
+    static IniBaseline baseline;
+    return baseline;
+}
 } // namespace
 
 void MainPanelSettings::Read(const TIniFile& ini)
 {
+    ini.Track(panelBaseline());
     Xposit = ini.ReadInteger(Screen, QStringLiteral("Xposit"), 100);
     Yposit = ini.ReadInteger(Screen, QStringLiteral("Yposit"), 100);
     ListViewHotTrack = ini.ReadBool(Panel, QStringLiteral("ListView HotTrack"), false);
@@ -24,6 +33,7 @@ void MainPanelSettings::Read(const TIniFile& ini)
 
 void MainPanelSettings::Write(TIniFile& ini) const
 {
+    ini.Track(panelBaseline());
     ini.WriteInteger(Screen, QStringLiteral("Xposit"), Xposit);
     ini.WriteInteger(Screen, QStringLiteral("Yposit"), Yposit);
     ini.WriteInteger(Panel, QStringLiteral("Show Free Space In"), ShowFreeSpaceIn);

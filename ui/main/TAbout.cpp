@@ -1,5 +1,6 @@
 #include "ui/main/TAbout.h"
 
+#include "platform/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "ui/main/VersionCheck.h"
@@ -184,8 +185,21 @@ bool TAbout::eventFilter(QObject* watched, QEvent* event)
 
 void TAbout::Label9Click()
 {
+    if (m_checking) {
+        return;
+    }
     QString version;
-    if (!CheckNewVersion(version)) {
+    bool found = false;
+    {
+        const platform::ReentryGuard checking(m_checking);
+        m_cancelCheck = false;
+        found = CheckNewVersion(version, &m_cancelCheck);
+    }
+    if (m_cancelCheck) {
+        // Closed meanwhile: the answer has no window to go to.
+        return;
+    }
+    if (!found) {
         platform::messageBox(this, QStringLiteral("Nepodařilo se spojit se vzdáleným serverem."),
                              QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
         return;
@@ -210,5 +224,6 @@ void TAbout::Label9Click()
 
 void TAbout::reject()
 {
+    m_cancelCheck = true;
     done(mrCancel);
 }

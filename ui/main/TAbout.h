@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <atomic>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -44,6 +46,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // While the version check runs the box answers input; a second click on
+    // the link is ignored, and closing the box ends the check unanswered.
+    bool m_checking = false;
+    std::atomic<bool> m_cancelCheck{false};
 };
 
 extern QPointer<TAbout> About;

@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,28 +49,45 @@ QString MakerMailAddress()
     return QStringLiteral("autor@quorvelle.example");
 }
 
-bool CheckNewVersion(QString& Version)
+bool CheckNewVersion(QString& Version, const std::atomic<bool>* cancel)
 {
     Version.clear();
     platform::InternetReadOptions options;
     options.userAgent = platform::extractFileName(platform::programFile());
     options.maxBytes = 32;
     options.timeoutMs = platform::internetTimeoutMs();
+    // The read ends at once when the caller cancels, or when the event loop
+    // ends without it (the program closing).
+    std::atomic<bool> stop{false};
+    std::atomic<bool> ended{false};
+    options.cancel = &stop;
     const QString url = VersionFileUrl();
     QByteArray data;
     bool read = false;
-    // The read runs beside the window thread, so the windows keep painting
-    // while it waits; input waits until it is done, as it did before.
     {
         QEventLoop loop;
-        const std::unique_ptr<QThread> reader(
-            QThread::create([&] { read = platform::internetReadUrl(url, options, data); }));
+        const std::unique_ptr<QThread> reader(QThread::create([&] {
+            read = platform::internetReadUrl(url, options, data);
+            ended = true;
+        }));
         QObject::connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        QTimer poll;
+        if (cancel) {
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (cancel->load()) {
+                    stop = true;
+                }
+            });
+            poll.start(20);
+        }
         reader->start();
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!ended) {
+            loop.exec();
+        }
+        stop = true;
         reader->wait();
     }
-    if (!read || data.isEmpty()) {
+    if (!read || data.isEmpty() || (cancel && cancel->load())) {
         return false;
     }
     // Blanks and a line end around the number are no part of it.

@@ -23,8 +23,13 @@ QString MakerHomePageUrl();
 QString MakerMailAddress();
 
 // Reads the version file (at most 32 bytes, blanks and line ends around them
-// trimmed), pumping window messages but no input while it waits. True, with
-// the text after its leading "v" in Version, when the text starts with "v";
-// False, with an empty or unusable Version, when the server cannot be
-// reached, the read fails or reads nothing, or the text has no "v" first.
-bool CheckNewVersion(QString& Version);
+// trimmed) on a thread of its own, within one deadline (host.ini [Host]
+// InternetTimeout) for the whole read, while the window thread goes on with
+// every event, input included. True, with the text after its leading "v" in
+// Version, when the text starts with "v"; False, with an empty or unusable
+// Version, when the server cannot be reached, the read fails or reads
+// nothing, the text has no "v" first, or cancel was set meanwhile (the read
+// then ends at once).
+#include <atomic>
+
+bool CheckNewVersion(QString& Version, const std::atomic<bool>* cancel = nullptr);

@@ -1,10 +1,13 @@
 #include "ui/shared/SaveFailure.h"
 
 #include "platform/Folders.h"
+#include "platform/KeptFiles.h"
 #include "platform/UrlCache.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QString>
+#include <QStringList>
 
 void ShowSettingsNotSaved(QWidget* owner, const QString& fileName, SettingsInUse inUse)
 {
@@ -29,8 +32,35 @@ void ShowCacheNotSaved(QWidget* owner)
 
 void ShowHostIniProblems(QWidget* owner)
 {
-    const QString problems = platform::hostIniProblems();
-    if (!problems.isEmpty()) {
-        platform::messageBox(owner, problems, QStringLiteral("Upozornění"), platform::MB_OK | platform::MB_ICONWARNING);
+    QStringList problems = platform::takeSettingsProblems();
+    const QString host = platform::hostIniProblems();
+    if (!host.isEmpty()) {
+        problems.prepend(host);
     }
+    if (!problems.isEmpty()) {
+        platform::messageBox(owner, problems.join(QStringLiteral("\r\r")), QStringLiteral("Upozornění"),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+namespace {
+
+void ShowSettingsProblems()
+{
+    const QStringList problems = platform::takeSettingsProblems();
+    if (!problems.isEmpty()) {
+        platform::messageBox(QApplication::activeWindow(), problems.join(QStringLiteral("\r\r")),
+                             QStringLiteral("Upozornění"), platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+} // namespace
+
+void InstallSettingsProblemBoxes()
+{
+    platform::setSettingsProblemListener([] {
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(app, &ShowSettingsProblems, Qt::QueuedConnection);
+        }
+    });
 }

@@ -15,6 +15,14 @@ int readThreshold(const TIniFile& ini, const QString& section)
     return std::clamp(ini.ReadInteger(section, QStringLiteral("WatchLowValue"), 10), 0, 100);
 }
 
+// What the file held when the watcher's settings were last read or saved: a
+// save writes what the user changed, so that another running copy's changes stay.
+IniBaseline& watcherBaseline()
+{
+    static IniBaseline baseline;
+    return baseline;
+}
+
 QString diskSection(const TDiskRecord& record)
 {
     return QStringLiteral("Disk") + QString::number(record.DriveNumber);
@@ -24,6 +32,7 @@ QString diskSection(const TDiskRecord& record)
 
 void ReadDiskWatcherSettings(const TIniFile& ini, TDiskList& list)
 {
+    ini.Track(watcherBaseline());
     list.SetIntervalIndex(ini.ReadInteger(Global, QStringLiteral("DiskWatchInterval"), 4));
     list.SetGlobalWatchSettings(ini.ReadBool(Global, QStringLiteral("GlobalWatchSettings"), true));
     list.SetWatchLow(ini.ReadBool(Global, QStringLiteral("WatchLow"), false));
@@ -44,6 +53,7 @@ void ReadDiskWatcherSettings(const TIniFile& ini, TDiskList& list)
 
 void WriteDiskWatcherSettings(TIniFile& ini, TDiskList& list)
 {
+    ini.Track(watcherBaseline());
     ini.WriteInteger(Global, QStringLiteral("DiskWatchInterval"), list.IntervalIndex());
     ini.WriteBool(Global, QStringLiteral("GlobalWatchSettings"), list.GlobalWatchSettings());
     ini.WriteBool(Global, QStringLiteral("WatchLow"), list.WatchLow());

@@ -90,7 +90,7 @@ TEST_F(DiskCleanerIniTest, EveryKeyRoundTrips)
     EXPECT_FALSE(fileText().contains("Inc0"));
 }
 
-TEST_F(DiskCleanerIniTest, NumberedListsEndAtTheirFirstGapAndCountApart)
+TEST_F(DiskCleanerIniTest, NumberedListsReadPastTheirGapsAndCountApart)
 {
     writeText("[DiskCleaner Paths]\r\n"
               "SearchDir0=C:\\A\\\r\nSearchDir0_checked=1\r\n"
@@ -99,9 +99,11 @@ TEST_F(DiskCleanerIniTest, NumberedListsEndAtTheirFirstGapAndCountApart)
               "Inc0=C:\\Inc\\\r\nInc1={---empty---}\r\nInc2=C:\\Never\\\r\n"
               "Excl0=C:\\Excl\\\r\n");
     const DiskCleanerSettings s = ReadDiskCleanerSettings(*ini());
-    const QList<DiskCleanerPath> paths = {{"C:\\A\\", true}, {"C:\\B\\", false}};
+    // A missing entry or one holding the end marker is passed over, not taken
+    // for the end of the list.
+    const QList<DiskCleanerPath> paths = {{"C:\\A\\", true}, {"C:\\B\\", false}, {"C:\\D\\", true}};
     EXPECT_EQ(s.SearchPaths, paths);
-    EXPECT_EQ(s.CustomDirs, QStringList({"C:\\Inc\\"}));
+    EXPECT_EQ(s.CustomDirs, QStringList({"C:\\Inc\\", "C:\\Never\\"}));
     EXPECT_EQ(s.ExcludedFolders, QStringList({"C:\\Excl\\"}));
 }
 
@@ -142,7 +144,7 @@ TEST_F(DiskCleanerIniTest, BadNumbersReadAsTheirDefaults)
     }
 }
 
-TEST_F(DiskCleanerIniTest, TrashGroupsReadTheirDefaultsAndEndAtTheirTitle)
+TEST_F(DiskCleanerIniTest, TrashGroupsReadTheirDefaultsAndPassOverAGroupWithoutTitle)
 {
     writeText("[DiskCleanerTrashGroups]\r\n"
               "TrashGroup0_title=First\r\nTrashGroup0_include=*.a;*.b;\r\n"
@@ -151,7 +153,8 @@ TEST_F(DiskCleanerIniTest, TrashGroupsReadTheirDefaultsAndEndAtTheirTitle)
               "TrashGroup2_title={---empty---}\r\n"
               "TrashGroup3_title=Never\r\n");
     TFileSearcher cleaner;
-    ASSERT_EQ(ReadTrashGroupsSection(*ini(), cleaner), 2);
+    ASSERT_EQ(ReadTrashGroupsSection(*ini(), cleaner), 3);
+    EXPECT_EQ(cleaner.GetIncludeGroup(2)->Name, "Never");
     const TMaskItem* first = cleaner.GetIncludeGroup(0);
     EXPECT_EQ(first->Name, "First");
     EXPECT_EQ(first->Color, clWindowText);
@@ -164,10 +167,14 @@ TEST_F(DiskCleanerIniTest, TrashGroupsReadTheirDefaultsAndEndAtTheirTitle)
     EXPECT_TRUE(second->QuickSearch);
     EXPECT_EQ(cleaner.GetExcludeGroup(1)->Masks, QStringList({"keep.a"}));
 
-    // A group other than the first is unticked without a key; a gap ends the list.
-    writeText("[DiskCleanerTrashGroups]\r\nTrashGroup0_title=A\r\nTrashGroup1_title=B\r\nTrashGroup3_title=D\r\n");
-    ASSERT_EQ(ReadTrashGroupsSection(*ini(), cleaner), 2);
+    // A group other than the first is unticked without a key; a misspelled
+    // title leaves its group out, and the groups after it are read.
+    writeText("[DiskCleanerTrashGroups]\r\nTrashGroup0_title=A\r\nTrashGroup1_title=B\r\n"
+              "TrashGroup2_titel=C\r\nTrashGroup3_title=D\r\n");
+    ASSERT_EQ(ReadTrashGroupsSection(*ini(), cleaner), 3);
     EXPECT_FALSE(cleaner.GetIncludeGroup(1)->Enabled);
+    EXPECT_EQ(cleaner.GetIncludeGroup(2)->Name, "D");
+    EXPECT_FALSE(cleaner.GetIncludeGroup(2)->Enabled);
 }
 
 TEST_F(DiskCleanerIniTest, GroupSectionsRoundTripAndForgetDeletedGroups)

@@ -7,6 +7,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Files.h"
+#include "platform/UrlCache.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
@@ -16,6 +17,7 @@
 #include "ui/main/TConfig.h"
 #include "ui/main/TMainForm.h"
 #include "ui/shared/StatusBarPanels.h"
+#include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
 
 #include <QAbstractItemModelTester>
@@ -491,6 +493,60 @@ TEST_F(ICacheCleanTest, ACloseWhileACommandRunsIsRefused)
     setMessageBoxHandler(previous);
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(storeFileIn("C:\\Program\\"));
+}
+
+TEST_F(ICacheCleanTest, DeletingAllPumpsAndStopsOnPrerusit)
+{
+    // Enough entries that the deletion takes many turns of its loop.
+    seeds.clear();
+    constexpr int kEntries = 20000;
+    for (int i = 0; i < kEntries; ++i) {
+        seeds.append({QStringLiteral("Cookie:test@www%1.example.com/").arg(i), 100, {}, false});
+    }
+    ASSERT_TRUE(open());
+    ICacheClean->pmSelectAllClick();
+    ASSERT_EQ(ICacheClean->SelectedCount(), kEntries);
+
+    // While the loop runs (the cache holds fewer entries than at its start),
+    // the user presses "Přerušit" in the progress box and confirms.
+    auto cacheSize = [] {
+        int count = 0;
+        quint32 size = 4096;
+        UrlCacheEntryInfo info;
+        const UrlCacheFindHandle walk = findFirstUrlCacheEntry({}, &info, size);
+        for (bool more = walk != 0; more; more = findNextUrlCacheEntry(walk, &info, size)) {
+            ++count;
+            size = 4096;
+        }
+        if (walk) {
+            findCloseUrlCache(walk);
+        }
+        return count;
+    };
+    int ticksInLoop = 0;
+    testsupport::MessageBoxScript script;
+    script.expect("Opravdu si přejete přerušit prováděnou akci ?", IDYES);
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (!InfoBox->isVisible() || InfoBox->Aborted || ticksInLoop > 0 || cacheSize() == kEntries) {
+            return;
+        }
+        ++ticksInLoop;
+        QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
+    });
+    user.start();
+    ICacheClean->BitBtn4Click();
+    user.stop();
+    EXPECT_EQ(script.pending(), 0) << "the question came and no failure was reported";
+    EXPECT_EQ(ticksInLoop, 1) << "events were handled inside the loop";
+
+    // What was deleted until then is saved; the rest stays, still selected.
+    const int left = int(icachetest::cachedUrls(env).size());
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, kEntries);
+    EXPECT_EQ(ICacheClean->RecordCount(), left);
+    EXPECT_EQ(ICacheClean->SelectedCount(), left);
 }
 
 TEST_F(ICacheCleanTest, HelpShowsTheTopicOfTheInternetCaches)

@@ -142,6 +142,32 @@ TEST_F(AboutTest, TheWindowsKeepPaintingWhileTheCheckWaits)
     EXPECT_GT(ticks, 0) << "events were handled while the check waited";
 }
 
+TEST_F(AboutTest, TheBoxAnswersInputWhileTheCheckWaitsAndClosingEndsIt)
+{
+    // A server that never answers, and the longest time-out: only the click
+    // on "Zavřít", handled while the check waits, ends it.
+    env.setHostValue("Host", "InternetTimeout", "2147483647");
+    server.setSilent(true);
+    TAbout about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    testsupport::MessageBoxScript boxes; // no box may come: the answer has no window left
+    bool clicked = false;
+    QTimer close;
+    close.setInterval(20);
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (!server.requestedPaths().isEmpty() && !clicked) {
+            clicked = true;
+            QTest::mouseClick(about.BitBtn1, Qt::LeftButton);
+        }
+    });
+    close.start();
+    QTest::mouseClick(about.Label9, Qt::LeftButton);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(about.isVisible()) << "the click closed the box while the check waited";
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(AboutTest, MailLinkTakesTheOwnersCaptionAsSubject)
 {
     QWidget owner;

@@ -339,11 +339,12 @@ TEST_F(QuickCleanTest, TrashGroupsComeFromTheSettingsFileOrTheDefaults)
     EXPECT_EQ(cleaner.GetIncludeGroup(1)->Name, "Soubory \"čti mě\"");
     EXPECT_EQ(cleaner.GetIncludeGroup(2)->Name, "Logy");
 
-    // The list ends at the first missing title.
+    // A missing title leaves one index out; the list goes on after it.
     writeGroups("TrashGroup0_title=Jedna\r\nTrashGroup0_include=*.a;*.b\r\nTrashGroup0_exclude=x.a\r\n"
                 "TrashGroup2_title=Tři\r\n");
-    EXPECT_EQ(MainForm->ReadTrashGroups(&cleaner), 1);
-    ASSERT_EQ(cleaner.GetGroupCount(), 1);
+    EXPECT_EQ(MainForm->ReadTrashGroups(&cleaner), 2);
+    ASSERT_EQ(cleaner.GetGroupCount(), 2);
+    EXPECT_EQ(cleaner.GetIncludeGroup(1)->Name, "Tři");
     const TMaskItem* group = cleaner.GetIncludeGroup(0);
     EXPECT_EQ(group->Name, "Jedna");
     EXPECT_EQ(group->Color, clWindowText);
