@@ -6,6 +6,7 @@
 #include "ui/cleaner/TICacheClean.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/UrlCache.h"
 #include "tests/support/ArgumentRecorder.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace platform;
@@ -535,6 +537,14 @@ TEST_F(ICacheCleanTest, DeletingAllPumpsAndStopsOnPrerusit)
         ++ticksInLoop;
         QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
     });
+    // A clock that has moved on at every look, so the loop pumps at each
+    // entry however fast the machine deletes.
+    struct SteppingClock : platform::Clock
+    {
+        std::int64_t nowMs() const override { return now.fetch_add(31); }
+        mutable std::atomic<std::int64_t> now{1'000'000};
+    } stepping;
+    const platform::ScopedClock clock(stepping);
     user.start();
     ICacheClean->BitBtn4Click();
     user.stop();
