@@ -7,6 +7,7 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
+#include "platform/NameMapping.h"
 
 #include <QLocale>
 
@@ -35,9 +36,9 @@ QString ResultCellText(const TFileInfoItem& row, int column)
 {
     switch (column) {
     case rcName:
-        return row.FileName;
+        return platform::displayName(row.FileName);
     case rcFolder:
-        return row.Folder;
+        return platform::displayName(row.Folder);
     case rcSize:
         return FormatFloat(QStringLiteral("0,"), static_cast<double>(row.Size));
     case rcDate:

@@ -35,8 +35,9 @@ int ResultColumnCount(int mode);
 // unit, which begins with a space of its own ("977  kB").
 QString SizeToText(qint64 size);
 
-// The text of a cell as the list shows it. The date of a virtual row, and an
-// unknown date (-1), is empty.
+// The text of a cell as the list shows it: names and folders as the host has
+// them (platform::displayName). The date of a virtual row, and an unknown
+// date (-1), is empty.
 QString ResultCellText(const TFileInfoItem& row, int column);
 
 // The status bar's panels: the first selected row ("Soubor: ..." or

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/NameMapping.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DiskInfoListModel.h"
@@ -501,7 +502,13 @@ void TDiskInfo::pmLV_ProchazetClick()
         Explore(folder);
         return;
     }
-    Explore(platform::includeTrailingBackslash(folder) + row.siblingAtColumn(0).data().toString());
+    // The row's folder by its Windows name, not by the text the list shows.
+    const std::vector<ViewRow>& rows = ListModel->Rows();
+    if (row.row() < 0 || row.row() >= static_cast<int>(rows.size())) {
+        Explore(folder);
+        return;
+    }
+    Explore(platform::includeTrailingBackslash(folder) + rows[static_cast<std::size_t>(row.row())].Caption);
 }
 
 // ---------------------------------------------------------------------------
@@ -736,8 +743,8 @@ void TDiskInfo::ShowPie(const std::vector<ViewRow>& Rows)
     // The legend lists each slice's caption with its value.
     const QList<QLegendMarker*> markers = Chart->chart()->legend()->markers(ChartSeries);
     for (qsizetype i = 0; i < markers.size() && i < pieSlices.size(); ++i) {
-        markers[i]->setLabel(pieSlices[i]->property("caption").toString() + QStringLiteral(" (") +
-                             pieSlices[i]->label() + QLatin1Char(')'));
+        markers[i]->setLabel(platform::displayName(pieSlices[i]->property("caption").toString()) +
+                             QStringLiteral(" (") + pieSlices[i]->label() + QLatin1Char(')'));
     }
 }
 
