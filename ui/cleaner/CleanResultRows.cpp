@@ -171,7 +171,7 @@ TSortChoice SortChoiceOfMenuTag(int tag)
     }
 }
 
-bool CleanCategoryRow(quint8 kind)
+bool CleanCategoryRow(quint8 kind, QStringList* firefoxInUse)
 {
     switch (kind) {
     case ikInternetExplorer: {
@@ -180,8 +180,11 @@ bool CleanCategoryRow(quint8 kind)
     }
     case ikFireFox: {
         TFireFox firefox;
-        firefox.Clean(true, true, true, true);
-        return true;
+        const QStringList inUse = firefox.Clean(true, true, true, true);
+        if (firefoxInUse) {
+            *firefoxInUse += inUse;
+        }
+        return inUse.isEmpty();
     }
     case ikRecycleBin: {
         TRecycleBin bin;

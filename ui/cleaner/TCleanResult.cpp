@@ -22,6 +22,7 @@
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TLockSelector.h"
+#include "ui/shared/FirefoxInUse.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MinimizeName.h"
@@ -1039,6 +1040,7 @@ void TCleanResult::Button3Click()
     if (outcome.CacheNotSaved) {
         ShowCacheNotSaved(this);
     }
+    ShowFirefoxInUse(this, outcome.FirefoxInUse);
 }
 
 void TCleanResult::BitBtn5Click()
