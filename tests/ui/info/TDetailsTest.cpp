@@ -251,7 +251,7 @@ TEST_F(TDetailsTest, ThePieIsSizedByTheFontAndShowsASmallShare)
     EXPECT_GE(pie.height, 0.85 * std::min(room.width(), room.height())) << "the pie fills its room";
     EXPECT_GT(pie.used, (pie.used + pie.free) / 100) << "the used sliver shows";
 
-    details->BitBtn5->click();
+    QTest::mouseClick(details->BitBtn5, Qt::LeftButton);
     ASSERT_EQ(details->windowTitle(), QString("Podrobnosti jednotky - [E:]"));
     EXPECT_EQ(details->chFreeSpaceSeries->count(), 1);
     pie = drawn(details->chFreeSpace);

@@ -426,7 +426,7 @@ TEST_F(TDiskInfoTest, FolderNamesShowAsTheHostHasThemAndOpenTheirFolder)
         EXPECT_TRUE(legend.contains(folder.shown)) << legend.join('|').toStdString();
     }
 
-    window->btnSwitchMode->click();
+    QTest::mouseClick(window->btnSwitchMode, Qt::LeftButton);
     const QAbstractItemModel* list = window->lvDazovoRuzi->model();
     ASSERT_EQ(list->rowCount(), 3);
     for (int i = 0; i < 3; ++i) {
