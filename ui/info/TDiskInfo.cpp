@@ -768,11 +768,13 @@ void TDiskInfo::BuildPie()
     }
     ChartSeries->append(pieSlices);
     ShowPieLabelsThatFit(ChartSeries, Chart->chart()->plotArea());
-    // The legend lists each slice's caption with its value.
+    // The legend lists each slice's caption with its value. It draws its
+    // labels as rich text: a name holding "<" or "&" is escaped to show as it is.
     const QList<QLegendMarker*> markers = Chart->chart()->legend()->markers(ChartSeries);
     for (qsizetype i = 0; i < markers.size() && i < pieSlices.size(); ++i) {
-        markers[i]->setLabel(platform::displayName(pieSlices[i]->property("caption").toString()) +
-                             QStringLiteral(" (") + pieSlices[i]->label() + QLatin1Char(')'));
+        markers[i]->setLabel((platform::displayName(pieSlices[i]->property("caption").toString()) +
+                              QStringLiteral(" (") + pieSlices[i]->label() + QLatin1Char(')'))
+                                 .toHtmlEscaped());
     }
 }
 

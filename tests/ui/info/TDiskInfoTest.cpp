@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
@@ -385,6 +387,7 @@ TEST_F(TDiskInfoTest, FolderNamesShowAsTheHostHasThemAndOpenTheirFolder)
     } folders[] = {
         {"report:2024", "report:2024", 3000},
         {"bad\xff", QString("bad") + QChar(0xFFFD), 2000},
+        {"a<b>&c", "a<b>&c", 1500},
         {"\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd", QString::fromUtf8("žluťoučký"), 1000},
     };
     for (const auto& folder : folders) {
@@ -416,9 +419,14 @@ TEST_F(TDiskInfoTest, FolderNamesShowAsTheHostHasThemAndOpenTheirFolder)
     for (int i = 0; i < window->TreeModel->rowCount(names); ++i) {
         tree << window->TreeModel->index(i, 0, names).data().toString();
     }
+    // What the legend draws: the texts of its lines.
+    QApplication::processEvents();
     QStringList legend;
-    for (const QLegendMarker* marker : window->Chart->chart()->legend()->markers(window->ChartSeries)) {
-        legend << marker->label().section(" (", 0, 0);
+    for (const QGraphicsItem* item : window->Chart->scene()->items()) {
+        if (item->type() == QGraphicsTextItem::Type &&
+            window->Chart->chart()->legend()->isAncestorOf(const_cast<QGraphicsItem*>(item))) {
+            legend << static_cast<const QGraphicsTextItem*>(item)->toPlainText().section(" (", 0, 0);
+        }
     }
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder.shown.toStdString());
@@ -428,8 +436,8 @@ TEST_F(TDiskInfoTest, FolderNamesShowAsTheHostHasThemAndOpenTheirFolder)
 
     QTest::mouseClick(window->btnSwitchMode, Qt::LeftButton);
     const QAbstractItemModel* list = window->lvDazovoRuzi->model();
-    ASSERT_EQ(list->rowCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(list->rowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(list->index(i, 0).data().toString(), folders[i].shown) << "largest first";
     }
     const QRect first = window->lvDazovoRuzi->visualRect(list->index(0, 0));
