@@ -10,6 +10,7 @@
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/InstanceWindow.h"
+#include "platform/ui/WindowSystem.h"
 #include "ui/main/AppIcon.h"
 #include "ui/main/QtTranslations.h"
 #include "ui/main/StartupWindows.h"
@@ -38,17 +39,27 @@ QStringList switchArguments(int argc, char** argv)
     return arguments;
 }
 
-// A start with i and without m ends after the cleaning and never opens a
-// window, so it needs no display.
+// A start with i and without m ends after the cleaning and needs no
+// display: only a profile that Firefox held is said in a box, when there is
+// a display to show it.
 int runCleaningOnly(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    FolderList.clear();
+    QStringList firefoxInUse;
     {
+        QCoreApplication app(argc, argv);
+        FolderList.clear();
         const std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
-        RunStartupCleaning(*settings);
+        firefoxInUse = RunStartupCleaning(*settings);
+        FolderList.clear();
     }
-    FolderList.clear();
+    if (!firefoxInUse.isEmpty() && platform::windowSystemAvailable()) {
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(ProgramTitle);
+        QApplication::setWindowIcon(QuorvelleIcon());
+        StartupCleaningReport(firefoxInUse);
+    } else {
+        StartupCleaningReport(firefoxInUse);
+    }
     return 0;
 }
 
@@ -102,7 +113,7 @@ int main(int argc, char** argv)
     {
         const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
         if (switchI) {
-            RunStartupCleaning(*ini);
+            StartupCleaningReport(RunStartupCleaning(*ini));
         }
         settings().load(*ini);
     }

@@ -5,7 +5,7 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 
-void RunStartupBrowserCleaning(const TIniFile& ini)
+QStringList RunStartupBrowserCleaning(const TIniFile& ini)
 {
     Settings settings;
     settings.load(ini);
@@ -28,6 +28,7 @@ void RunStartupBrowserCleaning(const TIniFile& ini)
     const bool ffFormHistory = settings.flag(Setting::StartupCleanFFFormHistory);
     if (ffCache || ffCookies || ffHistory || ffFormHistory) {
         TFireFox firefox;
-        firefox.Clean(ffCache, ffCookies, ffHistory, ffFormHistory);
+        return firefox.Clean(ffCache, ffCookies, ffHistory, ffFormHistory);
     }
+    return {};
 }

@@ -2,7 +2,9 @@
 
 // The browser cleaning that the switch "i" asks for at start-up, before any
 // window exists: section "Config" of the main settings file says what goes.
-// It shows nothing, pumps no events and reports nothing.
+// It shows nothing and pumps no events.
+
+#include <QStringList>
 
 class TIniFile;
 
@@ -10,4 +12,5 @@ class TIniFile;
 // drive the URL cache (history folders first, then the cache and cookie
 // entries); "Startup DeleteFFCache", "Startup DeleteFFCookies",
 // "Startup DeleteFFHistory", "Startup DeleteFFFormHistory" the Firefox profiles.
-void RunStartupBrowserCleaning(const TIniFile& ini);
+// Returns the Firefox profiles that a running Firefox held, left as they were.
+QStringList RunStartupBrowserCleaning(const TIniFile& ini);

@@ -2,6 +2,7 @@
 
 #include "core/IniFiles.h"
 #include "core/Tools.h"
+#include "platform/AppDataFolders.h"
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
 #include "platform/Folders.h"
@@ -18,6 +19,16 @@ QString firefoxFolder(int csidl)
 }
 
 } // namespace
+
+// Today's Firefox keeps its cache in "cache2" of the local profile folder,
+// its cookies and form history in SQLite databases; the older files stay in
+// the lists. "places.sqlite" (history with the bookmarks) is never touched:
+// history is "history.dat" only.
+const QStringList TFireFox::CacheFolders = {QStringLiteral("Cache\\"), QStringLiteral("cache2\\")};
+const QStringList TFireFox::CookieFiles = {QStringLiteral("cookies.txt"), QStringLiteral("cookies.sqlite")};
+const QStringList TFireFox::HistoryFiles = {QStringLiteral("history.dat")};
+const QStringList TFireFox::FormHistoryFiles = {QStringLiteral("formhistory.dat"),
+                                                QStringLiteral("formhistory.sqlite")};
 
 QString TFireFox::ProfileFolder(const QString& base, const TFireFoxProfile& profile)
 {
@@ -96,7 +107,11 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
     // Measured as Clean reaches it: from the Firefox folders without links.
     // A cache too deep to be walked whole (-1) adds nothing rather than a wrong total.
     const auto cacheSize = [](const QString& folder, const QString& base) {
-        return std::max<qint64>(GetFolderSize(folder + QStringLiteral("Cache\\"), true, base), 0);
+        qint64 size = 0;
+        for (const QString& cache : CacheFolders) {
+            size += std::max<qint64>(GetFolderSize(folder + cache, true, base), 0);
+        }
+        return size;
     };
     profile.CacheSize = cacheSize(roaming, Info.RoamingFolder);
     if (!local.isEmpty()) {
@@ -104,13 +119,29 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
     }
     platform::FolderResolver resolver;
     const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
-    const auto fileSize = [&](const QString& name) {
-        std::vector<platform::FindData> files;
-        return folder.listFiles(files, name) && !files.empty() ? files.front().size : qint64(0);
+    std::vector<platform::FindData> files;
+    if (!folder.listFiles(files)) {
+        return;
+    }
+    const auto sizeOf = [&](const QStringList& names) {
+        QStringList all;
+        for (const QString& name : names) {
+            all << name;
+            if (name.endsWith(QLatin1String(".sqlite"))) {
+                all << name + QStringLiteral("-wal") << name + QStringLiteral("-shm");
+            }
+        }
+        qint64 size = 0;
+        for (const platform::FindData& file : files) {
+            if (all.contains(file.name)) {
+                size += file.size;
+            }
+        }
+        return size;
     };
-    profile.HistorySize = fileSize(QStringLiteral("history.dat"));
-    profile.CookiesSize = fileSize(QStringLiteral("cookies.txt"));
-    profile.FormHistorySize = fileSize(QStringLiteral("formhistory.dat"));
+    profile.HistorySize = sizeOf(HistoryFiles);
+    profile.CookiesSize = sizeOf(CookieFiles);
+    profile.FormHistorySize = sizeOf(FormHistoryFiles);
 }
 
 void TFireFox::GetSizes(qint64& cache, qint64& cookies, qint64& history, qint64& formHistory)
@@ -140,8 +171,9 @@ qint64 TFireFox::GetTotalSize()
     return cache + cookies + history + formHistory;
 }
 
-void TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
+QStringList TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
 {
+    QStringList inUse;
     LoadProfiles(Info);
     for (qint32 i = 0; i < Info.ProfileCount; ++i) {
         const TFireFoxProfile& profile = Info.Profiles[size_t(i)];
@@ -153,22 +185,51 @@ void TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
         }
         // Reached from the Firefox folders without links: a profile folder,
         // or a folder above it, that is a link leads out of them.
-        if (cache) {
-            DeleteFolderFiles(roaming + QStringLiteral("Cache\\*.*"), true, false, Info.RoamingFolder);
-            if (!local.isEmpty()) {
-                DeleteFolderFiles(local + QStringLiteral("Cache\\*.*"), true, false, Info.LocalFolder);
-            }
-        }
         platform::FolderResolver resolver;
         const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
+        // A running Firefox has the profile's files open: deleting its
+        // databases under it would lose or corrupt them.
+        if (folder.isOpen() && platform::firefoxProfileInUse(folder)) {
+            inUse.append(profile.Name);
+            continue;
+        }
+        if (cache) {
+            for (const QString& cacheFolder : CacheFolders) {
+                DeleteFolderFiles(roaming + cacheFolder + QStringLiteral("*.*"), true, false, Info.RoamingFolder);
+                if (!local.isEmpty()) {
+                    DeleteFolderFiles(local + cacheFolder + QStringLiteral("*.*"), true, false, Info.LocalFolder);
+                }
+            }
+        }
         if (cookies) {
-            folder.deleteFile(QStringLiteral("cookies.txt"));
+            deleteFiles(folder, CookieFiles);
         }
         if (history) {
-            folder.deleteFile(QStringLiteral("history.dat"));
+            deleteFiles(folder, HistoryFiles);
         }
         if (formHistory) {
-            folder.deleteFile(QStringLiteral("formhistory.dat"));
+            deleteFiles(folder, FormHistoryFiles);
+        }
+    }
+    return inUse;
+}
+
+void TFireFox::deleteFiles(const platform::OpenFolder& folder, const QStringList& names)
+{
+    for (const QString& name : names) {
+        // The write-ahead log and shared memory of a database go with it,
+        // never without it: a log left behind would be replayed into the
+        // database that stays.
+        if (name.endsWith(QLatin1String(".sqlite"))) {
+            std::vector<platform::FindData> files;
+            const bool present = folder.listFiles(files, name) && !files.empty();
+            if (present && !folder.deleteFile(name)) {
+                continue;
+            }
+            folder.deleteFile(name + QStringLiteral("-wal"));
+            folder.deleteFile(name + QStringLiteral("-shm"));
+        } else {
+            folder.deleteFile(name);
         }
     }
 }

@@ -1,15 +1,19 @@
 #pragma once
 
 // Firefox profile data of the current user: the profiles of the browser's
-// "profiles.ini", each profile's cache folder, cookies, history and form
+// "profiles.ini", each profile's cache folders, cookies, history and form
 // history, measured and deleted on request.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
 
 class TIniFile;
+namespace platform {
+class OpenFolder;
+}
 
 struct TFireFoxProfile
 {
@@ -45,8 +49,19 @@ public:
     void Refresh() { LoadProfiles(Info); }
     void GetSizes(qint64& cache, qint64& cookies, qint64& history, qint64& formHistory);
     qint64 GetTotalSize();
-    // Deletes the chosen data of every profile; failures are ignored.
-    void Clean(bool cache, bool cookies, bool history, bool formHistory);
+    // Deletes the chosen data of every profile; failures are ignored. A
+    // profile that a running Firefox holds is left as it is: the names of
+    // those profiles are returned.
+    QStringList Clean(bool cache, bool cookies, bool history, bool formHistory);
+
+    // What a profile's data is, relative to the profile folders: the cache
+    // folders (under the roaming and the local profile folder, "\"-ended),
+    // and the files of the roaming one. A database ("*.sqlite") stands for
+    // its "-wal" and "-shm" files too.
+    static const QStringList CacheFolders;
+    static const QStringList CookieFiles;
+    static const QStringList HistoryFiles;
+    static const QStringList FormHistoryFiles;
 
     // The profile's folder under base, or empty when its path leads outside
     // base (a ".." part, an absolute path).
@@ -54,4 +69,5 @@ public:
 
 private:
     bool readProfile(const TIniFile& ini, qint32 index, TFireFoxProfile& profile);
+    static void deleteFiles(const platform::OpenFolder& folder, const QStringList& names);
 };

@@ -88,6 +88,13 @@ public:
     // Removes an empty subfolder that a walk opened from this folder, when
     // the entry is still that very folder.
     bool removeChild(const OpenFolder& child) const;
+    // True when a process holds a record lock (fcntl, whatever process, this
+    // one included) that keeps a write lock off the file of this folder by
+    // that name; false when there is none, or no such regular file.
+    bool fileLocked(const QString& name) const;
+    // The target of the symbolic link of this folder by that name, as its
+    // bytes; empty when there is no such link.
+    QByteArray linkTarget(const QString& name) const;
 
 private:
     friend class FolderResolver;

@@ -174,6 +174,58 @@ QString windowsNameFromHost(QByteArrayView hostName)
     return out;
 }
 
+QString displayName(QStringView windowsText)
+{
+    const auto escapeAt = [&](qsizetype i) { return i < windowsText.size() && isEscape(windowsText[i].unicode()); };
+    qsizetype first = 0;
+    while (first < windowsText.size() && !escapeAt(first)) {
+        ++first;
+    }
+    if (first == windowsText.size()) {
+        return windowsText.toString();
+    }
+    QString out;
+    out.reserve(windowsText.size());
+    out += windowsText.left(first);
+    QByteArray bytes;
+    qsizetype i = first;
+    while (i < windowsText.size()) {
+        if (!escapeAt(i)) {
+            out += windowsText[i++];
+            continue;
+        }
+        // A run of escapes is bytes of the host name: read them as its text.
+        bytes.clear();
+        for (; escapeAt(i); ++i) {
+            bytes += static_cast<char>(windowsText[i].unicode() - kEscapeBase);
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        for (qsizetype k = 0; k < bytes.size();) {
+            const unsigned char c = p[k];
+            if (c < 0x20) {
+                out += QChar(static_cast<char16_t>(0x2400 + c));
+                ++k;
+                continue;
+            }
+            if (c < 0x80) {
+                out += QLatin1Char(static_cast<char>(c));
+                ++k;
+                continue;
+            }
+            char32_t cp = 0;
+            const int length = decodeSequence(p + k, bytes.size() - k, cp);
+            if (length == 0) {
+                out += QChar(QChar::ReplacementCharacter);
+                ++k;
+            } else {
+                appendCodePoint(out, cp);
+                k += length;
+            }
+        }
+    }
+    return out;
+}
+
 std::optional<QByteArray> hostNameFromWindows(QStringView windowsName)
 {
     QByteArray bytes;

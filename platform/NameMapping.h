@@ -38,4 +38,13 @@ QString windowsNameFromHost(QByteArrayView hostName);
 // reads back as "", ".", ".." or a name holding "/" or NUL).
 std::optional<QByteArray> hostNameFromWindows(QStringView windowsName);
 
+// A name, a path or any text holding Windows spellings, as the host has it,
+// for showing and for reports only (never to be read back as a name): each
+// run of escapes is read back into its bytes, and those bytes are shown as
+// the host's text: \ : * ? " < > | as themselves, a control character as its
+// picture (U+2400 plus the byte, so a name stays on one line), a character
+// that was escaped as itself, and a byte that is no part of valid UTF-8 as
+// U+FFFD, as GLib's display names show it. Every other character stays.
+QString displayName(QStringView windowsText);
+
 } // namespace platform

@@ -4,7 +4,9 @@
 
 #include "platform/UrlCache.h"
 #include "platform/ui/InstanceWindow.h"
+#include "tests/support/FirefoxProfiles.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/XSession.h"
 
 #include <QFile>
 #include <QProcess>
@@ -106,6 +108,54 @@ TEST(StartupCleaningRun, WithSwitchMTheHiddenStartFollowsTheCleaning)
     platform::sendMessage(window, platform::WM_CLOSE, 0, 0, &delivered);
     EXPECT_TRUE(delivered);
     EXPECT_TRUE(program.waitForFinished(30000));
+}
+
+// Today's Firefox, held by a running Firefox at login: "quorvelle -i" on a
+// desktop leaves the profile as it is and says so in a box, then ends; once
+// Firefox has ended, the next start cleans the profile and keeps its
+// bookmarks.
+TEST(StartupCleaningRun, AProfileInUseIsLeftAndSaidThenCleanedOnceFirefoxHasEnded)
+{
+    const QString missing = testsupport::XSession::missingTools();
+    if (!missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString() << " not installed";
+    }
+    testsupport::TestEnv env;
+    env.writeFile(testsupport::roamingFirefoxFolder() + "profiles.ini",
+                  "[Profile0]\nName=default-release\nIsRelative=1\nPath=abc.default-release\n");
+    const QString profile = "abc.default-release\\";
+    const QString roaming = testsupport::roamingFirefoxFolder() + profile;
+    testsupport::seedTodaysFirefoxProfile(env, profile);
+    env.writeFile("C:\\Program\\tamberly.ini", CleaningSettings);
+    {
+        testsupport::ProfileLock running(env.hostPath(roaming).toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        testsupport::XSession x;
+        ASSERT_TRUE(x.start());
+        QProcess& program = x.launch(QStringLiteral(QUORVELLE_EXECUTABLE), {"-i"});
+        const QString box = x.waitForWindow("^Upozornění$");
+        ASSERT_FALSE(box.isEmpty()) << "the box that names the profile";
+        EXPECT_FALSE(x.shot(box).isNull());
+        EXPECT_TRUE(env.exists(roaming + "cookies.sqlite")) << "nothing is deleted while Firefox runs";
+        EXPECT_TRUE(env.exists(testsupport::localFirefoxFolder() + profile + "cache2\\index"));
+        x.keys(box, {"Return"});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(env.exists(roaming + "formhistory.sqlite"));
+    }
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(QUORVELLE_EXECUTABLE), {"-i"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    for (const char* gone : {"cookies.sqlite", "cookies.sqlite-wal", "formhistory.sqlite", "formhistory.sqlite-shm"}) {
+        EXPECT_FALSE(env.exists(roaming + gone)) << gone;
+    }
+    EXPECT_FALSE(env.exists(testsupport::localFirefoxFolder() + profile + "cache2\\index"));
+    for (const QString& kept : testsupport::keptFirefoxFiles(profile)) {
+        EXPECT_TRUE(env.exists(kept)) << kept.toStdString();
+    }
 }
 
 } // namespace

@@ -2,22 +2,49 @@
 
 #include "engine/TFireFox.h"
 
-#include "tests/engine/EngineFixtures.h"
-#include "tests/support/TestEnv.h"
-
-#include <gtest/gtest.h>
-
+#include "platform/AppDataFolders.h"
 #include "platform/Host.h"
+#include "tests/engine/EngineFixtures.h"
+#include "tests/support/FirefoxProfiles.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using enginetest::localFirefox;
 using enginetest::roamingFirefox;
 using enginetest::seedFirefoxProfile;
+
+// What TFireFox::GetSizes gives: cache, cookies, history, form history.
+struct Sizes
+{
+    qint64 cache = 0;
+    qint64 cookies = 0;
+    qint64 history = 0;
+    qint64 formHistory = 0;
+    bool operator==(const Sizes&) const = default;
+};
+
+void PrintTo(const Sizes& s, std::ostream* out)
+{
+    *out << "{cache " << s.cache << ", cookies " << s.cookies << ", history " << s.history << ", form history "
+         << s.formHistory << "}";
+}
+
+Sizes sizesOf(TFireFox& firefox)
+{
+    Sizes s;
+    firefox.GetSizes(s.cache, s.cookies, s.history, s.formHistory);
+    return s;
+}
 
 TEST(FireFox, WithoutTheFirefoxFolderThereAreNoProfilesAndNothingToDo)
 {
@@ -85,15 +112,7 @@ TEST(FireFox, SizesAndCleaningCoverCacheCookiesHistoryAndFormHistory)
     seedFirefoxProfile(env, "a.default\\", 100, 10);
     seedFirefoxProfile(env, "Profiles\\b\\", 1000, 1);
     TFireFox firefox;
-    qint64 cache = 0;
-    qint64 cookies = 0;
-    qint64 history = 0;
-    qint64 formHistory = 0;
-    firefox.GetSizes(cache, cookies, history, formHistory);
-    EXPECT_EQ(cache, 3 * 100 + 3 * 1000);
-    EXPECT_EQ(cookies, 11);
-    EXPECT_EQ(history, 11);
-    EXPECT_EQ(formHistory, 11);
+    EXPECT_EQ(sizesOf(firefox), (Sizes{3 * 100 + 3 * 1000, 11, 11, 11}));
     EXPECT_EQ(firefox.Info.Profiles[1].CacheSize, 3000);
     EXPECT_EQ(firefox.GetTotalSize(), 3333);
 
@@ -111,6 +130,123 @@ TEST(FireFox, SizesAndCleaningCoverCacheCookiesHistoryAndFormHistory)
         EXPECT_TRUE(env.exists(roamingFirefox() + profile + "Cache\\A")); // the folders stay
         EXPECT_FALSE(env.exists(roamingFirefox() + profile + "Cache\\A\\one"));
         EXPECT_FALSE(env.exists(localFirefox() + profile + "Cache\\B\\three"));
+    }
+}
+
+const QByteArray TodaysProfiles = "[Profile0]\nName=default-release\nIsRelative=1\nPath=abc.default-release\n";
+const QString TodaysProfile = "abc.default-release\\";
+
+// A profile of today's Firefox: the cache in "cache2" of the local profile
+// folder, the cookies and form history databases with their logs are
+// measured and deleted; the bookmarks in "places.sqlite" and the other files
+// stay.
+TEST(FireFox, TodaysProfileIsMeasuredAndCleanedAndItsBookmarksStay)
+{
+    testsupport::TestEnv env;
+    env.writeFile(roamingFirefox() + "profiles.ini", TodaysProfiles);
+    const testsupport::TodaysProfileSizes sizes = testsupport::seedTodaysFirefoxProfile(env, TodaysProfile);
+    TFireFox firefox;
+    // No history: "places.sqlite" is not the history the cleaning deletes.
+    EXPECT_EQ(sizesOf(firefox), (Sizes{sizes.cache, sizes.cookies, 0, sizes.formHistory}));
+
+    EXPECT_TRUE(firefox.Clean(true, true, true, true).isEmpty());
+    const QString roaming = roamingFirefox() + TodaysProfile;
+    const QString local = localFirefox() + TodaysProfile;
+    for (const QString& gone :
+         {local + "cache2\\entries\\0A1B2C3D4E5F", local + "cache2\\index", local + "cache2\\doomed\\1",
+          roaming + "cookies.sqlite", roaming + "cookies.sqlite-wal", roaming + "cookies.sqlite-shm",
+          roaming + "formhistory.sqlite", roaming + "formhistory.sqlite-wal", roaming + "formhistory.sqlite-shm"}) {
+        EXPECT_FALSE(env.exists(gone)) << gone.toStdString();
+    }
+    for (const QString& kept : testsupport::keptFirefoxFiles(TodaysProfile)) {
+        EXPECT_TRUE(env.exists(kept)) << kept.toStdString();
+    }
+    EXPECT_TRUE(env.exists(local + "cache2\\entries")) << "the folders stay";
+    EXPECT_EQ(firefox.GetTotalSize(), 0);
+}
+
+// A database that cannot be deleted keeps its write-ahead log: the log of a
+// database that stays holds its latest changes.
+TEST(FireFox, ADatabaseThatStaysKeepsItsLog)
+{
+    testsupport::TestEnv env;
+    env.writeFile(roamingFirefox() + "profiles.ini", TodaysProfiles);
+    testsupport::seedTodaysFirefoxProfile(env, TodaysProfile);
+    const QString roaming = roamingFirefox() + TodaysProfile;
+    ASSERT_EQ(::chmod(env.hostPath(roaming + "cookies.sqlite").toLocal8Bit().constData(), 0444), 0);
+    TFireFox firefox;
+    firefox.Clean(false, true, false, true);
+    for (const char* kept : {"cookies.sqlite", "cookies.sqlite-wal", "cookies.sqlite-shm"}) {
+        EXPECT_TRUE(env.exists(roaming + kept)) << kept;
+    }
+    EXPECT_FALSE(env.exists(roaming + "formhistory.sqlite-wal"));
+}
+
+// A profile that a running Firefox holds is measured but not cleaned, and
+// named; once Firefox has ended it is cleaned. Firefox holds a record lock
+// on ".parentlock"; an older one (or one on a file system without record
+// locks) only leaves the link "lock" naming its host and process.
+TEST(FireFox, AProfileThatARunningFirefoxHoldsIsLeftAloneAndNamed)
+{
+    testsupport::TestEnv env;
+    env.writeFile(roamingFirefox() + "profiles.ini",
+                  TodaysProfiles + "[Profile1]\nName=work\nIsRelative=1\nPath=xyz.work\n");
+    testsupport::seedTodaysFirefoxProfile(env, TodaysProfile);
+    testsupport::seedTodaysFirefoxProfile(env, "xyz.work\\");
+    const QString roaming = roamingFirefox() + TodaysProfile;
+    const QString local = localFirefox() + TodaysProfile;
+    TFireFox firefox;
+    {
+        testsupport::ProfileLock running(env.hostPath(roaming).toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        EXPECT_GT(firefox.GetTotalSize(), 0);
+        EXPECT_EQ(firefox.Clean(true, true, true, true), QStringList({"default-release"}));
+        for (const char* kept : {"cookies.sqlite", "cookies.sqlite-wal", "formhistory.sqlite"}) {
+            EXPECT_TRUE(env.exists(roaming + kept)) << kept;
+        }
+        EXPECT_TRUE(env.exists(local + "cache2\\index"));
+        EXPECT_FALSE(env.exists(roamingFirefox() + "xyz.work\\cookies.sqlite")) << "the other profile is cleaned";
+    }
+    EXPECT_TRUE(firefox.Clean(true, true, true, true).isEmpty());
+    EXPECT_FALSE(env.exists(roaming + "cookies.sqlite"));
+    EXPECT_FALSE(env.exists(local + "cache2\\index"));
+
+    // The link of a Firefox of this host that runs (this test's process) holds
+    // the profile; the link a Firefox that has ended left behind does not.
+    testsupport::seedTodaysFirefoxProfile(env, TodaysProfile);
+    const QByteArray link = env.hostPath(roaming + "lock").toLocal8Bit();
+    ASSERT_EQ(::symlink(("127.0.1.1:" + QByteArray::number(::getpid())).constData(), link.constData()), 0);
+    EXPECT_EQ(firefox.Clean(false, true, false, false), QStringList({"default-release"}));
+    EXPECT_TRUE(env.exists(roaming + "cookies.sqlite"));
+    ASSERT_EQ(::unlink(link.constData()), 0);
+    const QByteArray ended = "127.0.0.1:+" + QByteArray::number(testsupport::endedProcess());
+    ASSERT_EQ(::symlink(ended.constData(), link.constData()), 0);
+    EXPECT_TRUE(firefox.Clean(false, true, false, false).isEmpty());
+    EXPECT_FALSE(env.exists(roaming + "cookies.sqlite"));
+}
+
+TEST(FireFox, TheLockLinkNamesAProcessThatHoldsTheProfile)
+{
+    const QByteArray self = QByteArray::number(::getpid());
+    const QByteArray ended = QByteArray::number(testsupport::endedProcess());
+    const struct
+    {
+        QByteArray target;
+        bool held;
+    } cases[] = {
+        {"127.0.1.1:+" + self, true},   // this host, alive
+        {"127.0.0.1:" + self, true},    // without a record lock
+        {"127.0.0.1:+" + ended, false}, // left behind
+        {"127.0.0.1:" + ended, false},  //
+        {"192.0.2.7:4242", true},       // another host, the link alone tells
+        {"192.0.2.7:+4242", false},     // another host, its record lock tells
+        {"127.0.0.1:+0", false},        // no process
+        {"localhost:" + self, false},   // no address: not Firefox's link
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        EXPECT_EQ(platform::firefoxLockLinkHeld(c.target), c.held);
     }
 }
 

@@ -169,4 +169,37 @@ TEST(NameMapping, TextsThatSpellNoHostName)
     }
 }
 
+// What a user reads: the host's name, whatever its spelling. Reserved
+// characters show as themselves, a byte of no UTF-8 as U+FFFD (one per
+// byte), a control character as its picture; folders and texts that are no
+// spellings keep every character.
+TEST(NameMapping, DisplayNamesShowTheHostsText)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray host;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"plain", "report.txt", "report.txt"},
+        {"reserved characters", "report:final?<1>|\\\"*.tmp", "report:final?<1>|\\\"*.tmp"},
+        {"Czech", "P\xc5\x99\xc3\xadli\xc5\xa1 \xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd",
+         QString::fromUtf8("Příliš žluťoučký")},
+        {"a byte of no UTF-8", "bad\xff.dat", QString("bad") + QChar(0xFFFD) + ".dat"},
+        {"a truncated sequence before a colon", "\xe2\x82:x", QString(QChar(0xFFFD)) + QChar(0xFFFD) + ":x"},
+        {"control characters", "a\tb\nc", QString("a") + QChar(0x2409) + "b" + QChar(0x240A) + "c"},
+        {"the private-use character itself", "\xef\x80\xba", QString(QChar(0xF03A))},
+        {"beyond the basic plane", "\xf0\x9f\x98\x80:", QString::fromUtf8("😀:")},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        const QString spelling = windowsNameFromHost(t.host);
+        EXPECT_EQ(displayName(spelling), t.shown);
+        EXPECT_EQ(displayName("C:\\Data\\" + spelling + "\\"), "C:\\Data\\" + t.shown + "\\");
+    }
+    EXPECT_EQ(displayName(QStringLiteral("{Firefox}")), "{Firefox}");
+    EXPECT_EQ(displayName(QString()), "");
+}
+
 } // namespace

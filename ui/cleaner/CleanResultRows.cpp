@@ -7,6 +7,7 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
+#include "platform/NameMapping.h"
 
 #include <QLocale>
 
@@ -35,9 +36,9 @@ QString ResultCellText(const TFileInfoItem& row, int column)
 {
     switch (column) {
     case rcName:
-        return row.FileName;
+        return platform::displayName(row.FileName);
     case rcFolder:
-        return row.Folder;
+        return platform::displayName(row.Folder);
     case rcSize:
         return FormatFloat(QStringLiteral("0,"), static_cast<double>(row.Size));
     case rcDate:
@@ -170,7 +171,7 @@ TSortChoice SortChoiceOfMenuTag(int tag)
     }
 }
 
-bool CleanCategoryRow(quint8 kind)
+bool CleanCategoryRow(quint8 kind, QStringList* firefoxInUse)
 {
     switch (kind) {
     case ikInternetExplorer: {
@@ -179,8 +180,11 @@ bool CleanCategoryRow(quint8 kind)
     }
     case ikFireFox: {
         TFireFox firefox;
-        firefox.Clean(true, true, true, true);
-        return true;
+        const QStringList inUse = firefox.Clean(true, true, true, true);
+        if (firefoxInUse) {
+            *firefoxInUse += inUse;
+        }
+        return inUse.isEmpty();
     }
     case ikRecycleBin: {
         TRecycleBin bin;

@@ -9,6 +9,7 @@
 #include "engine/TFileInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -35,8 +36,9 @@ int ResultColumnCount(int mode);
 // unit, which begins with a space of its own ("977  kB").
 QString SizeToText(qint64 size);
 
-// The text of a cell as the list shows it. The date of a virtual row, and an
-// unknown date (-1), is empty.
+// The text of a cell as the list shows it: names and folders as the host has
+// them (platform::displayName). The date of a virtual row, and an unknown
+// date (-1), is empty.
 QString ResultCellText(const TFileInfoItem& row, int column);
 
 // The status bar's panels: the first selected row ("Soubor: ..." or
@@ -90,10 +92,11 @@ TSortChoice SortChoiceOfMenuTag(int tag);
 
 // Clears what a virtual row stands for: the Internet Explorer cache and
 // cookies, all Firefox data, or the recycle bins of all drives. Nothing is
-// reported; false, and nothing done, for a row of another kind, and false
-// when the Internet Explorer cache could not save its deletions (it then
-// holds every entry it held).
-bool CleanCategoryRow(quint8 kind);
+// reported; false, and nothing done, for a row of another kind, false when
+// the Internet Explorer cache could not save its deletions (it then holds
+// every entry it held), and false when a running Firefox held a profile,
+// which is left as it is and named in firefoxInUse.
+bool CleanCategoryRow(quint8 kind, QStringList* firefoxInUse = nullptr);
 
 // One renumbering step of the duplicate groups at first-index F: when row
 // F - 1 and row F (1 <= F <= Count - 1) belong to different groups of the

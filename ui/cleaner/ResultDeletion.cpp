@@ -79,7 +79,8 @@ private:
         }
         show(line, true);
         platform::processMessages();
-        const bool cleaned = m_options.CleanCategory ? m_options.CleanCategory(row.Kind) : CleanCategoryRow(row.Kind);
+        const bool cleaned = m_options.CleanCategory ? m_options.CleanCategory(row.Kind)
+                                                     : CleanCategoryRow(row.Kind, &m_outcome.FirefoxInUse);
         m_removed[static_cast<size_t>(i)] = cleaned ? 1 : 0;
         m_outcome.CacheNotSaved = m_outcome.CacheNotSaved || (row.Kind == ikInternetExplorer && !cleaned);
     }

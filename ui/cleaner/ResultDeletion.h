@@ -7,6 +7,8 @@
 
 #include "engine/CleanTypes.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class ProgressDisplay;
@@ -33,6 +35,9 @@ struct ResultDeletionOutcome
     int Deleted = 0; // files deleted or sent to the recycle bin
     // The Internet Explorer cache could not save its deletions; its row stays.
     bool CacheNotSaved = false;
+    // The Firefox profiles a running Firefox held, left as they were; the
+    // Firefox row stays.
+    QStringList FirefoxInUse;
 };
 
 // Walks the checked rows of the searcher's list in order until none is left,

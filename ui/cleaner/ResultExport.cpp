@@ -4,6 +4,7 @@
 #include "engine/TDiskCleaner.h"
 #include "engine/TFileInfo.h"
 #include "engine/TFileSearcher.h"
+#include "platform/NameMapping.h"
 #include "platform/TextCodec.h"
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/shared/DriveListRows.h"
@@ -149,9 +150,9 @@ QString CsvField(const TFileInfoItem& row, int column, DateTexts& dates)
 {
     switch (column) {
     case rcName:
-        return row.FileName;
+        return platform::displayName(row.FileName);
     case rcFolder:
-        return row.Folder;
+        return platform::displayName(row.Folder);
     case rcSize:
         return QString::number(row.Size);
     case rcDate:

@@ -2,9 +2,11 @@
 
 // The result window's reports, without the widgets: an HTML page and a file
 // of separated values of every row of a result list, in list order, with the
-// window's columns. Lines end in CR LF, the text is in the ANSI code page,
-// and values are written as they stand (no entities, no doubled quotation
-// marks).
+// window's columns. Lines end in CR LF and the text is in the ANSI code
+// page. Names and folders are written as the host has them
+// (platform::displayName); the HTML writes its cells as text (entities for
+// "<", "&" and quotation marks), and the CSV doubles a quotation mark inside
+// a field (RFC 4180).
 
 #include "engine/CleanTypes.h"
 

@@ -4,6 +4,7 @@
 #include "engine/DefaultTrashGroups.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
+#include "platform/NameMapping.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/CleanerWidgets.h"
@@ -11,6 +12,7 @@
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
+#include "ui/shared/PathListItems.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInputBoxEx.h"
 #include "ui/shared/hh.h"
@@ -261,8 +263,12 @@ void TCleanDefine::FormShow()
     ListBox1->clear();
     ListBox2->clear();
     if (Cleaner) {
-        ListBox1->addItems(Cleaner->CustomDirs.ToStringList());
-        ListBox2->addItems(Cleaner->ExcludedFolders.ToStringList());
+        for (const QString& folder : Cleaner->CustomDirs.ToStringList()) {
+            AddPathItem(ListBox1, folder);
+        }
+        for (const QString& folder : Cleaner->ExcludedFolders.ToStringList()) {
+            AddPathItem(ListBox2, folder);
+        }
     }
     PageControl1->setCurrentIndex(0);
     if (InitialGroup >= 0 && InitialGroup < groupCount()) {
@@ -398,7 +404,7 @@ void TCleanDefine::BitBtn7Click()
 {
     const QString folder = BrowseForFolder(QStringLiteral("Nalistovat adresář"), 0);
     if (!folder.isEmpty()) {
-        ListBox1->addItem(platform::includeTrailingBackslash(folder));
+        AddPathItem(ListBox1, platform::includeTrailingBackslash(folder));
     }
 }
 
@@ -406,7 +412,7 @@ void TCleanDefine::BitBtn6Click()
 {
     const QString folder = BrowseForFolder(QStringLiteral("Nalistovat adresář"), 0);
     if (!folder.isEmpty()) {
-        ListBox2->addItem(platform::includeTrailingBackslash(folder));
+        AddPathItem(ListBox2, platform::includeTrailingBackslash(folder));
     }
 }
 
@@ -430,22 +436,23 @@ void TCleanDefine::BitBtn11Click(QObject* Sender)
     }
     if (!platform::directoryExists(path) &&
         platform::messageBox(InputBoxEx ? static_cast<QWidget*>(InputBoxEx) : this,
-                             QStringLiteral("Zadaná cesta \n\n") + path +
+                             QStringLiteral("Zadaná cesta \n\n") + platform::displayName(path) +
                                  QStringLiteral("\n\nnení platná (špatné zadání nebo zařízení není k dispozici).") +
                                  QStringLiteral("\n\nOpravdu přidat zadanou cestu do seznamu?"),
                              QStringLiteral("Potvrzení"),
                              platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES) {
         return;
     }
-    list->addItem(platform::includeTrailingBackslash(path));
+    AddPathItem(list, platform::includeTrailingBackslash(path));
 }
 
 void TCleanDefine::btnShowTempDirClick()
 {
-    platform::messageBox(this,
-                         QStringLiteral("Odkládací adresáře:\n\n") + GetTempFolder() + QStringLiteral("\n") +
-                             platform::includeTrailingBackslash(GetSpecialFolder(36)) + QStringLiteral("TEMP\\"),
-                         QStringLiteral("Informace"), platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::messageBox(
+        this,
+        QStringLiteral("Odkládací adresáře:\n\n") + platform::displayName(GetTempFolder()) + QStringLiteral("\n") +
+            platform::displayName(platform::includeTrailingBackslash(GetSpecialFolder(36))) + QStringLiteral("TEMP\\"),
+        QStringLiteral("Informace"), platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void TCleanDefine::BitBtn3Click()

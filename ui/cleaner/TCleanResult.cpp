@@ -11,6 +11,7 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/NameMapping.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/WholeFileWriter.h"
 #include "platform/ui/MessageBox.h"
@@ -21,6 +22,7 @@
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TLockSelector.h"
+#include "ui/shared/FirefoxInUse.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MinimizeName.h"
@@ -966,9 +968,11 @@ void TCleanResult::pm3OpenFolderClick()
 
 void TCleanResult::ConfirmDeleteFile(TFileSearcher*, const QString& FileName, quint8& Answer)
 {
-    const int button = platform::messageBox(
-        this, QStringLiteral("Smazat") + QLatin1Char('\n') + QLatin1Char('\r') + FileName + QStringLiteral(" ?"),
-        QStringLiteral("Potvrzení"), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    const int button =
+        platform::messageBox(this,
+                             QStringLiteral("Smazat") + QLatin1Char('\n') + QLatin1Char('\r') +
+                                 platform::displayName(FileName) + QStringLiteral(" ?"),
+                             QStringLiteral("Potvrzení"), platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
     switch (button) {
     case platform::IDYES:
         Answer = 0;
@@ -1046,6 +1050,7 @@ void TCleanResult::Button3Click()
     if (outcome.CacheNotSaved) {
         ShowCacheNotSaved(this);
     }
+    ShowFirefoxInUse(this, outcome.FirefoxInUse);
 }
 
 void TCleanResult::BitBtn5Click()
@@ -1138,10 +1143,10 @@ void TCleanResult::BitBtn1Click()
     // The dialog asked about the name the user gave; a file under the name
     // with the extension added was never offered for replacing.
     if (fileName != answer.fileName && platform::fileExists(fileName) &&
-        platform::messageBox(this, QStringLiteral("Soubor %1 již existuje.\rChcete ho přepsat?").arg(fileName),
-                             QStringLiteral("Potvrzení"),
-                             platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) !=
-            platform::IDYES) {
+        platform::messageBox(
+            this, QStringLiteral("Soubor %1 již existuje.\rChcete ho přepsat?").arg(platform::displayName(fileName)),
+            QStringLiteral("Potvrzení"),
+            platform::MB_YESNO | platform::MB_ICONWARNING | platform::MB_DEFBUTTON2) != platform::IDYES) {
         return;
     }
     const bool saved = format == efCsv ? SaveToCSV(fileName) : SaveToHTML(fileName);

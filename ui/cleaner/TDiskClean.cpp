@@ -11,6 +11,7 @@
 #include "engine/TInternetExplorer.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
+#include "platform/NameMapping.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/MessageBox.h"
@@ -22,6 +23,7 @@
 #include "ui/cleaner/TTwinsDefineSettings.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
+#include "ui/shared/PathListItems.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
@@ -288,7 +290,7 @@ void TDiskClean::applySettings(const DiskCleanerSettings& s)
 
     PathSelector->clear();
     for (const DiskCleanerPath& path : s.SearchPaths) {
-        auto* item = new QListWidgetItem(path.Path, PathSelector);
+        QListWidgetItem* item = AddPathItem(PathSelector, path.Path);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(path.Checked ? Qt::Checked : Qt::Unchecked);
     }
@@ -338,7 +340,7 @@ DiskCleanerSettings TDiskClean::collectSettings() const
     s.CustomDirColor = SpecialGroupColors[gidCustomDir];
     for (int i = 0; i < PathSelector->count(); ++i) {
         const QListWidgetItem* item = PathSelector->item(i);
-        s.SearchPaths.append({item->text(), item->checkState() == Qt::Checked});
+        s.SearchPaths.append({PathOfItem(item), item->checkState() == Qt::Checked});
     }
     s.CustomDirs = TrashCleaner->CustomDirs.ToStringList();
     s.ExcludedFolders = TrashCleaner->ExcludedFolders.ToStringList();
@@ -372,8 +374,8 @@ bool TDiskClean::CollectSearchPaths(TFileSearcher* Searcher, bool ShowError)
 {
     for (int i = 0; i < PathSelector->count(); ++i) {
         const QListWidgetItem* item = PathSelector->item(i);
-        if (item->checkState() == Qt::Checked && platform::directoryExists(item->text())) {
-            Searcher->Folders.Add(item->text());
+        if (item->checkState() == Qt::Checked && platform::directoryExists(PathOfItem(item))) {
+            Searcher->Folders.Add(PathOfItem(item));
         }
     }
     if (ShowError && Searcher->Folders.IsEmpty()) {
@@ -386,7 +388,7 @@ bool TDiskClean::CollectSearchPaths(TFileSearcher* Searcher, bool ShowError)
 
 void TDiskClean::addPath(const QString& Path)
 {
-    auto* item = new QListWidgetItem(Path, PathSelector);
+    QListWidgetItem* item = AddPathItem(PathSelector, Path);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
     PathSelector->setCurrentItem(item);
@@ -643,10 +645,10 @@ void TDiskClean::Button7Click()
     TrashCleaner->CustomDirs.Clear();
     TrashCleaner->ExcludedFolders.Clear();
     for (int i = 0; i < editor->ListBox1->count(); ++i) {
-        TrashCleaner->CustomDirs.Add(editor->ListBox1->item(i)->text());
+        TrashCleaner->CustomDirs.Add(PathOfItem(editor->ListBox1->item(i)));
     }
     for (int i = 0; i < editor->ListBox2->count(); ++i) {
-        TrashCleaner->ExcludedFolders.Add(editor->ListBox2->item(i)->text());
+        TrashCleaner->ExcludedFolders.Add(PathOfItem(editor->ListBox2->item(i)));
     }
     FillTrashGroupSelector();
     SpecialGroupColors[gidCustomDir] = editor->clbBarevneRozliseniAdresare->Selected();

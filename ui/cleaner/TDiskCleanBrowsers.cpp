@@ -9,6 +9,7 @@
 #include "engine/TInternetExplorer.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/TDiskCleanPrivate.h"
+#include "ui/shared/FirefoxInUse.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/TInfoBox.h"
@@ -136,10 +137,12 @@ void TDiskClean::btnFFDeleteFilesClick()
                                             cbFFHistory->isChecked() || cbFFFormsHistory->isChecked())) {
         return;
     }
+    QStringList inUse;
     {
         const BusyScope busy(*this);
-        FireFoxCleaner->Clean(cbFFCache->isChecked(), cbFFCookies->isChecked(), cbFFHistory->isChecked(),
-                              cbFFFormsHistory->isChecked());
+        inUse = FireFoxCleaner->Clean(cbFFCache->isChecked(), cbFFCookies->isChecked(), cbFFHistory->isChecked(),
+                                      cbFFFormsHistory->isChecked());
     }
     btnFFGetValuesClick();
+    ShowFirefoxInUse(this, inUse);
 }

@@ -103,6 +103,7 @@ TInfoBox2::TInfoBox2(QWidget* parent)
     Bevel1 = bevel(this, "Bevel1", u.rect(5, 6, 299, 111));
     Label1 = label(this, "Label1", QString(), u.rect(7, 11, 295, 16), Qt::AlignHCenter | Qt::AlignVCenter);
     Label2 = label(this, "Label2", QString(), u.rect(10, 30, 289, 16));
+    Label2->setTextFormat(Qt::PlainText); // a path, never markup
     Progress1 = bar(this, "Progress1", u.rect(10, 49, 290, 18));
     Label3 = label(this, "Label3", QString(), u.rect(10, 73, 289, 16));
     Progress2 = bar(this, "Progress2", u.rect(10, 92, 290, 18));

@@ -4,6 +4,8 @@
 #include "core/Format.h"
 #include "platform/WinTypes.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kBytes = QStringLiteral(",0 B");
@@ -48,6 +50,7 @@ DrivePage MakeDrivePage(TDiskRecord& Record, bool InGB)
     const double used = size != 0 ? static_cast<double>(size - free) / static_cast<double>(size) * 100.0 : 0.0;
     page.PieUsed = size < 0 ? 0.0 : used;
     page.PieFree = 100.0 - page.PieUsed;
+    page.PieHasData = size > 0;
     page.GbEnabled = size >= 0;
     if (size < 0) {
         page.Size1 = page.Used1 = page.Free1 = kNoValue;
@@ -129,6 +132,7 @@ TotalsPage MakeTotalsPage(TDiskList& List, const std::function<bool(int)>& RowSe
         page.PieFree = 0.0;
         return page;
     }
+    page.PieHasData = true;
     page.UsedPercent = FormatFloat(kPercent, used);
     page.FreePercent = FormatFloat(kPercent, 100.0 - used);
     page.Size1 = FormatFloat(kBytes, static_cast<double>(total));
@@ -140,4 +144,20 @@ TotalsPage MakeTotalsPage(TDiskList& List, const std::function<bool(int)>& RowSe
     page.Used2 = FormatFloat(unitFormat, static_cast<double>((total - free) / divisor));
     page.Free2 = FormatFloat(unitFormat, static_cast<double>(free / divisor));
     return page;
+}
+
+std::vector<SpacePieSlice> SpacePieSlices(double UsedPercent, bool HasData)
+{
+    if (!HasData) {
+        return {{SpacePieSlice::NoData, QString(), 100.0, 100.0}};
+    }
+    const double used = std::clamp(UsedPercent, 0.0, 100.0);
+    const double free = 100.0 - used;
+    if (used <= 0.0 || free <= 0.0) {
+        return {used > 0.0 ? SpacePieSlice{SpacePieSlice::Used, QStringLiteral("Obsazeno"), 100.0, 100.0}
+                           : SpacePieSlice{SpacePieSlice::Free, QStringLiteral("Volno"), 100.0, 100.0}};
+    }
+    const double shownUsed = std::clamp(used, kMinShownPercent, 100.0 - kMinShownPercent);
+    return {{SpacePieSlice::Used, QStringLiteral("Obsazeno"), used, shownUsed},
+            {SpacePieSlice::Free, QStringLiteral("Volno"), free, 100.0 - shownUsed}};
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TDiskList;
 class TDiskRecord;
@@ -26,6 +27,7 @@ struct DrivePage
     bool GbEnabled = false;
     double PieUsed = 0;
     double PieFree = 100;
+    bool PieHasData = false; // false: the drive cannot tell its space
 };
 
 // The drive page of a drive; InGB chooses GB over MB. The capacity and free
@@ -56,9 +58,30 @@ struct TotalsPage
     QString UsedPercent, FreePercent;
     double PieUsed = 100;
     double PieFree = 0;
+    bool PieHasData = false; // false: the drives included hold no bytes
 };
 
 // The totals over the drives of List that the options include; RowSelected
 // tells whether the main window's row of a drive index is selected.
 TotalsPage MakeTotalsPage(TDiskList& List, const std::function<bool(int)>& RowSelected, const TotalsOptions& Options,
                           bool InGB);
+
+// A slice of the pies of used and free space.
+struct SpacePieSlice
+{
+    enum Kind { Used, Free, NoData };
+    Kind Part = NoData;
+    QString Label;      // "Obsazeno", "Volno"; empty for the grey pie of no data
+    double Percent = 0; // the share it stands for
+    double Shown = 0;   // the share it is drawn with
+};
+
+// The smallest share a slice is drawn with, so that a sliver of used or free
+// space is seen at any size of the pie (its percentage is written beside it).
+inline constexpr double kMinShownPercent = 2.0;
+
+// The pie of used and free space: "Obsazeno" and "Volno" in that order; a
+// share of 0 is left out (a whole pie of one slice), a share below
+// kMinShownPercent is drawn with that share. Without data (a drive that is
+// not ready, totals over no bytes) a single grey slice: no share is claimed.
+std::vector<SpacePieSlice> SpacePieSlices(double UsedPercent, bool HasData);

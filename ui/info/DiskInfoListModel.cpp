@@ -1,5 +1,6 @@
 #include "ui/info/DiskInfoListModel.h"
 
+#include "platform/NameMapping.h"
 #include <QColor>
 
 void DiskInfoListModel::SetHeadings(const QString& column0, const QString& column1)
@@ -52,7 +53,7 @@ QVariant DiskInfoListModel::data(const QModelIndex& index, int role) const
     const ViewRow& row = m_rows[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return index.column() == 0 ? row.Caption : row.Text;
+        return index.column() == 0 ? platform::displayName(row.Caption) : row.Text;
     case Qt::TextAlignmentRole:
         return index.column() == 1 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -133,6 +133,21 @@ std::vector<PieSlice> PieSlices(const std::vector<ViewRow>& Rows, std::optional<
     return slices;
 }
 
+std::vector<PieSlice> CapPieSlices(std::vector<PieSlice> Slices, int MaxSlices)
+{
+    const std::size_t max = static_cast<std::size_t>(std::max(MaxSlices, 2));
+    if (Slices.size() <= max) {
+        return Slices;
+    }
+    double other = 0;
+    for (std::size_t i = max - 1; i < Slices.size(); ++i) {
+        other += Slices[i].Value;
+    }
+    Slices.resize(max - 1);
+    Slices.push_back({kOther, other, true});
+    return Slices;
+}
+
 double NumericPart(const QString& Text)
 {
     const QLocale locale;

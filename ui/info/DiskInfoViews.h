@@ -83,6 +83,12 @@ struct PieSlice
 // are summed into one last slice "Ostatní" (only when some row was merged).
 std::vector<PieSlice> PieSlices(const std::vector<ViewRow>& Rows, std::optional<double> Threshold);
 
+// At most MaxSlices slices (at least 2): the first MaxSlices - 1 stay and
+// the rest, with an "Ostatní" already there, become one last "Ostatní". So a
+// pie never has more slices than its legend has lines or than there are
+// colours to tell them apart.
+std::vector<PieSlice> CapPieSlices(std::vector<PieSlice> Slices, int MaxSlices);
+
 // The number in a list text: its digits and the locale's decimal separator,
 // read as a float (0 when nothing is left).
 double NumericPart(const QString& Text);

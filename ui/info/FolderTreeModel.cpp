@@ -2,6 +2,7 @@
 
 #include "engine/TextCollation.h"
 #include "platform/FolderTree.h"
+#include "platform/NameMapping.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -92,7 +93,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     const Node* node = nodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
-        return node->name;
+        return platform::displayName(node->name);
     case Qt::DecorationRole:
         return QApplication::style()->standardIcon(node->isDrive ? QStyle::SP_DriveHDIcon : QStyle::SP_DirIcon);
     case PathRole:

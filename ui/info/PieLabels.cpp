@@ -7,22 +7,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace {
 
-// Tableau's qualitative palette, then its lighter companions.
+// Tableau's qualitative palette with cyan in place of its grey, then ten
+// darker, stronger or lighter tones that none of the first ten resembles.
 constexpr unsigned kPalette[] = {0x4E79A7, 0xF28E2B, 0xE15759, 0x76B7B2, 0x59A14F, 0xEDC948, 0xB07AA1,
-                                 0xFF9DA7, 0x9C755F, 0xBAB0AC, 0xA0CBE8, 0xFFBE7D, 0xFF9D9A, 0x86BCB6,
-                                 0x8CD17D, 0xF1CE63, 0xD4A6C8, 0xFABFD2, 0xD7B5A6, 0x79706E};
+                                 0xFF9DA7, 0x9C755F, 0x17BECF, 0x1F4E79, 0xB35806, 0x8E1B2B, 0x2A7F62,
+                                 0xBCBD22, 0x6A3D9A, 0xD6369A, 0xA6CEE3, 0xB2DF8A, 0xFDBF6F};
+static_assert(std::size(kPalette) == PieColourCount);
 
 constexpr qreal kMargin = 3.0;
 
 } // namespace
 
+QColor PieOtherColor()
+{
+    return QColor(160, 160, 160);
+}
+
 QColor PieSliceColor(int index)
 {
-    constexpr int count = int(sizeof(kPalette) / sizeof(kPalette[0]));
+    constexpr int count = PieColourCount;
     if (index >= 0 && index < count) {
         return QColor::fromRgb(QRgb(kPalette[index]));
     }

@@ -13,10 +13,12 @@
 
 class QPieSeries;
 
-// The colour of slice i, from a qualitative palette of twenty: ten clearly
-// different hues, then lighter ones of the same hues; further slices get
-// hues of their own.
+// The colour of slice i, from a qualitative palette of PieColourCount
+// clearly different colours, none of them grey (grey is the "Ostatní"
+// slice's, PieOtherColor); further slices get hues of their own.
+inline constexpr int PieColourCount = 20;
 QColor PieSliceColor(int index);
+QColor PieOtherColor();
 
 // Where a label outside the pie is drawn: at the end of its arm, which goes
 // out from the middle of the slice's edge and then sideways; the text sits on

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,29 +84,43 @@ QFrame* Square(QWidget* parent, quint32 color)
     return square;
 }
 
-// A two-slice pie without title, legend, axes or marks.
+// A pie of used and free space without title, legend, axes or marks. It
+// fills the room its page gives it, at least seven lines of the page's font
+// high and wide, so it grows with the window and with the font.
 QChartView* MakePie(QWidget* parent, const char* name, QPieSeries*& series)
 {
     auto* chart = new QChart;
     series = new QPieSeries(chart);
+    series->setPieSize(0.94);
     chart->addSeries(series);
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
     chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     auto* view = named(new QChartView(chart, parent), name);
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     view->setStyleSheet(QStringLiteral("background: transparent"));
+    const int side = 7 * parent->fontMetrics().height();
+    view->setMinimumSize(side, side);
     return view;
 }
 
-void FillPie(QPieSeries* series, double used, double free)
+// The slices of SpacePieSlices, each outlined in its own colour so that no
+// seam shows and a narrow slice keeps its colour; no data is a grey disc.
+void FillPie(QPieSeries* series, double used, bool hasData)
 {
     series->clear();
-    QPieSlice* usedSlice = series->append(QStringLiteral("Obsazeno"), used);
-    usedSlice->setColor(ColorFromTColor(kUsedColor));
-    QPieSlice* freeSlice = series->append(QStringLiteral("Volno"), free);
-    freeSlice->setColor(ColorFromTColor(kFreeColor));
+    for (const SpacePieSlice& part : SpacePieSlices(used, hasData)) {
+        QPieSlice* slice = series->append(part.Label, part.Shown);
+        slice->setProperty("percent", part.Percent);
+        const QColor fill = part.Part == SpacePieSlice::NoData
+                                ? QColor(215, 215, 215)
+                                : ColorFromTColor(part.Part == SpacePieSlice::Used ? kUsedColor : kFreeColor);
+        slice->setColor(fill);
+        slice->setBorderColor(fill);
+        slice->setBorderWidth(1);
+    }
 }
 
 // One row of sizes: a caption (coloured, with a square of its colour, for
@@ -490,7 +505,7 @@ void TDetails::btnRefreshClick()
     btnChangeLabel->setEnabled(page.CanChangeLabel);
     Label27->setText(page.Serial);
     Label43->setText(page.LongNames);
-    FillPie(chFreeSpaceSeries, page.PieUsed, page.PieFree);
+    FillPie(chFreeSpaceSeries, page.PieUsed, page.PieHasData);
     Label22->setText(page.UsedPercent);
     Label23->setText(page.FreePercent);
     lbDiskSize1->setText(page.Size1);
@@ -545,7 +560,7 @@ void TDetails::FillSouhrneInformace()
     DrivesText = page.DrivesText;
     Label21->setText(page.UsedPercent);
     Label24->setText(page.FreePercent);
-    FillPie(chTotalsSeries, page.PieUsed, page.PieFree);
+    FillPie(chTotalsSeries, page.PieUsed, page.PieHasData);
     lbTotalDiskSize1->setText(page.Size1);
     lbTotalDiskUsed1->setText(page.Used1);
     lbTotalDiskFree1->setText(page.Free1);

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/NameMapping.h"
 #include "platform/Paths.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DiskInfoListModel.h"
@@ -22,6 +23,8 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGraphicsItem>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -177,8 +180,15 @@ void TDiskInfo::buildWindow()
     chart->legend()->setFont(m_chartFont);
     // Labels go outside the pie where they have room; the others are named
     // by the legend alone.
-    connect(chart, &QChart::plotAreaChanged, this,
-            [this](const QRectF& area) { ShowPieLabelsThatFit(ChartSeries, area); });
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
+        ShowPieLabelsThatFit(ChartSeries, area);
+        m_legendFit->start();
+    });
+    // After the chart has laid out its legend.
+    m_legendFit = named(new QTimer(this), "trLegendFit");
+    m_legendFit->setSingleShot(true);
+    m_legendFit->setInterval(0);
+    connect(m_legendFit, &QTimer::timeout, this, &TDiskInfo::FitLegend);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->setBackgroundRoundness(0);
     QLinearGradient gradient(0, 0, 1, 0);
@@ -501,7 +511,13 @@ void TDiskInfo::pmLV_ProchazetClick()
         Explore(folder);
         return;
     }
-    Explore(platform::includeTrailingBackslash(folder) + row.siblingAtColumn(0).data().toString());
+    // The row's folder by its Windows name, not by the text the list shows.
+    const std::vector<ViewRow>& rows = ListModel->Rows();
+    if (row.row() < 0 || row.row() >= static_cast<int>(rows.size())) {
+        Explore(folder);
+        return;
+    }
+    Explore(platform::includeTrailingBackslash(folder) + rows[static_cast<std::size_t>(row.row())].Caption);
 }
 
 // ---------------------------------------------------------------------------
@@ -659,6 +675,7 @@ void TDiskInfo::PrepareRun()
     btnPrerusit->setEnabled(true);
     lbProgress->show();
     ChartSeries->clear();
+    m_pieRows.clear();
     ListModel->Clear();
     lbRootInfo2->clear();
     lbProgress->setText(QStringLiteral("Zjišťuji adresářovou strukturu..."));
@@ -713,13 +730,27 @@ void TDiskInfo::DisplayData(quint64 Run)
 
 void TDiskInfo::ShowPie(const std::vector<ViewRow>& Rows)
 {
+    m_pieRows = Rows;
+    m_pieLimit = PieColourCount;
+    BuildPie();
+    m_legendFit->start();
+}
+
+void TDiskInfo::BuildPie()
+{
+    ChartSeries->clear();
     std::vector<double> values;
-    values.reserve(Rows.size());
-    for (const ViewRow& row : Rows) {
+    values.reserve(m_pieRows.size());
+    for (const ViewRow& row : m_pieRows) {
         values.push_back(row.Value);
     }
     const QString format = ViewValueFormat(CurrentTab(), Divider, UnitText());
-    const std::vector<PieSlice> slices = PieSlices(Rows, OtherSliceThreshold(values, MaxPieSlices()));
+    const std::vector<PieSlice> slices =
+        CapPieSlices(PieSlices(m_pieRows, OtherSliceThreshold(values, MaxPieSlices())), m_pieLimit);
+    double total = 0;
+    for (const PieSlice& slice : slices) {
+        total += slice.Value;
+    }
     QList<QPieSlice*> pieSlices;
     for (const PieSlice& slice : slices) {
         const QString value = FormatFloat(format, slice.Value);
@@ -727,17 +758,73 @@ void TDiskInfo::ShowPie(const std::vector<ViewRow>& Rows)
         pieSlice->setLabelFont(m_chartFont);
         pieSlice->setLabelArmLengthFactor(0.08);
         pieSlice->setProperty("caption", slice.Label);
-        pieSlice->setColor(slice.Other ? QColor(160, 160, 160) : PieSliceColor(int(pieSlices.size())));
-        pieSlice->setBorderColor(Qt::white);
+        const QColor colour = slice.Other ? PieOtherColor() : PieSliceColor(int(pieSlices.size()));
+        pieSlice->setColor(colour);
+        // White edges part the slices; a narrow slice is edged in its own
+        // colour, or the white would cover it and its legend line would name
+        // a slice no one can see.
+        pieSlice->setBorderColor(slice.Value < total * 0.03 ? colour : QColor(Qt::white));
         pieSlices.append(pieSlice);
     }
     ChartSeries->append(pieSlices);
     ShowPieLabelsThatFit(ChartSeries, Chart->chart()->plotArea());
-    // The legend lists each slice's caption with its value.
+    // The legend lists each slice's caption with its value. It draws its
+    // labels as rich text: a name holding "<" or "&" is escaped to show as it is.
     const QList<QLegendMarker*> markers = Chart->chart()->legend()->markers(ChartSeries);
     for (qsizetype i = 0; i < markers.size() && i < pieSlices.size(); ++i) {
-        markers[i]->setLabel(pieSlices[i]->property("caption").toString() + QStringLiteral(" (") +
-                             pieSlices[i]->label() + QLatin1Char(')'));
+        markers[i]->setLabel((platform::displayName(pieSlices[i]->property("caption").toString()) +
+                              QStringLiteral(" (") + pieSlices[i]->label() + QLatin1Char(')'))
+                                 .toHtmlEscaped());
+    }
+}
+
+int TDiskInfo::LegendCapacity() const
+{
+    // The legend's lines are its marker items, one below the other within
+    // the legend's margins (centred when they take less than its height).
+    const QLegend* legend = Chart->chart()->legend();
+    qreal line = 0;
+    const QList<QGraphicsItem*> children = legend->childItems();
+    for (const QGraphicsItem* child : children) {
+        for (const QGraphicsItem* item : child->childItems()) {
+            const QGraphicsObject* object = item->toGraphicsObject();
+            if (object && object->inherits("LegendMarkerItem") && item->isVisible()) {
+                line = std::max(line, item->boundingRect().height());
+            }
+        }
+    }
+    if (line <= 0 || !legend->layout()) {
+        return -1;
+    }
+    qreal left = 0;
+    qreal top = 0;
+    qreal right = 0;
+    qreal bottom = 0;
+    legend->layout()->getContentsMargins(&left, &top, &right, &bottom);
+    return static_cast<int>((legend->size().height() - top - bottom) / line);
+}
+
+void TDiskInfo::FitLegend()
+{
+    if (m_pieRows.empty() || ChartSeries->count() == 0) {
+        return;
+    }
+    const int capacity = LegendCapacity();
+    if (capacity < 0) {
+        return;
+    }
+    std::vector<double> values;
+    for (const ViewRow& row : m_pieRows) {
+        values.push_back(row.Value);
+    }
+    const int whole = static_cast<int>(std::min<std::size_t>(
+        PieSlices(m_pieRows, OtherSliceThreshold(values, MaxPieSlices())).size(), PieColourCount));
+    // At least the largest slice and "Ostatní", however small the legend.
+    const int wanted = std::min(std::max(capacity, 2), whole);
+    if (wanted != ChartSeries->count()) {
+        m_pieLimit = wanted;
+        BuildPie();
+        m_legendFit->start();
     }
 }
 

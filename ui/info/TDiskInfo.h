@@ -148,6 +148,12 @@ private:
     void DisplayData(quint64 Run);
     void EndRun();
     void ShowPie(const std::vector<ViewRow>& Rows);
+    void BuildPie();
+    // Rebuilds the pie when its legend holds fewer or more lines than it has
+    // slices (after a new pie, a change of the chart's size).
+    void FitLegend();
+    // The legend lines that fit the legend's height; -1 before it is laid out.
+    int LegendCapacity() const;
     QList<FolderTreeModel::Drive> TreeDrives() const;
     void ReloadTree();
     int MaxPieSlices() const;
@@ -161,6 +167,11 @@ private:
     bool m_treeReloading = false;
     // The marks' and the legend's font: the small dialog font.
     QFont m_chartFont;
+    // The rows of the pie shown, and the most slices it may have: every
+    // slice has a line of the legend and a colour of its own.
+    std::vector<ViewRow> m_pieRows;
+    int m_pieLimit = 0;
+    QTimer* m_legendFit = nullptr;
 };
 
 extern QPointer<TDiskInfo> DiskInfo;

@@ -17,6 +17,7 @@
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TDiskCleanResults.h"
+#include "ui/shared/FirefoxInUse.h"
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/SaveFailure.h"
@@ -176,6 +177,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
     // Rows leave the list in one pass at the end; each row is visited once.
     std::vector<char> removed(static_cast<size_t>(count), 0);
     bool cacheNotSaved = false;
+    QStringList firefoxInUse;
     platform::Throttle display;
     for (int i = 0; i < count; ++i) {
         const TFileInfoItem* row = rows.Items(i);
@@ -183,7 +185,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
         if (InfoBox && showNow) {
             InfoBox->SetText2(MinimizeName(row->Folder, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
         }
-        if (CleanCategoryRow(row->Kind)) {
+        if (CleanCategoryRow(row->Kind, &firefoxInUse)) {
             removed[static_cast<size_t>(i)] = 1;
         } else if (row->Kind == ikInternetExplorer) {
             cacheNotSaved = true;
@@ -208,6 +210,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
     if (cacheNotSaved) {
         ShowCacheNotSaved(this);
     }
+    ShowFirefoxInUse(this, firefoxInUse);
 }
 
 void TMainForm::FileSearchOnStage(TFileSearcher*, quint8 Stage, qint32 Count)

@@ -1,5 +1,7 @@
 #include "ui/shared/MinimizeName.h"
 
+#include "platform/NameMapping.h"
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -34,6 +36,9 @@ void CutFirstDirectory(QString& Dir)
 
 QString MinimizeName(const QString& FileName, const QFontMetrics& Canvas, int MaxLen)
 {
+    // Cut by the Windows spelling, where every "\" is a separator; measured
+    // and returned as the host's text.
+    const auto width = [&Canvas](const QString& text) { return Canvas.horizontalAdvance(platform::displayName(text)); };
     QString result = FileName;
     const qsizetype split = std::max(FileName.lastIndexOf(QLatin1Char('\\')), FileName.lastIndexOf(QLatin1Char(':')));
     QString dir = FileName.left(split + 1);
@@ -43,7 +48,7 @@ QString MinimizeName(const QString& FileName, const QFontMetrics& Canvas, int Ma
         drive = dir.left(2);
         dir.remove(0, 2);
     }
-    while ((!dir.isEmpty() || !drive.isEmpty()) && Canvas.horizontalAdvance(result) > MaxLen) {
+    while ((!dir.isEmpty() || !drive.isEmpty()) && width(result) > MaxLen) {
         if (dir == QStringLiteral("\\...\\")) {
             drive.clear();
             dir = kDots + QLatin1Char('\\');
@@ -54,7 +59,7 @@ QString MinimizeName(const QString& FileName, const QFontMetrics& Canvas, int Ma
         }
         result = drive + dir + name;
     }
-    if (Canvas.horizontalAdvance(result) > MaxLen) {
+    if (width(result) > MaxLen) {
         // The name alone is too wide: cut it in the middle, keeping its start
         // and its extension in view.
         const int dotsWidth = Canvas.horizontalAdvance(kDots);
@@ -67,8 +72,8 @@ QString MinimizeName(const QString& FileName, const QFontMetrics& Canvas, int Ma
             --keep;
             const qsizetype head = (keep + 1) / 2;
             cut = result.left(head) + kDots + result.right(keep - head);
-        } while (keep > 0 && Canvas.horizontalAdvance(cut) > MaxLen);
+        } while (keep > 0 && width(cut) > MaxLen);
         result = cut;
     }
-    return result;
+    return platform::displayName(result);
 }

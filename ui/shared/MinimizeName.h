@@ -5,6 +5,7 @@
 // by one from the left ("C:\...\b\name"), then the drive goes ("\...\name",
 // "...\name") and finally the folder part ("name"). A name that is still too
 // wide is cut in the middle with "...", so the text never exceeds the width.
+// The path is a Windows spelling; the text is the host's (platform::displayName).
 
 #include <QString>
 

@@ -75,6 +75,7 @@ TInfoBox::TInfoBox(QWidget* parent)
     Label1->setGeometry(u.rect(6, 14, 295, 16));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::PlainText); // a path, never markup
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setGeometry(u.rect(6, 34, 295, 16));
 }

@@ -12,6 +12,7 @@
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/NameMapping.h"
 #include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "platform/WinTypes.h"
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -353,14 +355,21 @@ TEST_F(CleanResultTest, DeletingEachRowDeletesExactlyItsFile)
         const TFileInfoItem* row = rows().Items(0);
         const QByteArray host = platform::toHostBytes(row->GetFullName());
         SCOPED_TRACE(host.toHex().toStdString());
-        // The list shows the name as the row holds it.
-        EXPECT_EQ(view()->model()->index(0, rcName).data().toString(), row->FileName);
+        // The list shows the name as the host has it: its own text when that
+        // is UTF-8 without control characters.
+        const QString shown = view()->model()->index(0, rcName).data().toString();
+        EXPECT_EQ(shown, platform::displayName(row->FileName));
+        const QByteArray hostName = host.mid(host.lastIndexOf('/') + 1);
+        if (QString::fromUtf8(hostName).toUtf8() == hostName &&
+            std::none_of(hostName.begin(), hostName.end(), [](char c) { return uchar(c) < 0x20; })) {
+            EXPECT_EQ(shown, QString::fromUtf8(hostName));
+        }
         window->cbMazatDoKose->setChecked(round % 2 == 1);
         // The window is active again once the last question has gone.
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         click(0);
-        ASSERT_EQ(highlighted(), QStringList({row->FileName}));
+        ASSERT_EQ(highlighted(), QStringList({shown}));
         {
             MessageBoxScript boxes;
             boxes.expect("Opravdu si přejete smazat 1 vybraných položek?", platform::IDYES);

@@ -209,15 +209,17 @@ TEST_F(ResultExportTest, DuplicateReportsAlternateGroupsAndWriteTheCrc)
                              "3;\"x.txt\";\"F:\\c\\\";\"3\";\"04.05.19\";\"43981\""}));
 }
 
-// A name holding ":" and a folder whose name ends in the byte FF are
-// exported in their Windows spelling, as UTF-8.
-TEST_F(ResultExportTest, NamesAreExportedInTheirWindowsSpelling)
+// A name holding quotation marks and ":" and a folder whose name ends in the
+// byte FF are exported as the host has them: the CSV doubles the quotation
+// marks, the HTML writes them as entities, the byte is U+FFFD.
+TEST_F(ResultExportTest, NamesAreExportedAsTheHostHasThem)
 {
-    add("F:\\dir" + QString(QChar(0xF0FF)) + "\\", "x" + QString(QChar(0xF03A)) + "v.dat", 3, Day(2019, 5, 4), ikFile,
-        clWindowText, 0);
+    const QChar quote(0xF022);
+    add("F:\\dir" + QString(QChar(0xF0FF)) + "\\", "say" + QString(quote) + "hi" + quote + QChar(0xF03A) + "v.dat", 3,
+        Day(2019, 5, 4), ikFile, clWindowText, 0);
     const QByteArray csv = Csv(report(rmBigFiles));
-    EXPECT_TRUE(csv.contains("\"x\xef\x80\xbav.dat\",\"F:\\dir\xef\x83\xbf\\\"")) << csv.toStdString();
-    EXPECT_TRUE(Html(report(rmBigFiles)).contains("<td valign=\"top\">x\xef\x80\xbav.dat</td>"));
+    EXPECT_TRUE(csv.contains("\"say\"\"hi\"\":v.dat\",\"F:\\dir\xef\xbf\xbd\\\"")) << csv.toStdString();
+    EXPECT_TRUE(Html(report(rmBigFiles)).contains("<td valign=\"top\">say&quot;hi&quot;:v.dat</td>"));
 }
 
 TEST_F(ResultExportTest, AnEmptyListHasTheHeadersAndACountOfZero)

@@ -9,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "tests/support/FirefoxProfiles.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ShellExecuteScript.h"
 #include "ui/cleaner/TInfoBox2.h"
@@ -357,6 +358,62 @@ TEST_F(TDiskCleanTest, FirefoxMissingLeavesItsPageDisabled)
     boxes.expect("Není vybrána žádná položka!");
     w->cbFFCookies->setChecked(false);
     w->btnFFDeleteFiles->click();
+}
+
+// A profile of today's Firefox on the Firefox page: its cache in "cache2",
+// its cookies and form history databases are measured and, as ticked,
+// deleted, with their logs; "places.sqlite" stays. While a Firefox holds
+// the profile, nothing of it is deleted and a box names it.
+TEST_F(TDiskCleanTest, TodaysFirefoxIsMeasuredAndCleanedUnlessItRuns)
+{
+    env.writeFile(testsupport::roamingFirefoxFolder() + "profiles.ini",
+                  "[Profile0]\r\nName=default-release\r\nIsRelative=1\r\nPath=abc.default-release\r\n");
+    const QString profile = "abc.default-release\\";
+    const QString roaming = testsupport::roamingFirefoxFolder() + profile;
+    const testsupport::TodaysProfileSizes sizes = testsupport::seedTodaysFirefoxProfile(env, profile);
+    TDiskClean* w = open();
+    w->PageControl1->setCurrentWidget(w->TabSheet7);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto bytes = [](qint64 size) {
+        return QLocale().toString(size).replace(QLocale().groupSeparator(), QChar(0xA0)) + " B (0,0 MB)";
+    };
+    QTest::mouseClick(w->btnFFGetValues, Qt::LeftButton);
+    EXPECT_EQ(w->lbFFPocetProfilu->text(), "1");
+    EXPECT_EQ(w->lbFFCacheSize->text(), bytes(sizes.cache));
+    EXPECT_EQ(w->lbFFCookiesSize->text(), bytes(sizes.cookies));
+    EXPECT_EQ(w->lbFFFormsHistorySize->text(), bytes(sizes.formHistory));
+    EXPECT_EQ(w->lbFFHistorySize->text(), bytes(0));
+    for (QCheckBox* box : {w->cbFFCache, w->cbFFCookies, w->cbFFHistory, w->cbFFFormsHistory}) {
+        box->setChecked(true);
+    }
+
+    {
+        testsupport::ProfileLock running(env.hostPath(roaming).toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu smazat vybrané položky?", platform::IDYES).expect("„default-release“");
+        QTest::mouseClick(w->btnFFDeleteFiles, Qt::LeftButton);
+        ASSERT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.shown().last().caption, "Upozornění");
+        EXPECT_TRUE(boxes.shown().last().text.contains("spuštěný Firefox"));
+        EXPECT_TRUE(env.exists(roaming + "cookies.sqlite"));
+        EXPECT_TRUE(env.exists(testsupport::localFirefoxFolder() + profile + "cache2\\index"));
+        EXPECT_EQ(w->lbFFCookiesSize->text(), bytes(sizes.cookies));
+    }
+
+    {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu smazat vybrané položky?", platform::IDYES);
+        QTest::mouseClick(w->btnFFDeleteFiles, Qt::LeftButton);
+    }
+    for (QLabel* label : {w->lbFFCacheSize, w->lbFFCookiesSize, w->lbFFFormsHistorySize}) {
+        EXPECT_EQ(label->text(), bytes(0)) << label->objectName().toStdString();
+    }
+    EXPECT_FALSE(env.exists(roaming + "cookies.sqlite-wal"));
+    EXPECT_FALSE(env.exists(roaming + "formhistory.sqlite"));
+    for (const QString& kept : testsupport::keptFirefoxFiles(profile)) {
+        EXPECT_TRUE(env.exists(kept)) << kept.toStdString();
+    }
 }
 
 TEST_F(TDiskCleanTest, TheInternetExplorerTotalIsCacheAndCookies)

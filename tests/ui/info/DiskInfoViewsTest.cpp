@@ -106,6 +106,24 @@ TEST(DiskInfoViewsTest, OtherSliceTakesWhatIsBelowTheNextToLastSlice)
     EXPECT_DOUBLE_EQ(merged[1].Value, 0.7);
 }
 
+// A pie with more slices than its legend has lines keeps the largest and
+// merges the rest, an "Ostatní" among them, into one "Ostatní".
+TEST(DiskInfoViewsTest, CappedPiesMergeTheRestIntoOneOtherSlice)
+{
+    const std::vector<PieSlice> slices{{"a", 5, false}, {"b", 4, false}, {"c", 3, false}, {"Ostatní", 2, true}};
+    const auto texts = [](const std::vector<PieSlice>& pie) {
+        QStringList out;
+        for (const PieSlice& slice : pie) {
+            out << slice.Label + "=" + QString::number(slice.Value) + (slice.Other ? "*" : "");
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(CapPieSlices(slices, 3)), QStringList({"a=5", "b=4", "Ostatní=5*"}));
+    EXPECT_EQ(texts(CapPieSlices(slices, 4)), texts(slices));
+    EXPECT_EQ(texts(CapPieSlices(slices, 20)), texts(slices));
+    EXPECT_EQ(texts(CapPieSlices(slices, 0)), QStringList({"a=5", "Ostatní=9*"})) << "at least two slices";
+}
+
 TEST(DiskInfoViewsTest, ListSortsByTheNumberInItsTextLargestFirst)
 {
     EXPECT_EQ(NumericPart(grouped("1_234,5 MB")), 1234.5);

@@ -21,8 +21,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChartView>
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPieSeries>
@@ -35,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace platform;
@@ -81,15 +84,78 @@ protected:
         return Details;
     }
 
+    // The shares the pie's "Obsazeno" and "Volno" stand for (a slice left out stands for 0).
     static std::pair<double, double> pie(const QPieSeries* series)
     {
-        EXPECT_EQ(series->count(), 2);
-        if (series->count() != 2) {
-            return {};
+        std::pair<double, double> shares;
+        for (const QPieSlice* slice : series->slices()) {
+            const double share = slice->property("percent").toDouble();
+            if (slice->label() == "Obsazeno") {
+                shares.first = share;
+            } else if (slice->label() == "Volno") {
+                shares.second = share;
+            } else {
+                ADD_FAILURE() << "slice " << slice->label().toStdString();
+            }
         }
-        EXPECT_EQ(series->slices()[0]->label(), QString("Obsazeno"));
-        EXPECT_EQ(series->slices()[1]->label(), QString("Volno"));
-        return {series->slices()[0]->value(), series->slices()[1]->value()};
+        EXPECT_GE(series->count(), 1);
+        return shares;
+    }
+
+    // A pie of no data: one grey disc that claims no share.
+    static bool greyPie(const QPieSeries* series)
+    {
+        if (series->count() != 1) {
+            return false;
+        }
+        const QColor colour = series->slices().first()->color();
+        return series->slices().first()->label().isEmpty() && colour.red() == colour.green() &&
+               colour.green() == colour.blue();
+    }
+
+    // What a pie looks like: the pixels of its used (blue) and free
+    // (fuchsia) space, its height, and the pixels inside its disc that are of
+    // neither colour (a seam).
+    struct Drawn
+    {
+        int used = 0;
+        int free = 0;
+        int height = 0;
+        int seam = 0;
+    };
+    static Drawn drawn(QWidget* view)
+    {
+        const QImage image = view->grab().toImage();
+        const auto near = [](QColor c, int r, int g, int b) {
+            return std::abs(c.red() - r) + std::abs(c.green() - g) + std::abs(c.blue() - b) < 60;
+        };
+        Drawn result;
+        QRect disc;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool used = near(c, 0, 0, 255);
+                const bool free = near(c, 255, 0, 255);
+                result.used += used ? 1 : 0;
+                result.free += free ? 1 : 0;
+                if (used || free) {
+                    disc |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        result.height = disc.height();
+        const QPointF centre = QRectF(disc).center();
+        const double inner = disc.height() / 2.0 * 0.9;
+        for (int y = disc.top(); y <= disc.bottom(); ++y) {
+            for (int x = disc.left(); x <= disc.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::hypot(x - centre.x(), y - centre.y()) < inner && !near(c, 0, 0, 255) &&
+                    !near(c, 255, 0, 255)) {
+                    ++result.seam;
+                }
+            }
+        }
+        return result;
     }
 
     // Declared first: the sandbox outlives the windows.
@@ -158,12 +224,40 @@ TEST_F(TDetailsTest, ADriveThatIsNotReadyShowsDashesAndCannotBeRelabelled)
                                 details->lbDiskFree2, details->lbDiskUsed2, details->Label22, details->Label23}) {
         EXPECT_EQ(label->text(), QString("---")) << label->objectName().toStdString();
     }
-    EXPECT_EQ(pie(details->chFreeSpaceSeries), std::make_pair(0.0, 100.0));
+    EXPECT_TRUE(greyPie(details->chFreeSpaceSeries)) << "no pie of free space";
 
     details->SetDiskIndex(indexOf('G'));
     EXPECT_EQ(details->edJmenovka->text(), QString("DISC"));
     EXPECT_FALSE(details->btnChangeLabel->isEnabled());
     EXPECT_TRUE(details->CheckBox1->isEnabled());
+}
+
+// The pie fills its page, some seven lines of the font high. A drive
+// 1 % full still shows its sliver of used space; an empty one is a whole
+// disc of free space without a seam.
+TEST_F(TDetailsTest, ThePieIsSizedByTheFontAndShowsASmallShare)
+{
+    setSpace('C', 1000000, 990000);
+    setSpace('E', 1000, 1000);
+    TDetails* details = open(0);
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    EXPECT_EQ(details->Label22->text(), QString("1 %"));
+    EXPECT_EQ(pie(details->chFreeSpaceSeries), std::make_pair(1.0, 99.0));
+    const int line = details->TabSheet1->fontMetrics().height();
+    Drawn pie = drawn(details->chFreeSpace);
+    EXPECT_GE(pie.height, 6 * line);
+    const QSize room = details->chFreeSpace->size();
+    EXPECT_GE(pie.height, 0.85 * std::min(room.width(), room.height())) << "the pie fills its room";
+    EXPECT_GT(pie.used, (pie.used + pie.free) / 100) << "the used sliver shows";
+
+    QTest::mouseClick(details->BitBtn5, Qt::LeftButton);
+    ASSERT_EQ(details->windowTitle(), QString("Podrobnosti jednotky - [E:]"));
+    EXPECT_EQ(details->chFreeSpaceSeries->count(), 1);
+    pie = drawn(details->chFreeSpace);
+    EXPECT_EQ(pie.used, 0);
+    EXPECT_GT(pie.free, 0);
+    EXPECT_EQ(pie.seam, 0) << "a whole disc";
 }
 
 TEST_F(TDetailsTest, TotalsCountTheDrivesOfTheChosenKinds)
@@ -264,7 +358,7 @@ TEST_F(TDetailsTest, TotalsCountTheDrivesOfTheChosenKinds)
         EXPECT_EQ((QStringList{details->Label21->text(), details->Label24->text()}), c.percents);
         if (c.bytes.first() == "N/A") {
             EXPECT_TRUE(details->lbTotalDiskSize2->text().isEmpty());
-            EXPECT_EQ(pie(details->chTotalsSeries), std::make_pair(100.0, 0.0));
+            EXPECT_TRUE(greyPie(details->chTotalsSeries)) << "no pie of used space";
         } else {
             EXPECT_EQ(details->lbTotalDiskSize2->text(), QString("0,0 MB"));
         }

@@ -23,6 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QImage>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
@@ -44,6 +47,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -298,6 +305,146 @@ TEST_F(TDiskInfoTest, PiesOfManySimilarOrSmallPartsCanBeRead)
         }
         EXPECT_GE(chart->legend()->font().pointSizeF(), window->font().pointSizeF());
     }
+}
+
+// "Složky, počet souborů" of twenty folders of one file each (all tie), in
+// a roomy window and in the smallest one: every slice is named once in the
+// legend, by a marker of its own colour that the legend really draws, and no
+// two slices share a colour; what the legend has no line for is "Ostatní".
+TEST_F(TDiskInfoTest, EverySliceOfTwentyFoldersIsNamedOnceInItsColour)
+{
+    for (int i = 1; i <= 20; ++i) {
+        file(QStringLiteral("T:\\Even\\Složka %1\\obsah.bin").arg(i, 2, 10, QLatin1Char('0')), 1000);
+    }
+    settings().setNumber(Setting::DazovoRuziMaxPieSplit, 10);
+    MainForm->LaunchDazovoRuzi("T:\\Even");
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    waitIdle(window);
+    clickTab(window, tabFolderFiles);
+    waitIdle(window);
+
+    for (const QSize size : {QSize(1000, 760), window->minimumSize()}) {
+        SCOPED_TRACE(size.height());
+        window->resize(size);
+        QApplication::processEvents();
+        // Until the pie has been fitted to its legend and drawn so.
+        const QTimer* fit = window->findChild<QTimer*>("trLegendFit");
+        ASSERT_TRUE(fit);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QApplication::processEvents();
+            return !fit->isActive();
+        }));
+        const QList<QPieSlice*> pie = window->ChartSeries->slices();
+        ASSERT_GE(pie.size(), 2);
+        const QImage image = window->Chart->grab().toImage();
+        const QRect legend =
+            window->Chart->mapFromScene(window->Chart->chart()->legend()->sceneBoundingRect()).boundingRect();
+        const auto drawnInLegend = [&](QColor colour) {
+            int pixels = 0;
+            for (int y = std::max(legend.top(), 0); y <= std::min(legend.bottom(), image.height() - 1); ++y) {
+                for (int x = std::max(legend.left(), 0); x <= std::min(legend.right(), image.width() - 1); ++x) {
+                    pixels += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+                }
+            }
+            return pixels;
+        };
+        const QList<QLegendMarker*> markers = window->Chart->chart()->legend()->markers(window->ChartSeries);
+        ASSERT_EQ(markers.size(), pie.size());
+        QSet<QRgb> colours;
+        QSet<QString> names;
+        int folders = 0;
+        for (qsizetype i = 0; i < pie.size(); ++i) {
+            const QString caption = pie[i]->property("caption").toString();
+            SCOPED_TRACE(caption.toStdString());
+            EXPECT_EQ(markers[i]->label(), caption + " (" + pie[i]->label() + ")");
+            EXPECT_EQ(markers[i]->brush().color().rgb(), pie[i]->color().rgb());
+            EXPECT_GE(drawnInLegend(pie[i]->color()), 16) << "the legend draws its marker";
+            colours.insert(pie[i]->color().rgb());
+            names.insert(caption);
+            folders += caption == "Ostatní" ? int(pie[i]->value()) : 1;
+        }
+        EXPECT_EQ(colours.size(), pie.size()) << "each slice its own colour";
+        EXPECT_EQ(names.size(), pie.size()) << "each named once";
+        EXPECT_EQ(folders, 20) << "every folder is in the pie";
+        if (pie.size() < 20) {
+            EXPECT_EQ(pie.last()->property("caption").toString(), "Ostatní");
+        }
+    }
+}
+
+// Folders whose names hold ":" and a byte of no UTF-8, and Czech letters:
+// the tree, the list and the legend show them as the host has them, and a
+// double click on a row opens that very folder.
+TEST_F(TDiskInfoTest, FolderNamesShowAsTheHostHasThemAndOpenTheirFolder)
+{
+    const QByteArray data = env.hostPath("T:\\Names").toUtf8();
+    struct
+    {
+        QByteArray host;
+        QString shown;
+        int size;
+    } folders[] = {
+        {"report:2024", "report:2024", 3000},
+        {"bad\xff", QString("bad") + QChar(0xFFFD), 2000},
+        {"a<b>&c", "a<b>&c", 1500},
+        {"\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd", QString::fromUtf8("žluťoučký"), 1000},
+    };
+    for (const auto& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(data)));
+        const QByteArray path = data + "/" + folder.host;
+        ASSERT_EQ(::mkdir(path.constData(), 0755), 0);
+        QFile content(QString::fromUtf8(path + "/x.bin"));
+        if (folder.host.contains('\xff')) {
+            const int fd = ::open((path + "/x.bin").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, QByteArray(folder.size, 'x').constData(), size_t(folder.size)), folder.size);
+            ::close(fd);
+        } else {
+            ASSERT_TRUE(content.open(QIODevice::WriteOnly));
+            content.write(QByteArray(folder.size, 'x'));
+        }
+    }
+    testsupport::ArgumentRecorder explorer(env, "explorer");
+    MainForm->LaunchDazovoRuzi("T:\\Names");
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    window->cbDividerSelector->setCurrentIndex(0);
+    waitIdle(window);
+
+    const QModelIndex names = window->TreeModel->IndexOfPath("T:\\Names");
+    ASSERT_TRUE(names.isValid());
+    window->ShellTreeView->expand(names);
+    QStringList tree;
+    for (int i = 0; i < window->TreeModel->rowCount(names); ++i) {
+        tree << window->TreeModel->index(i, 0, names).data().toString();
+    }
+    // What the legend draws: the texts of its lines.
+    QApplication::processEvents();
+    QStringList legend;
+    for (const QGraphicsItem* item : window->Chart->scene()->items()) {
+        if (item->type() == QGraphicsTextItem::Type &&
+            window->Chart->chart()->legend()->isAncestorOf(const_cast<QGraphicsItem*>(item))) {
+            legend << static_cast<const QGraphicsTextItem*>(item)->toPlainText().section(" (", 0, 0);
+        }
+    }
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.shown.toStdString());
+        EXPECT_TRUE(tree.contains(folder.shown)) << tree.join('|').toStdString();
+        EXPECT_TRUE(legend.contains(folder.shown)) << legend.join('|').toStdString();
+    }
+
+    QTest::mouseClick(window->btnSwitchMode, Qt::LeftButton);
+    const QAbstractItemModel* list = window->lvDazovoRuzi->model();
+    ASSERT_EQ(list->rowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(list->index(i, 0).data().toString(), folders[i].shown) << "largest first";
+    }
+    const QRect first = window->lvDazovoRuzi->visualRect(list->index(0, 0));
+    QTest::mouseClick(window->lvDazovoRuzi->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    testsupport::doubleClick(window->lvDazovoRuzi->viewport(), first.center());
+    ASSERT_TRUE(explorer.waitForLines(1));
+    EXPECT_EQ(explorer.log(), "[" + QString::fromUtf8(data) + "/report:2024]\n");
 }
 
 TEST_F(TDiskInfoTest, TabsCannotChangeWhileAScanRuns)

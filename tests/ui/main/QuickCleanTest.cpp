@@ -7,6 +7,7 @@
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
 #include "platform/WinTypes.h"
+#include "tests/support/FirefoxProfiles.h"
 #include "tests/support/HostileTree.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
@@ -219,6 +220,52 @@ TEST_F(QuickCleanTest, CleaningAllKeepsTheRowsOfFilesThatWereNotDeleted)
     }
     EXPECT_EQ(left, QStringList({"gone.tmp", "{?}"}));
     EXPECT_EQ(cleaner.Results.TotalSize(), 20);
+}
+
+// The Firefox row of the summary, while a Firefox holds the profile: the
+// clean leaves the profile as it is, says so naming it, and keeps the row;
+// once Firefox has ended the row cleans today's profile.
+TEST_F(QuickCleanTest, TheFirefoxRowLeavesAProfileInUseAndNamesIt)
+{
+    env.writeFile(testsupport::roamingFirefoxFolder() + "profiles.ini",
+                  "[Profile0]\nName=default-release\nIsRelative=1\nPath=abc.default-release\n");
+    const QString profile = "abc.default-release\\";
+    const QString roaming = testsupport::roamingFirefoxFolder() + profile;
+    testsupport::seedTodaysFirefoxProfile(env, profile);
+    TDiskCleaner cleaner;
+    cleaner.SetInclude(ciFF);
+    cleaner.Execute();
+    ASSERT_EQ(cleaner.Results.Count(), 1);
+    const auto cleanAll = [&](bool inUse) {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu vyčistit?", platform::IDYES);
+        if (inUse) {
+            boxes.expect("Profil „default-release“ prohlížeče Firefox právě používá spuštěný Firefox");
+        }
+        whenModal<TDiskCleanResults>(
+            [&](TDiskCleanResults* summary) { QTest::mouseClick(summary->BitBtn2, Qt::LeftButton); });
+        MainForm->ProcessTrashResults(&cleaner);
+        EXPECT_EQ(boxes.pending(), 0);
+        if (inUse) {
+            EXPECT_EQ(boxes.shown().last().caption, "Upozornění");
+        }
+    };
+    {
+        testsupport::ProfileLock running(env.hostPath(roaming).toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        cleanAll(true);
+    }
+    EXPECT_TRUE(env.exists(roaming + "cookies.sqlite"));
+    EXPECT_TRUE(env.exists(testsupport::localFirefoxFolder() + profile + "cache2\\index"));
+    ASSERT_EQ(cleaner.Results.Count(), 1) << "the row stays";
+
+    cleanAll(false);
+    EXPECT_EQ(cleaner.Results.Count(), 0);
+    EXPECT_FALSE(env.exists(roaming + "cookies.sqlite"));
+    EXPECT_FALSE(env.exists(testsupport::localFirefoxFolder() + profile + "cache2\\index"));
+    for (const QString& kept : testsupport::keptFirefoxFiles(profile)) {
+        EXPECT_TRUE(env.exists(kept)) << kept.toStdString();
+    }
 }
 
 TEST_F(QuickCleanTest, DetailsOpenTheResultWindowSortedByGroupAtLevelZero)

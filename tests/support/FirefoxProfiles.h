@@ -1,0 +1,66 @@
+#pragma once
+
+// Firefox profiles as today's Firefox leaves them, and a process of the
+// test that holds one as a running Firefox does.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+class TestEnv;
+
+// The roaming and local Firefox folders of the sandbox's "[Folders]"
+// ("...\Mozilla\Firefox\").
+QString roamingFirefoxFolder();
+QString localFirefoxFolder();
+
+// What seedTodaysFirefoxProfile writes, in bytes.
+struct TodaysProfileSizes
+{
+    qint64 cache = 0;       // "cache2" (local)
+    qint64 cookies = 0;     // "cookies.sqlite" with "-wal" and "-shm"
+    qint64 formHistory = 0; // "formhistory.sqlite" with "-wal" and "-shm"
+};
+
+// A profile of today's Firefox under path (relative to the Firefox folders,
+// "\"-ended): its cache in "cache2" of the local folder beside a
+// "startupCache", and in the roaming folder its cookies and form history
+// databases with their write-ahead logs, "places.sqlite" (history and
+// bookmarks) with its log, and "prefs.js".
+TodaysProfileSizes seedTodaysFirefoxProfile(const TestEnv& env, const QString& path);
+
+// The files of that profile that no cleaning may touch.
+QStringList keptFirefoxFiles(const QString& path);
+
+// Holds a profile as a running Firefox on Linux does: a record lock (fcntl,
+// F_SETLK of a write lock on the whole file) on the profile's ".parentlock",
+// taken by a child process and held until the object is destroyed.
+class ProfileLock
+{
+public:
+    // Locks hostFolder/.parentlock (created when missing).
+    explicit ProfileLock(const QByteArray& hostFolder);
+    ~ProfileLock();
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+    // True once the child holds the lock.
+    bool held() const { return m_held; }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_held = false;
+};
+
+// The pid of a process that has ended (and been reaped): no process has it,
+// until the system gives it out again.
+pid_t endedProcess();
+
+} // namespace testsupport
