@@ -3,6 +3,7 @@
 
 #include "app/StartupCleaning.h"
 #include "core/CommandLine.h"
+#include "core/DateTime.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "core/Tools.h"
@@ -42,6 +43,7 @@ QStringList switchArguments(int argc, char** argv)
 int runCleaningOnly(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    UseProgramLocale();
     FolderList.clear();
     {
         const std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
@@ -63,6 +65,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    UseProgramLocale();
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
     // Windows without an owner (the settings window among them) show the

@@ -1,5 +1,6 @@
 #include "ui/cleaner/TCleanResult.h"
 
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
@@ -557,8 +558,7 @@ void TCleanResult::FitColumns()
             width = std::max(width, u.textWidth(FormatFloat(QStringLiteral("0,"), 88888888888.0)) + u.CellPadding);
             break;
         case rcDate:
-            width = std::max(width, u.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
-                                        u.CellPadding);
+            width = std::max(width, u.textWidth(ShortDateText(QDate(2028, 12, 28))) + u.CellPadding);
             break;
         default:
             width = std::max(width, u.textWidth(QStringLiteral("$DDDDDDDD")) + u.CellPadding);

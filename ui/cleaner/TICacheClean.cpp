@@ -1,5 +1,6 @@
 #include "ui/cleaner/TICacheClean.h"
 
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
@@ -140,8 +141,7 @@ void TICacheClean::buildWindow()
     CacheListView->setColumnWidth(
         ICacheListModel::ColumnDate,
         std::max(CacheListView->columnWidth(ICacheListModel::ColumnDate),
-                 cells.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
-                     FontUnits::CellPadding));
+                 cells.textWidth(ShortDateText(QDate(2028, 12, 28))) + FontUnits::CellPadding));
     // The files' column grows to the widest text shown so far: only the rows
     // in sight are read, so a large cache costs no extra pass.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {

@@ -1,5 +1,6 @@
 #include "ui/main/ConsoleCheck.h"
 
+#include "core/DateTime.h"
 #include "core/DosMemo.h"
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
@@ -18,23 +19,10 @@ QPointer<TDosBox> DosBox;
 
 const QString SeparatorLine(54, QLatin1Char('='));
 
-namespace {
-
-QString localeLongTime(const QTime& time)
-{
-    // The class library's long time has no time zone.
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale().toString(time, format.trimmed());
-}
-
-} // namespace
-
 QString ConsoleCheckHeader(const QString& drive, const QDateTime& when)
 {
-    return QStringLiteral("Kontrola jednotky ") + drive + QStringLiteral(" (") +
-           QLocale().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + localeLongTime(when.time()) +
-           QLatin1Char(')');
+    return QStringLiteral("Kontrola jednotky ") + drive + QStringLiteral(" (") + ShortDateText(when.date()) +
+           QLatin1Char(' ') + LongTimeText(when.time()) + QLatin1Char(')');
 }
 
 bool WaitForToolProcess(platform::ProcessHandle handle, int pollMs, const std::function<bool()>& stop)

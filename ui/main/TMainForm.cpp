@@ -1,5 +1,6 @@
 #include "ui/main/TMainForm.h"
 
+#include "core/DateTime.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"

@@ -4,6 +4,7 @@
 
 #include "ui/main/TMainForm.h"
 
+#include "core/DateTime.h"
 #include "core/Settings.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/ui/HtmlHelp.h"
@@ -596,7 +597,7 @@ void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
             hint = QStringLiteral("Disky");
         }
     } else if (Sender == StatusBar1) {
-        hint = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        hint = ShortDateText(QDate::currentDate());
     } else if (Sender != this) {
         hint = ControlHint(Sender->objectName());
     }

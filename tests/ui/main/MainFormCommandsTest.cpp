@@ -1,3 +1,4 @@
+#include "core/DateTime.h"
 #include "core/Settings.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/NetworkDrives.h"
@@ -355,8 +356,8 @@ TEST_F(MainFormCommandsTest, StatusBarShowsTheHintOfTheControlUnderTheMouse)
         {MainForm->tbIECleaner, "RuzuzariDerar Ozevare"},
         {MainForm->tbSettings, "Možnosti"},
         {MainForm->Label1, ""},
-        {MainForm->StatusBar1->panelLabel(0), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
-        {MainForm->StatusBar1->panelLabel(2), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
+        {MainForm->StatusBar1->panelLabel(0), ShortDateText(QDate::currentDate())},
+        {MainForm->StatusBar1->panelLabel(2), ShortDateText(QDate::currentDate())},
         // The form itself, left of the list.
         {MainForm->centralWidget(), "", QPoint(2, MainForm->ListView->y() + 5)},
     };

@@ -1,5 +1,6 @@
 #include "ui/shared/DriveListRows.h"
 
+#include "core/DateTime.h"
 #include "platform/WinTypes.h"
 #include "tests/support/QtPrinters.h"
 #include "ui/shared/FormPlacement.h"
