@@ -27,6 +27,7 @@
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/ObjectNames.h"
+#include "ui/shared/OpenFailure.h"
 #include "ui/shared/SaveFailure.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TColorBox.h"
@@ -88,20 +89,6 @@ TMaskSelectionRule MaskRuleOf(const QDialog& dialog)
     rule.DeselectFirst = checked("cbDeselectSelection", true);
     rule.Exclude = checked("cbExcludeMask", false);
     return rule;
-}
-
-// Starts a program of the Windows view in a window of its own, on one path;
-// false when it could not start.
-bool StartOnPath(const QString& program, const QString& path)
-{
-    platform::StartOptions options;
-    options.hidden = false;
-    const platform::ProcessHandle handle = platform::startProgramOnPaths(program, {path}, options);
-    if (handle <= 0) {
-        return false;
-    }
-    platform::closeProcessHandle(handle);
-    return true;
 }
 
 } // namespace
@@ -948,7 +935,7 @@ void TCleanResult::pm3OpenFolderClick()
     if (m_commandRunning || !row || row->Kind != ikFile) {
         return;
     }
-    StartOnPath(QStringLiteral("explorer"), row->Folder);
+    ExploreOrSay(this, row->Folder);
 }
 
 // ---------------------------------------------------------------------------
