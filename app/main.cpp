@@ -110,7 +110,12 @@ int main(int argc, char** argv)
     {
         StartupWindows windows;
         MainForm->setWindowTitle(ProgramTitle);
-        QObject::connect(MainForm, &TMainForm::MainFormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        // The program ends once the work the main window's close came in
+        // (a console check waiting for its window to close) is done: an exit
+        // that the event loops honour when control comes back to them, not a
+        // quit that a window still needed could refuse.
+        QObject::connect(
+            MainForm, &TMainForm::MainFormClosed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         if (showMainForm) {
             MainForm->show();
         }

@@ -244,4 +244,48 @@ TEST_F(DesktopWaitTest, NaPozadiMinimizesTheWholeProgramUntilTheWaitEnds)
     EXPECT_TRUE(program->waitForFinished(20000));
 }
 
+// "Konec" from the tray while the console check runs: the console stays
+// until the user has stopped the check and closed it, then the program ends
+// (it never stays on without a window).
+TEST_F(DesktopWindowTest, TheTrayExitDuringAConsoleCheckEndsOnceTheConsoleCloses)
+{
+    const QString tool = env.root() + "/chkdsk.sh";
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho Kontroluji...\nn=0; while [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    env.setHostValue("Programs", "chkdsk.exe", tool);
+    env.setHostValue("Host", "Platform", "NT");
+    writeSettings("[Config]\r\nShow Tamber in=2\r\n[Scan Tool]\r\nUse Internal=1\r\n");
+    QProcess& program = launchProgram();
+    const QString window = x.waitForWindow("^Quorvelle$");
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, {"ctrl+k"});
+    const QString console = x.waitForWindow("^Výpis systému DOS$");
+    ASSERT_FALSE(console.isEmpty()) << "the console check runs";
+
+    // The tray menu's "Konec" (its last item).
+    const qsizetype shown = visibleWindows().size();
+    clickTray(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleWindows().size() > shown; }, 10000)) << "the menu opened";
+    x.tool("xdotool", {"key", "--delay", "100", "Up", "Return"});
+    EXPECT_TRUE(x.waitForWindowGone("^Quorvelle$")) << "the main window closes";
+    EXPECT_FALSE(program.waitForFinished(500)) << "the console is still there to be read";
+    EXPECT_FALSE(x.waitForWindow("^Výpis systému DOS$", 2000).isEmpty());
+
+    // "Přerušit" (Escape), then "Zavřít".
+    x.keys(console, {"Escape"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            x.keys(console, {"Tab", "space"});
+            return x.waitForWindowGone("^Výpis systému DOS$", 500);
+        },
+        15000))
+        << "the console closes once the check stopped";
+    EXPECT_TRUE(program.waitForFinished(20000)) << "the program ends with its last window";
+}
+
 } // namespace

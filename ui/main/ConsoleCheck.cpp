@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/main/TDosBox.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QListWidget>
@@ -158,10 +159,11 @@ int RunConsoleCheck(QWidget* ownerForm, const QStringList& driveNames, const Con
     box->DosMemo = nullptr;
     memo.reset();
 
-    if (box->isVisible()) {
-        QEventLoop loop;
-        QObject::connect(box.get(), &TDosBox::hidden, &loop, &QEventLoop::quit);
-        loop.exec();
+    // Until the user closes the window. Not a nested event loop: one would
+    // return at once once the program is ending (its main window closed from
+    // the tray meanwhile), taking the window away unread.
+    while (box && box->isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return -4;
 }
