@@ -136,6 +136,13 @@ public:
     void button(QAbstractButton* button)
     {
         const QString text = plain(button->text());
+        auto* arrow = qobject_cast<QToolButton*>(button);
+        if (arrow && arrow->arrowType() != Qt::NoArrow && text.isEmpty()) {
+            // An arrow narrower than a line of its font is squeezed.
+            add(button, QStringLiteral("arrow button"), QStringLiteral("▾"), QFontMetrics(button->font()).height(),
+                shownRect(button, m_window).width());
+            return;
+        }
         if (text.isEmpty()) {
             return;
         }
@@ -161,6 +168,7 @@ public:
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
                 return;
             }
+
             available = shown.width() - 6;
         }
         if (!button->icon().isNull() && (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))) {

@@ -172,11 +172,11 @@ void TCleanResult::buildWindow()
         target->setObjectName(QString::fromLatin1(name));
         target->setAutoDefault(false);
     };
-    const auto arrow = [panel](QToolButton*& target, const char* name) {
+    const auto arrow = [panel, &u](QToolButton*& target, const char* name) {
         target = new QToolButton(panel);
         target->setObjectName(QString::fromLatin1(name));
         target->setArrowType(Qt::DownArrow);
-        target->setFixedWidth(18);
+        target->setFixedWidth(u.arrowButtonWidth());
     };
     button(btnVybrat, "btnVybrat", QStringLiteral("&Vybrat"));
     arrow(sbVybratDropdown, "sbVybratDropdown");

@@ -2,6 +2,8 @@
 // handlers.
 
 #include "ui/cleaner/TDiskClean.h"
+
+#include "core/Format.h"
 #include "ui/shared/FontUnits.h"
 
 #include "ui/cleaner/CleanerWidgets.h"
@@ -46,7 +48,7 @@ QToolButton* dropDownButton(QWidget* parent, const char* name)
 {
     auto* button = named(new QToolButton(parent), name);
     button->setArrowType(Qt::DownArrow);
-    button->setFixedWidth(FontUnits(parent).x(16));
+    button->setFixedWidth(FontUnits(parent).arrowButtonWidth());
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return button;
 }
@@ -314,6 +316,13 @@ void TDiskClean::buildInternetExplorerPage()
     Label12 = valueLabel(GroupBox8, "Label12", unknown);
     Label13 = valueLabel(GroupBox8, "Label13", unknown);
     Label14 = valueLabel(GroupBox8, "Label14", unknown);
+    // Room for the figures of a large cache (tens of gigabytes), so that they
+    // never take the room of the captions beside them.
+    const QString large = FormatFloat(QStringLiteral(",0"), 99999999999.0) + QStringLiteral(" B (") +
+                          FormatFloat(QStringLiteral(",0.0 MB"), 95367.4) + QLatin1Char(')');
+    for (QLabel* value : {Label12, Label13, Label14}) {
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large));
+    }
     btnIEGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
     auto* sizes = new QGridLayout(GroupBox8);
     sizes->addWidget(named(new QLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0,

@@ -190,7 +190,7 @@ void TMainForm::buildWindow()
     const int buttonWidth = std::max(u.x(104), u.widest({QStringLiteral("Defragmentovat"),
                                                          QStringLiteral("Podrobnosti"), QStringLiteral("Analyzovat")}) +
                                                    u.x(14));
-    const int dropWidth = u.x(16);
+    const int dropWidth = u.arrowButtonWidth();
     const int buttonHeight = std::max(u.y(22), u.metrics().height() + 8);
     const int buttonStep = buttonHeight + u.y(1);
     const int listTop = u.y(50);

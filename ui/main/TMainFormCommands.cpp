@@ -363,6 +363,18 @@ void TMainForm::ExplorePath(const QString& Path)
     ExploreOrSay(QApplication::activeWindow() ? QApplication::activeWindow() : this, Path);
 }
 
+void TMainForm::DriveLabelChanged(int DiskIndex)
+{
+    // The hint of that drive, shown until the mouse moves again, names the new label.
+    if (DiskIndex != m_hintDrive || !DiskList || DiskIndex < 0 || DiskIndex >= DiskList->Count()) {
+        return;
+    }
+    const QTreeWidgetItem* row = ListView->topLevelItem(DiskIndex);
+    if (row) {
+        MouseOverHint(ListView->viewport(), ListView->visualItemRect(row).center());
+    }
+}
+
 void TMainForm::ToolbarButton974Click()
 {
     if (ListView->topLevelItemCount() == 0) {
@@ -602,6 +614,7 @@ QStringList TMainForm::ControlHints()
 void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 {
     QString hint;
+    m_hintDrive = -1;
     if (Sender == ListView->viewport()) {
         QTreeWidgetItem* row = ListView->itemAt(Pos);
         const int index = row ? ListView->indexOfTopLevelItem(row) : -1;
@@ -609,6 +622,7 @@ void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
             const TDiskRecord* record = DiskList->GetItem(index);
             hint = QString(record->GetLetter()) + QStringLiteral(": ") + record->VolumeLabel + QStringLiteral(" (") +
                    record->GetTypeName() + QLatin1Char(')');
+            m_hintDrive = index;
         } else {
             hint = QStringLiteral("Disky");
         }

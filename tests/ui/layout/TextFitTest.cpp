@@ -114,7 +114,7 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                                     << failures.join(QStringLiteral("\n")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(0, 11),
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(0, 11, 14),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param > 0 ? "Points" + std::to_string(info.param) : std::string("HostDefault");
                          });
