@@ -69,11 +69,13 @@ const QAbstractScrollArea* scrollingArea(const QWidget* viewport)
     return area && area->viewport() == viewport && !qobject_cast<const QAbstractItemView*>(area) ? area : nullptr;
 }
 
-// The part of the widget its parents let show, in its own coordinates.
+// The part of the widget its parents let show, in its own coordinates. Inside
+// a page that scrolls downwards only what its parents cut off sideways is lost.
 QRect shownRect(const QWidget* widget, const QWidget* window)
 {
     QRect shown = widget->rect();
     QPoint offset;
+    bool scrollsDown = false;
     const QWidget* child = widget;
     for (const QWidget* parent = widget->parentWidget(); parent && !child->isWindow();
          parent = parent->parentWidget()) {
@@ -85,6 +87,7 @@ QRect shownRect(const QWidget* widget, const QWidget* window)
             }
             shown.setLeft(std::max(shown.left(), clip.left()));
             shown.setRight(std::min(shown.right(), clip.right()));
+            scrollsDown = true;
             offset += parent->pos();
             child = area;
             parent = area;
@@ -93,7 +96,12 @@ QRect shownRect(const QWidget* widget, const QWidget* window)
             }
             continue;
         }
-        shown &= clip;
+        if (scrollsDown) {
+            shown.setLeft(std::max(shown.left(), clip.left()));
+            shown.setRight(std::min(shown.right(), clip.right()));
+        } else {
+            shown &= clip;
+        }
         if (parent == window) {
             break;
         }
@@ -204,7 +212,9 @@ public:
             }
             const QString text = plain(bar->tabText(i));
             const QRect rect = bar->tabRect(i);
-            const int available = std::min(rect.right(), bar->width() - 1) - rect.left() + 1;
+            // Tabs past the bar's end are reached with its scroll buttons.
+            const int available =
+                bar->usesScrollButtons() ? rect.width() : std::min(rect.right(), bar->width() - 1) - rect.left() + 1;
             add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + tabPadding(), available);
         }
     }
@@ -318,6 +328,10 @@ public:
                     available += columnWidth(next);
                 }
                 if (!tree && !table) {
+                    // A list of one column shows a long line by scrolling sideways.
+                    if (view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                        continue;
+                    }
                     available = view->viewport()->width();
                 }
                 Worst& w = worst[column];

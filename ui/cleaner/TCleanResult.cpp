@@ -29,6 +29,7 @@
 #include "ui/shared/ObjectNames.h"
 #include "ui/shared/OpenFailure.h"
 #include "ui/shared/SaveFailure.h"
+#include "ui/shared/ScrollingPanel.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
@@ -273,18 +274,27 @@ void TCleanResult::buildWindow()
         row->addWidget(side);
         return row;
     };
+    // The buttons at the top and the bottom stay; on a short screen what lies
+    // between them scrolls.
+    auto* between = new QWidget(panel);
+    between->setObjectName(QStringLiteral("PanelMiddle"));
+    auto* betweenLayout = new QVBoxLayout(between);
+    betweenLayout->setContentsMargins(0, 0, 0, 0);
+    betweenLayout->setSpacing(4);
+    betweenLayout->addWidget(BitBtn5);
+    betweenLayout->addWidget(GroupBox1);
+    betweenLayout->addWidget(GroupBox2);
+    betweenLayout->addWidget(Gauge1);
+    betweenLayout->addWidget(Panel5);
+    betweenLayout->addWidget(Panel7);
+    betweenLayout->addWidget(sbLegenda, 1);
+    ScrollWhenShort(between, ScrollingPanel::Scrolling::Down);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(4);
     panelLayout->addLayout(withArrow(btnVybrat, sbVybratDropdown));
     panelLayout->addLayout(withArrow(btnOtevrit, sbOtevritDropDown));
-    panelLayout->addWidget(BitBtn5);
-    panelLayout->addWidget(GroupBox1);
-    panelLayout->addWidget(GroupBox2);
-    panelLayout->addWidget(Gauge1);
-    panelLayout->addWidget(Panel5);
-    panelLayout->addWidget(Panel7);
-    panelLayout->addWidget(sbLegenda, 1);
+    panelLayout->addWidget(between, 1);
     panelLayout->addWidget(BitBtn2);
     panelLayout->addWidget(BitBtn8);
 
@@ -308,7 +318,7 @@ void TCleanResult::buildWindow()
     layout->addWidget(PanelTop);
     layout->addLayout(middle, 1);
     layout->addWidget(StatusBar1);
-    setMinimumSize(u.x(450), std::max(u.y(540), layout->sizeHint().height()));
+    setMinimumSize(u.x(450), u.y(300));
     resize(std::max(u.x(728), layout->sizeHint().width()), std::max(u.y(541), layout->sizeHint().height()));
 
     connect(btnVybrat, &QPushButton::clicked, this, &TCleanResult::SelectAllClick);
@@ -663,8 +673,11 @@ void TCleanResult::AddLegendItem(const QString& Name, TColor Color)
 {
     // A long group name wraps onto more lines within the legend's width.
     auto* label = new QLabel(Name, m_legendBox);
-    const int width = std::max(sbLegenda->parentWidget()->minimumWidth() - 2 * sbLegenda->frameWidth() -
-                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 20,
+    // The panel's width less the legend's frame and scroll bar, and the scroll
+    // bar of the panel's middle part when that scrolls.
+    const QWidget* panel = findChild<QWidget*>(QStringLiteral("Panel2"));
+    const int width = std::max((panel ? panel->minimumWidth() : 0) - 2 * sbLegenda->frameWidth() -
+                                   2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 20,
                                40);
     label->setWordWrap(true);
     label->setFixedSize(width, label->heightForWidth(width));

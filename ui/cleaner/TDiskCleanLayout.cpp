@@ -5,6 +5,7 @@
 
 #include "core/Format.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/ScrollingPanel.h"
 
 #include "ui/cleaner/CleanerWidgets.h"
 
@@ -61,11 +62,12 @@ QVBoxLayout* searchPage(QWidget* page, QWidget* options, QPushButton* search, QV
     row->setContentsMargins(12, 8, 8, 8);
     slot = new QVBoxLayout;
     slot->setContentsMargins(0, 0, 0, 0);
-    auto* slotHolder = new QWidget(page);
+    // The path box is as wide as the original's, or as its texts need; on a
+    // small screen it gives up room before the page's options do.
+    const FontUnits u(page);
+    auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), page);
     slotHolder->setLayout(slot);
-    // The path box is as wide as the original's, or as its texts need.
-    slotHolder->setMinimumWidth(FontUnits(page).x(kPathBoxWidth));
-    slotHolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    slotHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(slotHolder);
     auto* right = new QVBoxLayout;
     right->addWidget(options, 1);
@@ -138,6 +140,8 @@ void TDiskClean::buildPathBox()
     Label1 = named(new QLabel(QStringLiteral("Vyberte &umístění, která se budou prohledávat:"), GroupBox4), "Label1");
     PathSelector = named(new QListWidget(GroupBox4), "PathSelector");
     Label1->setBuddy(PathSelector);
+    // On a narrow screen the prompt takes two lines rather than the options' room.
+    Label1->setWordWrap(true);
 
     BitBtn5 = plainButton(QStringLiteral("&Přidat..."), GroupBox4, "BitBtn5");
     sbPridatDropdown = dropDownButton(GroupBox4, "sbPridatDropdown");

@@ -13,9 +13,11 @@
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ObjectNames.h"
 #include "ui/shared/SaveFailure.h"
+#include "ui/shared/ScrollingPanel.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
@@ -96,10 +98,9 @@ TICacheClean::TICacheClean(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::W
     buildWindow();
     buildMenus();
     resize(FontUnits(this).formSize(this, 720, 470));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // In the middle of the screen, and inside it (KeepOnScreen as it shows).
+    const QRect area = AvailableArea(this);
+    move(area.center() - QPoint(width() / 2, height() / 2));
     FormCreate();
 }
 
@@ -218,8 +219,11 @@ void TICacheClean::buildWindow()
     panel->addWidget(GroupBox3);
     panel->addStretch(1);
     auto* panelWidget = new QWidget(this);
+    panelWidget->setObjectName(QStringLiteral("Panel"));
     panelWidget->setLayout(panel);
-    panelWidget->setFixedWidth(std::max(FontUnits(this).x(170), panel->sizeHint().width()));
+    // On a short screen the panel scrolls; the buttons below it stay.
+    ScrollWhenShort(panelWidget, ScrollingPanel::Scrolling::Down);
+    panelWidget->setFixedWidth(std::max(FontUnits(this).x(170), panelWidget->sizeHint().width()));
 
     auto* body = new QHBoxLayout;
     body->addWidget(PageControl1, 1);
