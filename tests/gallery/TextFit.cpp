@@ -225,7 +225,7 @@ public:
         const QFontMetrics metrics(bar->font());
         for (int i = 0; pages && i < pages->count(); ++i) {
             const QString text = plain(pages->tabText(i));
-            const QRect rect = bar->TabRect(i) & bar->rect();
+            const QRect rect = bar->TabRect(i) & shownRect(bar, m_window);
             add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + tabPadding(), rect.width());
             add(bar, QStringLiteral("tab height"), text, metrics.height(), rect.height());
         }
