@@ -99,8 +99,7 @@ QRect AvailableArea(const QWidget* window)
     // The widget's own geometry may lie off every screen (a far position
     // read from a file): then the screen Qt gives it, its owner's or the
     // primary one.
-    const QRect geometry(window->pos(), window->size());
-    const QScreen* screen = QGuiApplication::screenAt(geometry.topLeft());
+    const QScreen* screen = QGuiApplication::screenAt(window->pos());
     if (!screen) {
         screen = window->screen();
     }
