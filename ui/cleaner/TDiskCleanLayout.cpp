@@ -320,10 +320,10 @@ void TDiskClean::buildInternetExplorerPage()
     Label12 = valueLabel(GroupBox8, "Label12", unknown);
     Label13 = valueLabel(GroupBox8, "Label13", unknown);
     Label14 = valueLabel(GroupBox8, "Label14", unknown);
-    // Room for the figures of a large cache (tens of gigabytes), so that they
+    // Room for the figures of a large cache (ten gigabytes), so that they
     // never take the room of the captions beside them.
-    const QString large = FormatFloat(QStringLiteral(",0"), 99999999999.0) + QStringLiteral(" B (") +
-                          FormatFloat(QStringLiteral(",0.0 MB"), 95367.4) + QLatin1Char(')');
+    const QString large = FormatFloat(QStringLiteral(",0"), 9999999999.0) + QStringLiteral(" B (") +
+                          FormatFloat(QStringLiteral(",0.0 MB"), 9536.7) + QLatin1Char(')');
     for (QLabel* value : {Label12, Label13, Label14}) {
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large));
     }
