@@ -325,7 +325,7 @@ void TDiskClean::buildInternetExplorerPage()
     const QString large = FormatFloat(QStringLiteral(",0"), 9999999999.0) + QStringLiteral(" B (") +
                           FormatFloat(QStringLiteral(",0.0 MB"), 9536.7) + QLatin1Char(')');
     for (QLabel* value : {Label12, Label13, Label14}) {
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large));
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large) + value->fontMetrics().averageCharWidth());
     }
     btnIEGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
     auto* sizes = new QGridLayout(GroupBox8);
