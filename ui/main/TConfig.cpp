@@ -166,7 +166,9 @@ TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
     layout->addSpacing(6);
     layout->addLayout(buttons);
     // On a screen too small for a page, the page scrolls; the buttons stay.
+    // Where there is room, the window holds its largest page whole.
     ScrollPagesWhenShort(PageControl1);
+    resize(size().expandedTo(sizeHint()));
 
     connectRules();
     FormCreate();

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
@@ -98,6 +100,17 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                                 .arg(frame.height())
                                 .arg(area.width())
                                 .arg(area.height());
+            }
+            // Where the screen has room for the layout, no page or panel scrolls.
+            const QSize screen = QGuiApplication::primaryScreen()->size();
+            if (GetParam() == 0 && screen.width() >= 1280 && screen.height() >= 1024) {
+                for (const QScrollArea* panel : window->findChildren<QScrollArea*>(QStringLiteral("ScrollingPanel"))) {
+                    if (panel->isVisibleTo(window) && (panel->verticalScrollBar()->isVisibleTo(panel) ||
+                                                       panel->horizontalScrollBar()->isVisibleTo(panel))) {
+                        failures << name + QStringLiteral(": ") + panel->widget()->objectName() +
+                                        QStringLiteral(" scrolls although the screen has room for it");
+                    }
+                }
             }
             const QList<CutText> cuts = FindCutTexts(window);
             if (!cuts.isEmpty()) {
