@@ -126,6 +126,11 @@ void fillResults(TFileSearcher& searcher, int mode)
         bin->Size = 734003200;
         searcher.Results.AddToTotalSize(bin->Size);
     } else if (mode == rmBigFiles) {
+        // A long name, as real disks hold them.
+        searcher.Results.AddFoundFile(QStringLiteral("D:\\Video\\Rodinné nahrávky 2023\\Dovolená v Chorvatsku\\"),
+                                      QStringLiteral("Rodinná dovolená v Chorvatsku 2023 - sestřih pro babičku "
+                                                     "(finální verze, 4K).mkv"),
+                                      68719476736LL, date, ikFile, clWindow, clWindowText, 0);
         for (int i = 0; i < 2000; ++i) {
             searcher.Results.AddFoundFile(QStringLiteral("D:\\Video\\Rodinné nahrávky %1\\").arg(2000 + i % 25),
                                           QStringLiteral("záznam-%1.mkv").arg(i), 1610612736LL * (1 + i % 7) + i, date,
