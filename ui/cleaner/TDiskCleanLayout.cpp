@@ -329,14 +329,15 @@ void TDiskClean::buildInternetExplorerPage()
     }
     btnIEGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
     auto* sizes = new QGridLayout(GroupBox8);
-    sizes->addWidget(named(new QLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0,
-                     0);
+    sizes->addWidget(
+        named(new WrappingLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0, 0);
     sizes->addWidget(Label12, 0, 1);
-    sizes->addWidget(named(new QLabel(QStringLiteral("Cookies zabírají:"), GroupBox8), "Label10"), 1, 0);
+    sizes->addWidget(named(new WrappingLabel(QStringLiteral("Cookies zabírají:"), GroupBox8), "Label10"), 1, 0);
     sizes->addWidget(Label13, 1, 1);
-    sizes->addWidget(named(new QLabel(QStringLiteral("Celkové místo obsazené internet cache:"), GroupBox8), "Label11"),
-                     2, 0);
+    sizes->addWidget(
+        named(new WrappingLabel(QStringLiteral("Celkové místo obsazené internet cache:"), GroupBox8), "Label11"), 2, 0);
     sizes->addWidget(Label14, 2, 1);
+    // (On a narrow screen a caption takes two lines rather than lose its end.)
     sizes->addWidget(btnIEGetValues, 3, 0, 1, 2, Qt::AlignRight);
     sizes->setColumnStretch(1, 1);
 

@@ -79,3 +79,17 @@ QSize PreferredSizeWidget::sizeHint() const
 {
     return QWidget::sizeHint().expandedTo(m_preferred);
 }
+
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setWordWrap(true);
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    // A word-wrapped label would ask for a narrow, taller shape.
+    const QMargins m = contentsMargins();
+    const int width = fontMetrics().size(Qt::TextShowMnemonic | Qt::TextSingleLine, text()).width() + m.left() +
+                      m.right() + 2 * margin();
+    return {width, heightForWidth(width)};
+}

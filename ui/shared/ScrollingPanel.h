@@ -4,6 +4,7 @@
 // like (a small screen, a large font): the window keeps its buttons, and what
 // does not fit of a panel is reached by scrolling.
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QSize>
 #include <QWidget>
@@ -53,4 +54,14 @@ public:
 
 private:
     QSize m_preferred;
+};
+
+// A label that asks for one line where there is room and wraps its words
+// onto more lines where there is not, rather than lose its end.
+class WrappingLabel : public QLabel
+{
+public:
+    explicit WrappingLabel(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
 };
