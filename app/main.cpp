@@ -3,6 +3,7 @@
 
 #include "app/StartupCleaning.h"
 #include "core/CommandLine.h"
+#include "core/DateTime.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "core/Tools.h"
@@ -47,6 +48,7 @@ int runCleaningOnly(int argc, char** argv)
     QStringList firefoxInUse;
     {
         QCoreApplication app(argc, argv);
+        UseProgramLocale();
         FolderList.clear();
         const std::unique_ptr<TIniFile> settings = OpenProgramIni(QStringLiteral("tamberly.ini"));
         firefoxInUse = RunStartupCleaning(*settings);
@@ -93,6 +95,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    UseProgramLocale();
     InstallSettingsProblemBoxes();
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -138,7 +141,12 @@ int main(int argc, char** argv)
     {
         StartupWindows windows;
         MainForm->setWindowTitle(ProgramTitle);
-        QObject::connect(MainForm, &TMainForm::MainFormClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        // The program ends once the work the main window's close came in
+        // (a console check waiting for its window to close) is done: an exit
+        // that the event loops honour when control comes back to them, not a
+        // quit that a window still needed could refuse.
+        QObject::connect(
+            MainForm, &TMainForm::MainFormClosed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         if (showMainForm) {
             MainForm->show();
         }

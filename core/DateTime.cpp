@@ -1,5 +1,8 @@
 #include "core/DateTime.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -80,4 +83,27 @@ TDateTime FileDateToDateTime(qint32 fileDate)
     }
     const double days = static_cast<double>(epoch().daysTo(d));
     return days + static_cast<double>(QTime(hour, minute, second).msecsSinceStartOfDay()) / kMSecsPerDay;
+}
+
+void UseProgramLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+}
+
+QString ShortDateText(const QDate& date)
+{
+    // The locale's short date with a two-digit year made a four-digit one.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression year(QStringLiteral("(?<!y)yy(?!y)"));
+    format.replace(year, QStringLiteral("yyyy"));
+    return QLocale().toString(date, format);
+}
+
+QString LongTimeText(const QTime& time)
+{
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    // The long format may name the time zone ("t"); the program shows the time only.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?"));
+    format.remove(zone);
+    return QLocale().toString(time, format.trimmed());
 }

@@ -16,3 +16,13 @@ TDateTime NowTDateTime();
 qint32 DateTimeToFileDate(const QDateTime& dateTime);
 // -1.0 when the packed value is not a valid date.
 TDateTime FileDateToDateTime(qint32 fileDate);
+
+// The program speaks Czech only, so its dates and numbers follow Czech rules
+// whatever the host's locale is (also "C"): sets the default QLocale, which
+// every format of the program uses. Called once before the first window.
+void UseProgramLocale();
+
+// The short date as a Czech desktop writes it, with the whole year
+// ("12.12.2026"), and the long time without a time zone ("7:05:09").
+QString ShortDateText(const QDate& date);
+QString LongTimeText(const QTime& time);

@@ -573,3 +573,18 @@ void closeProcessHandle(ProcessHandle handle)
 }
 
 } // namespace platform
+
+namespace platform {
+
+QString hostProgramName(const QString& program)
+{
+    if (const std::optional<QString> mapped = mappedProgram(program)) {
+        const QStringList words = splitCommandLine(*mapped);
+        if (!words.isEmpty()) {
+            return words.first();
+        }
+    }
+    return program;
+}
+
+} // namespace platform

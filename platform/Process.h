@@ -67,3 +67,12 @@ bool waitForProcessOutput(ProcessHandle handle, int timeoutMs);
 void closeProcessHandle(ProcessHandle handle);
 
 } // namespace platform
+
+namespace platform {
+
+// The host program that a Windows program name stands for, for messages:
+// the first word of its host.ini [Programs] entry, else the name itself;
+// given also when that program cannot be found.
+QString hostProgramName(const QString& program);
+
+} // namespace platform

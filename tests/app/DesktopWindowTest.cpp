@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -102,10 +103,91 @@ protected:
         x.tool("xdotool", {"mousemove", "--window", icon, "8", "8", "click", QString::number(button)});
     }
 
+    // The window's frame on the screen (its inside grown by the frame's
+    // extents), once the desktop has framed it; empty before.
+    QRect frame(const QString& window)
+    {
+        const QRegularExpressionMatch extents =
+            QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(property(window, "_NET_FRAME_EXTENTS"));
+        const QRegularExpressionMatch size =
+            QRegularExpression("Geometry: (\\d+)x(\\d+)")
+                .match(QString::fromLatin1(x.tool("xdotool", {"getwindowgeometry", window})));
+        if (!extents.hasMatch() || !size.hasMatch()) {
+            return {};
+        }
+        const QPoint inside = position(window);
+        return QRect(inside.x() - extents.captured(1).toInt(), inside.y() - extents.captured(3).toInt(),
+                     size.captured(1).toInt() + extents.captured(1).toInt() + extents.captured(2).toInt(),
+                     size.captured(2).toInt() + extents.captured(3).toInt() + extents.captured(4).toInt());
+    }
+
+    // The desktop's work area: the screen less the task bar.
+    QRect workArea()
+    {
+        const QRegularExpressionMatch m = QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)")
+                                              .match(QString::fromLatin1(x.tool("xprop", {"-root", "_NET_WORKAREA"})));
+        return m.hasMatch()
+                   ? QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt())
+                   : QRect(0, 0, 1024, 768);
+    }
+
+    static QString describe(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
     // Declared first: the sandbox outlives the X session and its programs.
     testsupport::TestEnv env;
     testsupport::XSession x;
 };
+
+// A place in the settings file off every screen, however far: the window
+// opens inside the work area, and the place saved at the end is that one.
+TEST_F(DesktopWindowTest, APlaceFromTheSettingsFileIsKeptToTheScreen)
+{
+    for (const char* place : {"5000", "2147483647", "-2147483648"}) {
+        SCOPED_TRACE(place);
+        writeSettings(QByteArray("[Screen]\r\nXposit=") + place + "\r\nYposit=" + place + "\r\n");
+        QProcess& program = launchProgram();
+        const QString window = x.waitForWindow("^Quorvelle$");
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(window).isEmpty(); }, 10000));
+        const QRect area = workArea();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(frame(window)); }, 5000))
+            << describe(frame(window)).toStdString() << " in " << describe(area).toStdString();
+        x.keys(window, {"alt+x"});
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitCode(), 0) << "no sanitizer stopped it";
+        const auto ini = OpenProgramIni("tamberly.ini");
+        const QPoint saved(ini->ReadInteger("Screen", "Xposit", -1), ini->ReadInteger("Screen", "Yposit", -1));
+        EXPECT_TRUE(area.contains(saved)) << saved.x() << "," << saved.y();
+    }
+}
+
+// At a scale factor of 2 the screen of 1024 × 768 holds 512 × 384 points:
+// the settings window and the cleaner take the work area, title bar and
+// buttons inside it.
+TEST_F(DesktopWindowTest, AtScaleTwoTheWindowsOpenInsideTheWorkArea)
+{
+    qputenv("QT_SCALE_FACTOR", "2");
+    QProcess& program = launchProgram();
+    qunsetenv("QT_SCALE_FACTOR");
+    const QString window = x.waitForWindow("^Quorvelle$");
+    ASSERT_FALSE(window.isEmpty());
+    const QRect area = workArea();
+    for (const char* key : {"F4", "F8"}) {
+        SCOPED_TRACE(key);
+        x.keys(window, {key});
+        const QString tool = x.waitForWindow(QString::fromLatin1(key) == "F4" ? "Možnosti" : "DiskCleaner");
+        ASSERT_FALSE(tool.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(tool).isEmpty(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(frame(tool)); }, 5000))
+            << describe(frame(tool)).toStdString() << " in " << describe(area).toStdString();
+        x.keys(tool, {"Escape"});
+        ASSERT_TRUE(x.waitForWindowGone(QString::fromLatin1(key) == "F4" ? "Možnosti" : "DiskCleaner"));
+    }
+    program.kill();
+}
 
 TEST_F(DesktopWindowTest, MinimizingToTheTrayAndBackKeepsThePlace)
 {
@@ -242,6 +324,50 @@ TEST_F(DesktopWaitTest, NaPozadiMinimizesTheWholeProgramUntilTheWaitEnds)
     EXPECT_EQ(position(window), before) << "the main window comes back where it was";
     x.keys(window, {"alt+x"});
     EXPECT_TRUE(program->waitForFinished(20000));
+}
+
+// "Konec" from the tray while the console check runs: the console stays
+// until the user has stopped the check and closed it, then the program ends
+// (it never stays on without a window).
+TEST_F(DesktopWindowTest, TheTrayExitDuringAConsoleCheckEndsOnceTheConsoleCloses)
+{
+    const QString tool = env.root() + "/chkdsk.sh";
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho Kontroluji...\nn=0; while [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    env.setHostValue("Programs", "chkdsk.exe", tool);
+    env.setHostValue("Host", "Platform", "NT");
+    writeSettings("[Config]\r\nShow Tamber in=2\r\n[Scan Tool]\r\nUse Internal=1\r\n");
+    QProcess& program = launchProgram();
+    const QString window = x.waitForWindow("^Quorvelle$");
+    ASSERT_FALSE(window.isEmpty());
+    x.keys(window, {"ctrl+k"});
+    const QString console = x.waitForWindow("^Výpis systému DOS$");
+    ASSERT_FALSE(console.isEmpty()) << "the console check runs";
+
+    // The tray menu's "Konec" (its last item).
+    const qsizetype shown = visibleWindows().size();
+    clickTray(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleWindows().size() > shown; }, 10000)) << "the menu opened";
+    x.tool("xdotool", {"key", "--delay", "100", "Up", "Return"});
+    EXPECT_TRUE(x.waitForWindowGone("^Quorvelle$")) << "the main window closes";
+    EXPECT_FALSE(program.waitForFinished(500)) << "the console is still there to be read";
+    EXPECT_FALSE(x.waitForWindow("^Výpis systému DOS$", 2000).isEmpty());
+
+    // "Přerušit" (Escape), then "Zavřít".
+    x.keys(console, {"Escape"});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            x.keys(console, {"Tab", "space"});
+            return x.waitForWindowGone("^Výpis systému DOS$", 500);
+        },
+        15000))
+        << "the console closes once the check stopped";
+    EXPECT_TRUE(program.waitForFinished(20000)) << "the program ends with its last window";
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "core/DateTime.h"
 
+#include "core/Format.h"
+
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 TEST(DateTime, DayCountTimestamps)
@@ -33,4 +37,23 @@ TEST(DateTime, PackedFileDates)
     EXPECT_EQ(DateTimeToFileDate(QDateTime(QDate(2108, 1, 1), QTime(0, 0))), -1);
     EXPECT_EQ(FileDateToDateTime(0), -1.0);                       // month 0, day 0
     EXPECT_EQ(FileDateToDateTime(0x00210000 | (24 << 11)), -1.0); // hour 24
+}
+
+// The program speaks Czech whatever the host's locale: dates with the whole
+// year, the time without a zone, numbers grouped by a no-break space.
+TEST(DateTime, CzechFormatsOnAnyHostLocale)
+{
+    const QLocale pinned;
+    for (const QLocale& host :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(host.name().toStdString());
+        QLocale::setDefault(host);
+        UseProgramLocale();
+        EXPECT_EQ(ShortDateText(QDate(2026, 12, 12)), QStringLiteral("12.12.2026"));
+        EXPECT_EQ(ShortDateText(QDate(2024, 5, 1)), QStringLiteral("01.05.2024"));
+        EXPECT_EQ(LongTimeText(QTime(7, 5, 9)), QStringLiteral("7:05:09"));
+        EXPECT_EQ(FormatFloat(QStringLiteral(",0"), 1234567.0), QStringLiteral("1\u00A0234\u00A0567"));
+        EXPECT_EQ(FormatFloat(QStringLiteral(",0.0"), 2.45), QStringLiteral("2,5"));
+    }
+    QLocale::setDefault(pinned);
 }

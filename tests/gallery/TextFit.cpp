@@ -69,11 +69,13 @@ const QAbstractScrollArea* scrollingArea(const QWidget* viewport)
     return area && area->viewport() == viewport && !qobject_cast<const QAbstractItemView*>(area) ? area : nullptr;
 }
 
-// The part of the widget its parents let show, in its own coordinates.
+// The part of the widget its parents let show, in its own coordinates. Inside
+// a page that scrolls downwards only what its parents cut off sideways is lost.
 QRect shownRect(const QWidget* widget, const QWidget* window)
 {
     QRect shown = widget->rect();
     QPoint offset;
+    bool scrollsDown = false;
     const QWidget* child = widget;
     for (const QWidget* parent = widget->parentWidget(); parent && !child->isWindow();
          parent = parent->parentWidget()) {
@@ -85,6 +87,7 @@ QRect shownRect(const QWidget* widget, const QWidget* window)
             }
             shown.setLeft(std::max(shown.left(), clip.left()));
             shown.setRight(std::min(shown.right(), clip.right()));
+            scrollsDown = true;
             offset += parent->pos();
             child = area;
             parent = area;
@@ -93,7 +96,12 @@ QRect shownRect(const QWidget* widget, const QWidget* window)
             }
             continue;
         }
-        shown &= clip;
+        if (scrollsDown) {
+            shown.setLeft(std::max(shown.left(), clip.left()));
+            shown.setRight(std::min(shown.right(), clip.right()));
+        } else {
+            shown &= clip;
+        }
         if (parent == window) {
             break;
         }
@@ -136,6 +144,13 @@ public:
     void button(QAbstractButton* button)
     {
         const QString text = plain(button->text());
+        auto* arrow = qobject_cast<QToolButton*>(button);
+        if (arrow && arrow->arrowType() != Qt::NoArrow && text.isEmpty()) {
+            // An arrow narrower than a line of its font is squeezed.
+            add(button, QStringLiteral("arrow button"), QStringLiteral("▾"), QFontMetrics(button->font()).height(),
+                shownRect(button, m_window).width());
+            return;
+        }
         if (text.isEmpty()) {
             return;
         }
@@ -161,6 +176,7 @@ public:
             if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
                 return;
             }
+
             available = shown.width() - 6;
         }
         if (!button->icon().isNull() && (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))) {
@@ -196,7 +212,9 @@ public:
             }
             const QString text = plain(bar->tabText(i));
             const QRect rect = bar->tabRect(i);
-            const int available = std::min(rect.right(), bar->width() - 1) - rect.left() + 1;
+            // Tabs past the bar's end are reached with its scroll buttons.
+            const int available =
+                bar->usesScrollButtons() ? rect.width() : std::min(rect.right(), bar->width() - 1) - rect.left() + 1;
             add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + tabPadding(), available);
         }
     }
@@ -207,7 +225,7 @@ public:
         const QFontMetrics metrics(bar->font());
         for (int i = 0; pages && i < pages->count(); ++i) {
             const QString text = plain(pages->tabText(i));
-            const QRect rect = bar->TabRect(i) & bar->rect();
+            const QRect rect = bar->TabRect(i) & shownRect(bar, m_window);
             add(bar, QStringLiteral("tab"), text, metrics.horizontalAdvance(text) + tabPadding(), rect.width());
             add(bar, QStringLiteral("tab height"), text, metrics.height(), rect.height());
         }
@@ -310,6 +328,10 @@ public:
                     available += columnWidth(next);
                 }
                 if (!tree && !table) {
+                    // A list of one column shows a long line by scrolling sideways.
+                    if (view->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) {
+                        continue;
+                    }
                     available = view->viewport()->width();
                 }
                 Worst& w = worst[column];

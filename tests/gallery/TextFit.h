@@ -9,7 +9,9 @@
 // is wider than its column counts as cut (its text would be elided), unless
 // the view allows elision with the property "elidesCells"; a view with the
 // property "textSpansEmptyCells" draws a text across the empty cells that
-// follow it.
+// follow it. What a scrolling page, a list of one column or a tab bar with
+// scroll buttons shows by scrolling counts as seen. A drop-down arrow
+// narrower than a line of its font counts as squeezed.
 
 #include <QList>
 #include <QString>

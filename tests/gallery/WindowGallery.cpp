@@ -126,6 +126,11 @@ void fillResults(TFileSearcher& searcher, int mode)
         bin->Size = 734003200;
         searcher.Results.AddToTotalSize(bin->Size);
     } else if (mode == rmBigFiles) {
+        // A long name, as real disks hold them.
+        searcher.Results.AddFoundFile(QStringLiteral("D:\\Video\\Rodinné nahrávky 2023\\Dovolená v Chorvatsku\\"),
+                                      QStringLiteral("Rodinná dovolená v Chorvatsku 2023 - sestřih pro babičku "
+                                                     "(finální verze, 4K).mkv"),
+                                      68719476736LL, date, ikFile, clWindow, clWindowText, 0);
         for (int i = 0; i < 2000; ++i) {
             searcher.Results.AddFoundFile(QStringLiteral("D:\\Video\\Rodinné nahrávky %1\\").arg(2000 + i % 25),
                                           QStringLiteral("záznam-%1.mkv").arg(i), 1610612736LL * (1 + i % 7) + i, date,
@@ -198,7 +203,7 @@ void WindowGallery::makeData()
         image.resize(5368709120LL);
     }
 
-    // The browser's URL cache: pages, cookies and history entries.
+    // The browser's URL cache: pages, cookies and history entries, 2.4 GB.
     QString cache;
     for (int i = 0; i < 120; ++i) {
         const QString url = i % 3 == 0 ? QStringLiteral("Cookie:uzivatel@www.zpravodajstvi-%1.cz/").arg(i)
@@ -209,7 +214,7 @@ void WindowGallery::makeData()
                                 "Modified=2024-05-01 10:20:30\nSynced=2024-05-02 12:00:00\nExtension=jpg\nLocked=0\n")
                      .arg(i)
                      .arg(url)
-                     .arg(1234567 + 1000 * i);
+                     .arg(21474836 + 1000 * i); // 2.4 GB in all, as a real cache holds
     }
     QFile file(m_env.prefix() + QStringLiteral("/urlcache.ini"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -308,6 +313,8 @@ void WindowGallery::visitAll(const Visit& visit)
     MainForm->DiskCleanerMClick();
     QApplication::processEvents();
     if (DiskClean) {
+        // The Internet Explorer page with the figures of the cache.
+        DiskClean->btnIEGetValuesClick();
         visitPages(QStringLiteral("cleaner"), DiskClean, visit);
         {
             TCleanDefine editor(DiskClean);
@@ -350,7 +357,7 @@ void WindowGallery::visitAll(const Visit& visit)
             summary.lvResults->clear();
             const QChar space(0x00A0);
             summary.AddRow(QStringLiteral("Odpadky"), QStringLiteral("117,7 MB"), QStringLiteral("400"));
-            summary.AddRow(QStringLiteral("Odkládací adresáře systému"), QStringLiteral("50,0 MB"),
+            summary.AddRow(QStringLiteral("Odkládací adresáře systému (TEMP)"), QStringLiteral("50,0 MB"),
                            QStringLiteral("1"));
             summary.AddRow(QStringLiteral("Odpadkové koše"), QStringLiteral("1") + space + QStringLiteral("700,0 MB"),
                            QStringLiteral("12"));

@@ -45,7 +45,7 @@ QString ResultCellText(const TFileInfoItem& row, int column)
         if (!isFileKind(row.Kind) || row.Date == -1.0) {
             return {};
         }
-        return QLocale().toString(fromTDateTime(row.Date).date(), QLocale::ShortFormat);
+        return ShortDateText(fromTDateTime(row.Date).date());
     case rcCrc:
         return QLatin1Char('$') + IntToHexDigits(row.Crc, 8);
     default:

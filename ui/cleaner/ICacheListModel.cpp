@@ -22,8 +22,7 @@ QString CacheKindCaption(quint8 Kind)
 QStringList CacheRowTexts(const TCacheRecord& Rec)
 {
     // An entry without a time has the timestamp 0 (or -1): no date to show.
-    const QString date =
-        Rec.Date > 0 ? QLocale().toString(fromTDateTime(Rec.Date).date(), QLocale::ShortFormat) : QString();
+    const QString date = Rec.Date > 0 ? ShortDateText(fromTDateTime(Rec.Date).date()) : QString();
     return {CacheKindCaption(Rec.Kind), Rec.Address, FormatFloat(QStringLiteral("0,"), double(Rec.Size)), date};
 }
 

@@ -1,5 +1,6 @@
 #include "ui/cleaner/ResultExport.h"
 
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "engine/TDiskCleaner.h"
 #include "engine/TFileInfo.h"
@@ -234,8 +235,8 @@ bool WriteResultHtml(QIODevice& out, const TResultReport& report)
     w.line(QStringLiteral("<body>"));
     w.line(QStringLiteral("<h3>Quorvelle - výsledek hledání souborů (") + ModeWord(report.Mode) +
            QStringLiteral(")</h3>"));
-    w.line(QStringLiteral("<h4>Generováno: ") + QLocale().toString(report.Generated.date(), QLocale::ShortFormat) +
-           QLatin1Char(' ') + LongTimeText(report.Generated.time()) + QStringLiteral("</h4>"));
+    w.line(QStringLiteral("<h4>Generováno: ") + ShortDateText(report.Generated.date()) + QLatin1Char(' ') +
+           LongTimeText(report.Generated.time()) + QStringLiteral("</h4>"));
     if (report.Mode == rmJunk) {
         w.line(LegendLine(report.Legend));
     }

@@ -1,5 +1,6 @@
 #include "ui/cleaner/TCleanResult.h"
 
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
@@ -28,7 +29,9 @@
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/ObjectNames.h"
+#include "ui/shared/OpenFailure.h"
 #include "ui/shared/SaveFailure.h"
+#include "ui/shared/ScrollingPanel.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
@@ -89,20 +92,6 @@ TMaskSelectionRule MaskRuleOf(const QDialog& dialog)
     rule.DeselectFirst = checked("cbDeselectSelection", true);
     rule.Exclude = checked("cbExcludeMask", false);
     return rule;
-}
-
-// Starts a program of the Windows view in a window of its own, on one path;
-// false when it could not start.
-bool StartOnPath(const QString& program, const QString& path)
-{
-    platform::StartOptions options;
-    options.hidden = false;
-    const platform::ProcessHandle handle = platform::startProgramOnPaths(program, {path}, options);
-    if (handle <= 0) {
-        return false;
-    }
-    platform::closeProcessHandle(handle);
-    return true;
 }
 
 } // namespace
@@ -186,11 +175,11 @@ void TCleanResult::buildWindow()
         target->setObjectName(QString::fromLatin1(name));
         target->setAutoDefault(false);
     };
-    const auto arrow = [panel](QToolButton*& target, const char* name) {
+    const auto arrow = [panel, &u](QToolButton*& target, const char* name) {
         target = new QToolButton(panel);
         target->setObjectName(QString::fromLatin1(name));
         target->setArrowType(Qt::DownArrow);
-        target->setFixedWidth(18);
+        target->setFixedWidth(u.arrowButtonWidth());
     };
     button(btnVybrat, "btnVybrat", QStringLiteral("&Vybrat"));
     arrow(sbVybratDropdown, "sbVybratDropdown");
@@ -287,18 +276,27 @@ void TCleanResult::buildWindow()
         row->addWidget(side);
         return row;
     };
+    // The buttons at the top and the bottom stay; on a short screen what lies
+    // between them scrolls.
+    auto* between = new QWidget(panel);
+    between->setObjectName(QStringLiteral("PanelMiddle"));
+    auto* betweenLayout = new QVBoxLayout(between);
+    betweenLayout->setContentsMargins(0, 0, 0, 0);
+    betweenLayout->setSpacing(4);
+    betweenLayout->addWidget(BitBtn5);
+    betweenLayout->addWidget(GroupBox1);
+    betweenLayout->addWidget(GroupBox2);
+    betweenLayout->addWidget(Gauge1);
+    betweenLayout->addWidget(Panel5);
+    betweenLayout->addWidget(Panel7);
+    betweenLayout->addWidget(sbLegenda, 1);
+    ScrollWhenShort(between, ScrollingPanel::Scrolling::Down);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->setSpacing(4);
     panelLayout->addLayout(withArrow(btnVybrat, sbVybratDropdown));
     panelLayout->addLayout(withArrow(btnOtevrit, sbOtevritDropDown));
-    panelLayout->addWidget(BitBtn5);
-    panelLayout->addWidget(GroupBox1);
-    panelLayout->addWidget(GroupBox2);
-    panelLayout->addWidget(Gauge1);
-    panelLayout->addWidget(Panel5);
-    panelLayout->addWidget(Panel7);
-    panelLayout->addWidget(sbLegenda, 1);
+    panelLayout->addWidget(between, 1);
     panelLayout->addWidget(BitBtn2);
     panelLayout->addWidget(BitBtn8);
 
@@ -322,7 +320,7 @@ void TCleanResult::buildWindow()
     layout->addWidget(PanelTop);
     layout->addLayout(middle, 1);
     layout->addWidget(StatusBar1);
-    setMinimumSize(u.x(450), std::max(u.y(540), layout->sizeHint().height()));
+    setMinimumSize(u.x(450), u.y(300));
     resize(std::max(u.x(728), layout->sizeHint().width()), std::max(u.y(541), layout->sizeHint().height()));
 
     connect(btnVybrat, &QPushButton::clicked, this, &TCleanResult::SelectAllClick);
@@ -559,8 +557,7 @@ void TCleanResult::FitColumns()
             width = std::max(width, u.textWidth(FormatFloat(QStringLiteral("0,"), 88888888888.0)) + u.CellPadding);
             break;
         case rcDate:
-            width = std::max(width, u.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
-                                        u.CellPadding);
+            width = std::max(width, u.textWidth(ShortDateText(QDate(2028, 12, 28))) + u.CellPadding);
             break;
         default:
             width = std::max(width, u.textWidth(QStringLiteral("$DDDDDDDD")) + u.CellPadding);
@@ -688,8 +685,11 @@ void TCleanResult::AddLegendItem(const QString& Name, TColor Color)
 {
     // A long group name wraps onto more lines within the legend's width.
     auto* label = new QLabel(Name, m_legendBox);
-    const int width = std::max(sbLegenda->parentWidget()->minimumWidth() - 2 * sbLegenda->frameWidth() -
-                                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 20,
+    // The panel's width less the legend's frame and scroll bar, and the scroll
+    // bar of the panel's middle part when that scrolls.
+    const QWidget* panel = findChild<QWidget*>(QStringLiteral("Panel2"));
+    const int width = std::max((panel ? panel->minimumWidth() : 0) - 2 * sbLegenda->frameWidth() -
+                                   2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 20,
                                40);
     label->setWordWrap(true);
     label->setFixedSize(width, label->heightForWidth(width));
@@ -960,7 +960,7 @@ void TCleanResult::pm3OpenFolderClick()
     if (m_commandRunning || !row || row->Kind != ikFile) {
         return;
     }
-    StartOnPath(QStringLiteral("explorer"), row->Folder);
+    ExploreOrSay(this, row->Folder);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/ScrollingPanel.h"
 
 #include "core/DiskList.h"
 #include "core/IniFiles.h"
@@ -122,8 +123,11 @@ TDiskClean::TDiskClean(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
     connectControls();
-    setFixedSize(sizeHint().expandedTo(FontUnits(this).size(698, 380)));
+    // On a screen too small for the pages, they scroll; the buttons stay.
+    ScrollPagesWhenShort(PageControl1);
     FormCreate();
+    // As large as the pages with their lists filled need.
+    setFixedSize(sizeHint().expandedTo(FontUnits(this).size(698, 380)));
 }
 
 TDiskClean::~TDiskClean()
@@ -543,6 +547,9 @@ void TDiskClean::FillTrashGroupSelector()
         }
     }
     selectLine(TrashGroupSelector, selected);
+    // The groups' names are read whole; the path box beside them gives up room first.
+    TrashGroupSelector->setMinimumWidth(TrashGroupSelector->sizeHintForColumn(0) +
+                                        2 * TrashGroupSelector->frameWidth() + 4);
 }
 
 void TDiskClean::ApplyTrashGroupSelection(QListWidget* Selector)

@@ -2,7 +2,10 @@
 // handlers.
 
 #include "ui/cleaner/TDiskClean.h"
+
+#include "core/Format.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/ScrollingPanel.h"
 
 #include "ui/cleaner/CleanerWidgets.h"
 
@@ -46,7 +49,7 @@ QToolButton* dropDownButton(QWidget* parent, const char* name)
 {
     auto* button = named(new QToolButton(parent), name);
     button->setArrowType(Qt::DownArrow);
-    button->setFixedWidth(FontUnits(parent).x(16));
+    button->setFixedWidth(FontUnits(parent).arrowButtonWidth());
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     return button;
 }
@@ -59,11 +62,12 @@ QVBoxLayout* searchPage(QWidget* page, QWidget* options, QPushButton* search, QV
     row->setContentsMargins(12, 8, 8, 8);
     slot = new QVBoxLayout;
     slot->setContentsMargins(0, 0, 0, 0);
-    auto* slotHolder = new QWidget(page);
+    // The path box is as wide as the original's, or as its texts need; on a
+    // small screen it gives up room before the page's options do.
+    const FontUnits u(page);
+    auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), page);
     slotHolder->setLayout(slot);
-    // The path box is as wide as the original's, or as its texts need.
-    slotHolder->setMinimumWidth(FontUnits(page).x(kPathBoxWidth));
-    slotHolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    slotHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(slotHolder);
     auto* right = new QVBoxLayout;
     right->addWidget(options, 1);
@@ -136,6 +140,8 @@ void TDiskClean::buildPathBox()
     Label1 = named(new QLabel(QStringLiteral("Vyberte &umístění, která se budou prohledávat:"), GroupBox4), "Label1");
     PathSelector = named(new QListWidget(GroupBox4), "PathSelector");
     Label1->setBuddy(PathSelector);
+    // On a narrow screen the prompt takes two lines rather than the options' room.
+    Label1->setWordWrap(true);
 
     BitBtn5 = plainButton(QStringLiteral("&Přidat..."), GroupBox4, "BitBtn5");
     sbPridatDropdown = dropDownButton(GroupBox4, "sbPridatDropdown");
@@ -314,16 +320,24 @@ void TDiskClean::buildInternetExplorerPage()
     Label12 = valueLabel(GroupBox8, "Label12", unknown);
     Label13 = valueLabel(GroupBox8, "Label13", unknown);
     Label14 = valueLabel(GroupBox8, "Label14", unknown);
+    // Room for the figures of a large cache (ten gigabytes), so that they
+    // never take the room of the captions beside them.
+    const QString large = FormatFloat(QStringLiteral(",0"), 9999999999.0) + QStringLiteral(" B (") +
+                          FormatFloat(QStringLiteral(",0.0 MB"), 9536.7) + QLatin1Char(')');
+    for (QLabel* value : {Label12, Label13, Label14}) {
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large) + value->fontMetrics().averageCharWidth());
+    }
     btnIEGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
     auto* sizes = new QGridLayout(GroupBox8);
-    sizes->addWidget(named(new QLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0,
-                     0);
+    sizes->addWidget(
+        named(new WrappingLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0, 0);
     sizes->addWidget(Label12, 0, 1);
-    sizes->addWidget(named(new QLabel(QStringLiteral("Cookies zabírají:"), GroupBox8), "Label10"), 1, 0);
+    sizes->addWidget(named(new WrappingLabel(QStringLiteral("Cookies zabírají:"), GroupBox8), "Label10"), 1, 0);
     sizes->addWidget(Label13, 1, 1);
-    sizes->addWidget(named(new QLabel(QStringLiteral("Celkové místo obsazené internet cache:"), GroupBox8), "Label11"),
-                     2, 0);
+    sizes->addWidget(
+        named(new WrappingLabel(QStringLiteral("Celkové místo obsazené internet cache:"), GroupBox8), "Label11"), 2, 0);
     sizes->addWidget(Label14, 2, 1);
+    // (On a narrow screen a caption takes two lines rather than lose its end.)
     sizes->addWidget(btnIEGetValues, 3, 0, 1, 2, Qt::AlignRight);
     sizes->setColumnStretch(1, 1);
 

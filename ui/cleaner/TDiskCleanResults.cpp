@@ -28,7 +28,7 @@ constexpr int kCheckedRole = Qt::UserRole + 1;
 
 } // namespace
 
-TDiskCleanResults::TDiskCleanResults(QWidget* parent) : QDialog(parent)
+TDiskCleanResults::TDiskCleanResults(QWidget* parent) : TFormEvents<QDialog>(parent)
 {
     DiskCleanResults = this;
     setObjectName(QStringLiteral("DiskCleanResults"));

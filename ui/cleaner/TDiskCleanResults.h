@@ -6,6 +6,8 @@
 // window ("Podrobnosti..."), 2 cancel. The caller fills it and acts on the
 // result; the window itself changes nothing.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -15,7 +17,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TDiskCleanResults : public QDialog
+class TDiskCleanResults : public TFormEvents<QDialog>
 {
     Q_OBJECT
 

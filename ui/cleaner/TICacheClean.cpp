@@ -1,5 +1,6 @@
 #include "ui/cleaner/TICacheClean.h"
 
+#include "core/DateTime.h"
 #include "core/Format.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
@@ -12,9 +13,11 @@
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ObjectNames.h"
 #include "ui/shared/SaveFailure.h"
+#include "ui/shared/ScrollingPanel.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/hh.h"
@@ -101,10 +104,9 @@ TICacheClean::TICacheClean(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::W
     buildWindow();
     buildMenus();
     resize(FontUnits(this).formSize(this, 720, 470));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // In the middle of the screen, and inside it (KeepOnScreen as it shows).
+    const QRect area = AvailableArea(this);
+    move(area.center() - QPoint(width() / 2, height() / 2));
     FormCreate();
 }
 
@@ -146,8 +148,7 @@ void TICacheClean::buildWindow()
     CacheListView->setColumnWidth(
         ICacheListModel::ColumnDate,
         std::max(CacheListView->columnWidth(ICacheListModel::ColumnDate),
-                 cells.textWidth(QLocale().toString(QDate(2028, 12, 28), QLocale::ShortFormat)) +
-                     FontUnits::CellPadding));
+                 cells.textWidth(ShortDateText(QDate(2028, 12, 28))) + FontUnits::CellPadding));
     // The files' column grows to the widest text shown so far: only the rows
     // in sight are read, so a large cache costs no extra pass.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -224,8 +225,11 @@ void TICacheClean::buildWindow()
     panel->addWidget(GroupBox3);
     panel->addStretch(1);
     auto* panelWidget = new QWidget(this);
+    panelWidget->setObjectName(QStringLiteral("Panel"));
     panelWidget->setLayout(panel);
-    panelWidget->setFixedWidth(std::max(FontUnits(this).x(170), panel->sizeHint().width()));
+    // On a short screen the panel scrolls; the buttons below it stay.
+    ScrollWhenShort(panelWidget, ScrollingPanel::Scrolling::Down);
+    panelWidget->setFixedWidth(std::max(FontUnits(this).x(170), panelWidget->sizeHint().width()));
 
     auto* body = new QHBoxLayout;
     body->addWidget(PageControl1, 1);

@@ -29,7 +29,7 @@ QLabel* WrappedLabel(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-TLockSelector::TLockSelector(QWidget* parent) : QDialog(parent)
+TLockSelector::TLockSelector(QWidget* parent) : TFormEvents<QDialog>(parent)
 {
     setObjectName(QStringLiteral("LockSelector"));
     setWindowTitle(QStringLiteral("Blokování mazání souborů"));

@@ -4,6 +4,8 @@
 // window may delete files from disk (rbOmezeniVypnuto) or only show and
 // remove rows (rbOmezeniZapnuto). The result window sets it up and reads it.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -11,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-class TLockSelector : public QDialog
+class TLockSelector : public TFormEvents<QDialog>
 {
     Q_OBJECT
 

@@ -20,7 +20,7 @@
 
 using namespace cleanerwidgets;
 
-TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : QDialog(AOwner)
+TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
 {
     setObjectName(QStringLiteral("TwinsDefineSettings"));
     setWindowTitle(QStringLiteral("Správa skupin dvojníků"));
@@ -108,14 +108,6 @@ TTwinsDefineSettings::TTwinsDefineSettings(QWidget* AOwner) : QDialog(AOwner)
 int TTwinsDefineSettings::groupCount() const
 {
     return Searcher ? Searcher->GetGroupCount() : 0;
-}
-
-void TTwinsDefineSettings::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
 }
 
 void TTwinsDefineSettings::FormShow()

@@ -8,6 +8,8 @@
 
 #include "ui/cleaner/GroupEditing.h"
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -17,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class TFileSearcher;
 
-class TTwinsDefineSettings : public QDialog
+class TTwinsDefineSettings : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -58,11 +60,9 @@ public:
     void BitBtn3Click();
     void BitBtn1Click();
 
-    void FormShow();
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void showGroup(int index);
     int groupCount() const;

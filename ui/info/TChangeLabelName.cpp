@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TChangeLabelName::TChangeLabelName(QWidget* AOwner) : QDialog(AOwner)
+TChangeLabelName::TChangeLabelName(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
 {
     setObjectName(QStringLiteral("ChangeLabelName"));
     setWindowTitle(QStringLiteral("Změnit jmenovku disku"));

@@ -3,13 +3,15 @@
 // "Změnit jmenovku disku": asks for a drive's new volume label. Modal; OK
 // gives mrOk, "Storno", Escape and the close box mrCancel.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TChangeLabelName : public QDialog
+class TChangeLabelName : public TFormEvents<QDialog>
 {
     Q_OBJECT
 

@@ -650,6 +650,7 @@ void TDetails::btnChangeLabelClick()
                 const int index = list->IndexOfDrive(number);
                 if (index >= 0) {
                     list->GetItem(index)->VolumeLabel = label;
+                    mainWindow()->DriveLabelChanged(index);
                 }
             }
         } else {

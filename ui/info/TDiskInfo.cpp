@@ -153,7 +153,8 @@ void TDiskInfo::buildWindow()
     leftLayout->addLayout(leftButtons);
 
     auto* right = named(new QWidget(Splitter1), "plRight");
-    right->setMinimumWidth(u.x(280));
+    // Beside the folder tree even on a small screen: its tabs take more rows then.
+    right->setMinimumWidth(u.x(200));
     tcVyberZobrazeni = named(new QTabWidget(right), "tcVyberZobrazeni");
     for (int tab = 0; tab < 5; ++tab) {
         tcVyberZobrazeni->addTab(new QWidget(tcVyberZobrazeni), ViewOfTab(tab).TabCaption);

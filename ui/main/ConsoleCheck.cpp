@@ -1,10 +1,12 @@
 #include "ui/main/ConsoleCheck.h"
 
+#include "core/DateTime.h"
 #include "core/DosMemo.h"
 #include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/main/TDosBox.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QListWidget>
@@ -18,23 +20,10 @@ QPointer<TDosBox> DosBox;
 
 const QString SeparatorLine(54, QLatin1Char('='));
 
-namespace {
-
-QString localeLongTime(const QTime& time)
-{
-    // The class library's long time has no time zone.
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale().toString(time, format.trimmed());
-}
-
-} // namespace
-
 QString ConsoleCheckHeader(const QString& drive, const QDateTime& when)
 {
-    return QStringLiteral("Kontrola jednotky ") + drive + QStringLiteral(" (") +
-           QLocale().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + localeLongTime(when.time()) +
-           QLatin1Char(')');
+    return QStringLiteral("Kontrola jednotky ") + drive + QStringLiteral(" (") + ShortDateText(when.date()) +
+           QLatin1Char(' ') + LongTimeText(when.time()) + QLatin1Char(')');
 }
 
 bool WaitForToolProcess(platform::ProcessHandle handle, int pollMs, const std::function<bool()>& stop)
@@ -170,10 +159,11 @@ int RunConsoleCheck(QWidget* ownerForm, const QStringList& driveNames, const Con
     box->DosMemo = nullptr;
     memo.reset();
 
-    if (box->isVisible()) {
-        QEventLoop loop;
-        QObject::connect(box.get(), &TDosBox::hidden, &loop, &QEventLoop::quit);
-        loop.exec();
+    // Until the user closes the window. Not a nested event loop: one would
+    // return at once once the program is ending (its main window closed from
+    // the tray meanwhile), taking the window away unread.
+    while (box && box->isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return -4;
 }

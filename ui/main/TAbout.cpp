@@ -60,7 +60,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text)
 
 } // namespace
 
-TAbout::TAbout(QWidget* AOwner) : QDialog(AOwner, Qt::Tool)
+TAbout::TAbout(QWidget* AOwner) : TFormEvents<QDialog>(AOwner, Qt::Tool)
 {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("O aplikaci..."));
@@ -142,18 +142,6 @@ TAbout::TAbout(QWidget* AOwner) : QDialog(AOwner, Qt::Tool)
     layout->addWidget(line);
     layout->addLayout(body, 1);
     setFixedSize(FontUnits(this).formSize(this, 305, 287));
-}
-
-void TAbout::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TAbout::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    FormHide();
 }
 
 void TAbout::FormShow()

@@ -4,6 +4,8 @@
 // maker's pages and mail box, and the version check ("Ověřit novou verzi").
 // Created by the main window for one modal showing, then released.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -14,7 +16,7 @@ class QLabel;
 class QPushButton;
 class TURLLabel;
 
-class TAbout : public QDialog
+class TAbout : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -36,15 +38,13 @@ public:
     TURLLabel* URLLabel1; // the licence link
     QPushButton* BitBtn1; // "Zavřít"
 
-    void FormShow();
-    void FormHide();
+    void FormShow() override;
+    void FormHide() override;
     void Label9Click();
 
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "ui/shared/MultiRowTabBar.h"
 #include "ui/shared/ObjectNames.h"
 #include "ui/shared/SaveFailure.h"
+#include "ui/shared/ScrollingPanel.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TmpTrayIcon.h"
 #include "ui/shared/WholeLineText.h"
@@ -164,6 +165,10 @@ TConfig::TConfig(QWidget* parent) : TFormEvents<QDialog>(parent)
     layout->addWidget(PageControl1, 1);
     layout->addSpacing(6);
     layout->addLayout(buttons);
+    // On a screen too small for a page, the page scrolls; the buttons stay.
+    // Where there is room, the window holds its largest page whole.
+    ScrollPagesWhenShort(PageControl1);
+    resize(size().expandedTo(sizeHint()));
 
     connectRules();
     FormCreate();

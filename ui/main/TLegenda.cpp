@@ -7,7 +7,7 @@
 
 QPointer<TLegenda> Legenda;
 
-TLegenda::TLegenda(QWidget* AOwner) : QDialog(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint)
+TLegenda::TLegenda(QWidget* AOwner) : TFormEvents<QDialog>(AOwner, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     Legenda = this;
     setObjectName(QStringLiteral("Legenda"));

@@ -1,5 +1,6 @@
 #include "ui/main/TMainForm.h"
 
+#include "core/DateTime.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "platform/Clock.h"
@@ -97,32 +98,6 @@ void toggle(QAction* action)
     action->setChecked(!action->isChecked());
 }
 
-// Puts the window's frame (title bar and border included) at Target. A
-// window that exists on the desktop but is not framed yet (placed while it is
-// being shown) is put there by the desktop as if Target were the place of its
-// inside: it is placed again once its frame is known.
-void PlaceFrameAt(QWidget* form, QPoint target)
-{
-    form->move(target);
-    if (!form->testAttribute(Qt::WA_WState_Created) || form->frameGeometry() != form->geometry()) {
-        return;
-    }
-    auto* check = new QTimer(form);
-    check->setInterval(20);
-    auto tries = std::make_shared<int>(50);
-    QObject::connect(check, &QTimer::timeout, form, [form, check, target, tries] {
-        QWindow* window = form->windowHandle();
-        const bool framed = window && form->isVisible() && !window->frameMargins().isNull();
-        if (framed && window->framePosition() != target) {
-            window->setFramePosition(target);
-        }
-        if (framed || --*tries <= 0) {
-            check->deleteLater();
-        }
-    });
-    check->start();
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget* parent) : TFormEvents<QMainWindow>(parent)
@@ -189,7 +164,7 @@ void TMainForm::buildWindow()
     const int buttonWidth = std::max(u.x(104), u.widest({QStringLiteral("Defragmentovat"),
                                                          QStringLiteral("Podrobnosti"), QStringLiteral("Analyzovat")}) +
                                                    u.x(14));
-    const int dropWidth = u.x(16);
+    const int dropWidth = u.arrowButtonWidth();
     const int buttonHeight = std::max(u.y(22), u.metrics().height() + 8);
     const int buttonStep = buttonHeight + u.y(1);
     const int listTop = u.y(50);
@@ -499,7 +474,9 @@ void TMainForm::ReadINIs()
         const std::unique_ptr<TIniFile> ini = OpenProgramIni(QStringLiteral("tamberly.ini"));
         settings.Read(*ini);
     }
-    move(settings.Xposit, settings.Yposit);
+    // A place read from the file is kept to the screens: a far one (another
+    // screen's, or any number at all) would leave the window out of reach.
+    PlaceFrameAt(this, QPoint(settings.Xposit, settings.Yposit));
     mmListViewHotTrack->setChecked(settings.ListViewHotTrack);
     applyHotTrack(settings.ListViewHotTrack);
     CheckBox1->setChecked(settings.ShowPercents);
@@ -550,10 +527,9 @@ void TMainForm::SetFormPosit(QWidget* Parent, QWidget* Form)
     if (!Parent || !Form) {
         return;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-    const QSize formSize = Form->frameGeometry().size();
-    PlaceFrameAt(Form, ChildFormPosition(Parent->pos(), formSize, screenSize));
+    // Beside the owner, inside the available area of the owner's screen.
+    const QSize formSize = Form->size().grownBy(FrameMargins(Form));
+    PlaceFrameAt(Form, ChildFormPosition(Parent->pos(), formSize, AvailableArea(Parent)));
 }
 
 bool TMainForm::isDriveRowSelected(int Row) const

@@ -318,6 +318,7 @@ public:
     // Commands on the selected drives.
     void ToolbarButton973Click(); // explore
     void ExplorePath(const QString& Path) override;
+    void DriveLabelChanged(int DiskIndex) override;
     void ToolbarButton974Click(); // details
     void rxsbAnalyzovatClick();
     void ListBox1DblClick();
@@ -481,6 +482,8 @@ private:
     std::unique_ptr<QMenu> m_detailsMenu;
     int m_clientHeight = 284;
     int m_formWidth = 286;
+    // The drive whose hint the status bar shows, or -1.
+    int m_hintDrive = -1;
     int m_statusBarHeight = 22;
     int m_speedBarDelta = 30;
     bool m_applicationWindowShown = true;

@@ -4,7 +4,9 @@
 
 #include "ui/main/TMainForm.h"
 
+#include "core/DateTime.h"
 #include "core/Settings.h"
+#include "platform/Files.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/ui/HtmlHelp.h"
 #include "platform/ui/MessageBox.h"
@@ -21,6 +23,7 @@
 #include "ui/main/TrayTexts.h"
 #include "ui/main/VersionCheck.h"
 #include "ui/shared/ObjectNames.h"
+#include "ui/shared/OpenFailure.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 #include "ui/shared/TWaitDialog.h"
@@ -29,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QGroupBox>
@@ -345,7 +349,10 @@ void TMainForm::ToolbarButton973Click()
 {
     for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
         if (ListView->topLevelItem(i)->isSelected() && DiskList && i < DiskList->Count()) {
-            ExplorePath(QString(DiskList->GetItem(i)->GetLetter()) + QLatin1Char(':'));
+            // One box is enough: the next drive would fail the same way.
+            if (!ExploreOrSay(this, QString(DiskList->GetItem(i)->GetLetter()) + QLatin1Char(':'))) {
+                return;
+            }
         }
     }
 }
@@ -353,11 +360,18 @@ void TMainForm::ToolbarButton973Click()
 void TMainForm::ExplorePath(const QString& Path)
 {
     // The file manager gets the path as one argument, whatever it holds.
-    platform::StartOptions options;
-    options.hidden = false;
-    const platform::ProcessHandle handle = platform::startProgramOnPaths(QStringLiteral("explorer"), {Path}, options);
-    if (handle > 0) {
-        platform::closeProcessHandle(handle);
+    ExploreOrSay(QApplication::activeWindow() ? QApplication::activeWindow() : this, Path);
+}
+
+void TMainForm::DriveLabelChanged(int DiskIndex)
+{
+    // The hint of that drive, shown until the mouse moves again, names the new label.
+    if (DiskIndex != m_hintDrive || !DiskList || DiskIndex < 0 || DiskIndex >= DiskList->Count()) {
+        return;
+    }
+    const QTreeWidgetItem* row = ListView->topLevelItem(DiskIndex);
+    if (row) {
+        MouseOverHint(ListView->viewport(), ListView->visualItemRect(row).center());
     }
 }
 
@@ -498,17 +512,32 @@ void TMainForm::pmSitovaOdpojitClick()
 
 void TMainForm::ObsahClick()
 {
-    platform::htmlHelp(nullptr, ProgramPath + QStringLiteral("tamberly.chm"), platform::HH_DISPLAY_TOPIC, 0);
+    const QString file = ProgramPath + QStringLiteral("tamberly.chm");
+    if (platform::htmlHelp(nullptr, file, platform::HH_DISPLAY_TOPIC, 0)) {
+        return;
+    }
+    if (!platform::fileExists(file)) {
+        ShowOpenFailure(this, QStringLiteral("Nápovědu nelze zobrazit: soubor „") + file +
+                                  QStringLiteral("“ nebyl nalezen."));
+        return;
+    }
+    QString text = QStringLiteral("Nápovědu „tamberly.chm“ se nepodařilo otevřít.");
+    if (const QString note = DesktopOpenerNote(); !note.isEmpty()) {
+        text += QStringLiteral("\n\n") + note;
+    }
+    ShowOpenFailure(this, text);
 }
 
 void TMainForm::Cojenovho1Click()
 {
-    platform::StartOptions options;
-    options.hidden = false;
-    const platform::ProcessHandle handle = platform::startProgramOnPaths(
-        QStringLiteral("notepad.exe"), {ProgramPath + QStringLiteral("whatsnew.txt")}, options);
-    if (handle > 0) {
-        platform::closeProcessHandle(handle);
+    const QString file = ProgramPath + QStringLiteral("whatsnew.txt");
+    if (!platform::fileExists(file)) {
+        ShowOpenFailure(this, QStringLiteral("Soubor „") + file + QStringLiteral("“ nebyl nalezen."));
+        return;
+    }
+    if (!StartOnPath(QStringLiteral("notepad.exe"), file)) {
+        ShowOpenFailure(this, QStringLiteral("Soubor „whatsnew.txt“ se nepodařilo otevřít: ") +
+                                  ProgramFailureReason(QStringLiteral("notepad.exe")) + QLatin1Char('.'));
     }
 }
 
@@ -585,6 +614,7 @@ QStringList TMainForm::ControlHints()
 void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
 {
     QString hint;
+    m_hintDrive = -1;
     if (Sender == ListView->viewport()) {
         QTreeWidgetItem* row = ListView->itemAt(Pos);
         const int index = row ? ListView->indexOfTopLevelItem(row) : -1;
@@ -592,11 +622,12 @@ void TMainForm::MouseOverHint(QObject* Sender, const QPoint& Pos)
             const TDiskRecord* record = DiskList->GetItem(index);
             hint = QString(record->GetLetter()) + QStringLiteral(": ") + record->VolumeLabel + QStringLiteral(" (") +
                    record->GetTypeName() + QLatin1Char(')');
+            m_hintDrive = index;
         } else {
             hint = QStringLiteral("Disky");
         }
     } else if (Sender == StatusBar1) {
-        hint = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        hint = ShortDateText(QDate::currentDate());
     } else if (Sender != this) {
         hint = ControlHint(Sender->objectName());
     }

@@ -10,6 +10,7 @@
 #include "ui/main/DiskToolServices.h"
 #include "ui/main/ScanDefragCommandLine.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/TWaitDialog.h"
 
 #include <QAbstractButton>
@@ -275,7 +276,7 @@ void TMainForm::WaitForToolRun(platform::ProcessHandle& Handle, int Action, int 
         if (Minimized) {
             RestoreMainForm();
         }
-        WaitDialog->move(pos() + QPoint(30, 30));
+        PlaceFrameAt(WaitDialog, pos() + QPoint(30, 30));
         WaitDialog->ComboBox1->setCurrentIndex(0);
         WaitDialog->show();
         if (Action == ActionScan) {

@@ -4,9 +4,6 @@
 #include "core/Format.h"
 #include "platform/WinTypes.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
 DisplayUnit UnitByIndex(int unitIndex)
 {
     switch (unitIndex) {
@@ -68,13 +65,4 @@ bool SelectedAfter(SelectCommand command, int driveType, bool wasSelected)
         return driveType == platform::DriveRemovable;
     }
     return wasSelected;
-}
-
-QString LongTimeText(const QTime& time)
-{
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    // The long format may name the time zone ("t"); the clock shows the time only.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?"));
-    format.remove(zone);
-    return QLocale().toString(time, format.trimmed());
 }

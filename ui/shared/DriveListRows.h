@@ -37,6 +37,3 @@ DriveRowText MakeDriveRowText(TDiskRecord& record, double divisor, bool showPerc
 // The selection commands of the drive list.
 enum class SelectCommand { All, None, Invert, Fixed, Network, CdRom, Removable };
 bool SelectedAfter(SelectCommand command, int driveType, bool wasSelected);
-
-// The time in the system's long time format, without a time-zone name.
-QString LongTimeText(const QTime& time);

@@ -44,6 +44,11 @@ int FontUnits::y(int pixels) const
     return int(std::lround(pixels * m_scaleY));
 }
 
+int FontUnits::arrowButtonWidth() const
+{
+    return std::max(x(16), m_metrics.height() + 4);
+}
+
 QSize FontUnits::formSize(const QWidget* form, int width, int height) const
 {
     QSize result = size(width, height);

@@ -38,6 +38,11 @@ public:
     // buttons.
     QSize formSize(const QWidget* form, int width, int height) const;
 
+    // The width of a drop-down arrow button beside a button: the original's
+    // 16 pixels scaled, and never narrower than a line of the font, so that
+    // the arrow keeps its size at a large font.
+    int arrowButtonWidth() const;
+
     // The width a text takes in this font (an "&" mnemonic marker dropped).
     int textWidth(const QString& text) const;
     // The widest of the texts.

@@ -2,7 +2,10 @@
 
 // The form events of a window: FormShow when the program shows it and
 // FormHide when the program hides it. Showing and hiding by the desktop
-// (minimizing and restoring) run neither.
+// (minimizing and restoring) run neither. A window the program shows is kept
+// inside its screen (KeepOnScreen) once FormShow has placed it.
+
+#include "ui/shared/FormPlacement.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -26,6 +29,8 @@ protected:
         Base::showEvent(event);
         if (!event->spontaneous() && !FormEventsSuspended) {
             FormShow();
+            // Wherever FormShow placed it, the window opens inside its screen.
+            KeepOnScreen(this);
         }
     }
 

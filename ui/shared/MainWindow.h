@@ -43,6 +43,9 @@ public:
     virtual void ApplicationMinimize() = 0;
     // Opens a folder in the file manager.
     virtual void ExplorePath(const QString& Path) = 0;
+    // The volume label of the drive at DiskIndex has changed: what the main
+    // window shows of it follows at once.
+    virtual void DriveLabelChanged(int DiskIndex) = 0;
 
     // The tools a tool window can start.
     virtual void LaunchIECleaner(QWidget* OwnerWindow) = 0;

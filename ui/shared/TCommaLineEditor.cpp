@@ -36,7 +36,7 @@ bool AskLine(QWidget* owner, const QString& caption, const QString& label, QStri
 
 } // namespace
 
-TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : QDialog(AOwner)
+TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
 {
     setObjectName(QStringLiteral("CommaLineEditor"));
     setWindowTitle(QStringLiteral("Editor položek oddělených středníkem"));
@@ -75,12 +75,6 @@ TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : QDialog(AOwner)
     connect(BitBtn5, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn5Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TCommaLineEditor::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TCommaLineEditor::reject);
-}
-
-void TCommaLineEditor::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TCommaLineEditor::FormShow()

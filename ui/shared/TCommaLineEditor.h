@@ -3,6 +3,8 @@
 // A modal editor of a ";"-separated list: set CommaLine, show it modally, and
 // on mrOk take CommaLine back. Created by each caller for one edit.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -10,7 +12,7 @@ class QGroupBox;
 class QListWidget;
 class QPushButton;
 
-class TCommaLineEditor : public QDialog
+class TCommaLineEditor : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -27,7 +29,7 @@ public:
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // "Storno"
 
-    void FormShow();
+    void FormShow() override;
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
@@ -38,5 +40,4 @@ public:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 };

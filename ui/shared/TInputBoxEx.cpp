@@ -12,7 +12,7 @@
 
 QPointer<TInputBoxEx> InputBoxEx;
 
-TInputBoxEx::TInputBoxEx(QWidget* AOwner) : QDialog(AOwner)
+TInputBoxEx::TInputBoxEx(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
 {
     InputBoxEx = this;
     setObjectName(QStringLiteral("InputBoxEx"));
@@ -47,16 +47,10 @@ TInputBoxEx::~TInputBoxEx()
     }
 }
 
-void TInputBoxEx::showEvent(QShowEvent* event)
+void TInputBoxEx::FormShow()
 {
     // The caller's caption and prompt fit: the box grows to them.
     setFixedSize(FontUnits(this).formSize(this, 295, 89));
-    QDialog::showEvent(event);
-    FormShow();
-}
-
-void TInputBoxEx::FormShow()
-{
     LabeledEdit->setFocus();
     LabeledEditChange();
 }

@@ -4,6 +4,8 @@
 // caption, LabeledEditLabel's text and LabeledEdit's text, show it modally,
 // and on mrOk read LabeledEdit's text: trimmed and never empty.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -11,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TInputBoxEx : public QDialog
+class TInputBoxEx : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -26,14 +28,13 @@ public:
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // "Storno"
 
-    void FormShow();
+    void FormShow() override;
     void LabeledEditChange();
     void BitBtn1Click();
 
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 // Created at start-up and kept until exit.

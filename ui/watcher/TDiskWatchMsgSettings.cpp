@@ -23,7 +23,7 @@ const QString kMessengerPage = QStringLiteral("http://www.quorvelle.example/tres
 
 } // namespace
 
-TDiskWatchMsgSettings::TDiskWatchMsgSettings(QWidget* AOwner) : QDialog(AOwner)
+TDiskWatchMsgSettings::TDiskWatchMsgSettings(QWidget* AOwner) : TFormEvents<QDialog>(AOwner)
 {
     setObjectName(QStringLiteral("DiskWatchMsgSettings"));
     setWindowTitle(QStringLiteral("Další možnosoti odesílání zpráv"));
@@ -68,14 +68,6 @@ TDiskWatchMsgSettings::TDiskWatchMsgSettings(QWidget* AOwner) : QDialog(AOwner)
     connect(rbCustomKanal, &QRadioButton::toggled, this, &TDiskWatchMsgSettings::rbStandardKanalClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TDiskWatchMsgSettings::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TDiskWatchMsgSettings::reject);
-}
-
-void TDiskWatchMsgSettings::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        FormShow();
-    }
 }
 
 void TDiskWatchMsgSettings::FormShow()

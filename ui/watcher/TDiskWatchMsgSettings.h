@@ -5,6 +5,8 @@
 // showing; its OK writes into the main window's drive list, its Storno
 // changes nothing.
 
+#include "ui/shared/FormEvents.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -14,7 +16,7 @@ class QPushButton;
 class QRadioButton;
 class TURLLabel;
 
-class TDiskWatchMsgSettings : public QDialog
+class TDiskWatchMsgSettings : public TFormEvents<QDialog>
 {
     Q_OBJECT
 
@@ -30,12 +32,11 @@ public:
     QPushButton* BitBtn1 = nullptr; // OK
     QPushButton* BitBtn2 = nullptr; // "Storno"
 
-    void FormShow();
+    void FormShow() override;
     void rbStandardKanalClick();
     void BitBtn1Click();
 
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 };

@@ -7,6 +7,7 @@
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/ObjectNames.h"
+#include "ui/shared/ScrollingPanel.h"
 #include "ui/shared/TCommaLineEditor.h"
 #include "ui/shared/TURLLabel.h"
 #include "ui/shared/TmpTrayIcon.h"
@@ -337,6 +338,8 @@ void TDiskWatcher::buildWindow()
     layout->addWidget(Shape2);
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
+    // On a screen too small for a page, the page scrolls; the buttons stay.
+    ScrollPagesWhenShort(PageControl1);
 
     connect(clbDiskList, &QListWidget::currentRowChanged, this, &TDiskWatcher::clbDiskListClick);
     // One handler for the pair: the common button's toggle comes with every change.

@@ -8,6 +8,8 @@
 #include "tests/support/ui/ModalDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,24 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return testsupport::RunInSandbox([&] {
+        // QUORVELLE_TEST_SCREEN=1024x768 gives the offscreen desktop one screen
+        // of that size, without window frames: the program then allows for
+        // frames of its own reckoning, as on a desktop that has not framed a
+        // window yet. "1024x768@2" scales it by 2 (QT_SCALE_FACTOR).
+        QByteArray screen = qgetenv("QUORVELLE_TEST_SCREEN");
+        if (const qsizetype at = screen.indexOf('@'); at > 0) {
+            qputenv("QT_SCALE_FACTOR", screen.mid(at + 1));
+            screen.truncate(at);
+        }
+        QTemporaryFile screenConfig(QDir::tempPath() + "/offscreen-XXXXXX.json");
+        if (const qsizetype x = screen.indexOf('x'); x > 0 && screenConfig.open()) {
+            screenConfig.write(
+                R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0, "width": )" +
+                screen.left(x) + R"(, "height": )" + screen.mid(x + 1) +
+                R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            screenConfig.flush();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screenConfig.fileName().toLocal8Bit());
+        }
         QApplication app(argc, argv);
         // No real box may wait for a person: outside a script, a box is a failure.
         platform::setMessageBoxHandler([](const platform::MessageBoxRequest& request) {

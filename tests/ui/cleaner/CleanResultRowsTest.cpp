@@ -1,5 +1,6 @@
 #include "ui/cleaner/CleanResultRows.h"
 
+#include "core/DateTime.h"
 #include "engine/FileMask.h"
 #include "tests/support/QtPrinters.h"
 
@@ -62,7 +63,7 @@ TEST(CleanResultRows, CellTextsOfFileAndVirtualRows)
     EXPECT_EQ(ResultCellText(*file, rcName), "a.tmp");
     EXPECT_EQ(ResultCellText(*file, rcFolder), "C:\\Temp\\");
     EXPECT_EQ(ResultCellText(*file, rcSize), QString("1") + QChar(0xA0) + "234" + QChar(0xA0) + "567");
-    EXPECT_EQ(ResultCellText(*file, rcDate), QLocale().toString(QDate(2021, 3, 4), QLocale::ShortFormat));
+    EXPECT_EQ(ResultCellText(*file, rcDate), QStringLiteral("04.03.2021"));
     EXPECT_EQ(ResultCellText(*file, rcCrc), "$0000ABCD");
     // An unknown date is no date, not the day before the epoch of the dates.
     EXPECT_EQ(ResultCellText(*unknownDate, rcDate), "");

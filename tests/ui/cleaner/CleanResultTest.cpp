@@ -697,6 +697,14 @@ TEST_F(CleanResultTest, OpenCommandsActOnTheFirstSelectedFile)
     window->pm3OpenText->trigger();
     ASSERT_TRUE(notepad.waitForLines(1));
     EXPECT_EQ(notepad.log().trimmed(), "[" + env.hostPath("D:\\A\\Sub\\two.bak") + "]");
+    {
+        // No file manager: the command says so.
+        env.setHostValue("Programs", "explorer", env.root() + "/no-such-program");
+        MessageBoxScript boxes;
+        boxes.expect("Složku „D:\\A\\Sub\\“ se nepodařilo otevřít ve správci souborů: program „" + env.root() +
+                     "/no-such-program“ nebyl nalezen.");
+        window->pmOtevritSlozku->trigger();
+    }
     testsupport::ArgumentRecorder explorer(env, "explorer");
     window->pmOtevritSlozku->trigger();
     ASSERT_TRUE(explorer.waitForLines(1));

@@ -66,7 +66,7 @@ QStringList PageHead(const QString& modeWord, bool twins)
     lines << "--></style>"
           << "<body>"
           << "<h3>Quorvelle - výsledek hledání souborů (" + modeWord + ")</h3>"
-          << "<h4>Generováno: 06.05.24 7:08:09</h4>";
+          << "<h4>Generováno: 06.05.2024 7:08:09</h4>";
     return lines;
 }
 
@@ -144,8 +144,8 @@ TEST_F(ResultExportTest, JunkReportsWithLegendColoursAndVirtualRows)
             "<span style=\"color:#000\">&nbsp;-&nbsp;Soubory s nulovou délkou</span><br></p>";
     html << TableHead(false);
     html << "<tr style=\"color:#FF0000;background:#EEEEEE\">"
-         << Cells({"x&lt;1&gt;.tmp", "D:\\A &amp; B\\", "1" + nbsp + "234" + nbsp + "567", "02.01.24"}) << "</tr>";
-    html << "<tr style=\"color:#000000\">" << Cells({"prázdný.log", "D:\\Logy\\", "0", "31.12.23"}) << "</tr>";
+         << Cells({"x&lt;1&gt;.tmp", "D:\\A &amp; B\\", "1" + nbsp + "234" + nbsp + "567", "02.01.2024"}) << "</tr>";
+    html << "<tr style=\"color:#000000\">" << Cells({"prázdný.log", "D:\\Logy\\", "0", "31.12.2023"}) << "</tr>";
     // An unknown date stays empty; a system colour keeps its low bytes.
     html << "<tr style=\"color:#080000;background:#EEEEEE\">" << Cells({"t.dat", "C:\\Temp\\", "5", ""}) << "</tr>";
     html << "<tr style=\"color:#080000\">"
@@ -153,11 +153,11 @@ TEST_F(ResultExportTest, JunkReportsWithLegendColoursAndVirtualRows)
     html << PageTail("4");
     EXPECT_EQ(Html(r), Lines(html));
 
-    EXPECT_EQ(Csv(r),
-              Lines({"ID,\"Soubor / {skupina}\",\"Umístění / popis skupiny\",\"Velikost\",\"Změněn\"",
-                     "0,\"x<1>.tmp\",\"D:\\A & B\\\",\"1234567\",\"02.01.24\"",
-                     "65535,\"prázdný.log\",\"D:\\Logy\\\",\"0\",\"31.12.23\"", "0,\"t.dat\",\"C:\\Temp\\\",\"5\",\"\"",
-                     "1,\"{Odpadkový koš}\",\"položky v odpadkovém koši\",\"2048\",\"\""}));
+    EXPECT_EQ(Csv(r), Lines({"ID,\"Soubor / {skupina}\",\"Umístění / popis skupiny\",\"Velikost\",\"Změněn\"",
+                             "0,\"x<1>.tmp\",\"D:\\A & B\\\",\"1234567\",\"02.01.2024\"",
+                             "65535,\"prázdný.log\",\"D:\\Logy\\\",\"0\",\"31.12.2023\"",
+                             "0,\"t.dat\",\"C:\\Temp\\\",\"5\",\"\"",
+                             "1,\"{Odpadkový koš}\",\"položky v odpadkovém koši\",\"2048\",\"\""}));
 }
 
 TEST_F(ResultExportTest, BigFileReportsShadeEveryOtherRow)
@@ -169,19 +169,20 @@ TEST_F(ResultExportTest, BigFileReportsShadeEveryOtherRow)
     QStringList html = PageHead("velké soubory", false);
     html << TableHead(false);
     html << "<tr bgcolor=\"#DDDDDD\">"
-         << Cells({"film.mkv", "E:\\Video\\", "4" + nbsp + "294" + nbsp + "967" + nbsp + "296", "01.07.22"}) << "</tr>";
-    html << "<tr>" << Cells({"disk &quot;1&quot;.iso", "E:\\Iso\\", "700" + nbsp + "000" + nbsp + "000", "03.02.21"})
+         << Cells({"film.mkv", "E:\\Video\\", "4" + nbsp + "294" + nbsp + "967" + nbsp + "296", "01.07.2022"})
          << "</tr>";
-    html << "<tr bgcolor=\"#DDDDDD\">" << Cells({"swap", "E:\\", "1" + nbsp + "000", "11.10.20"}) << "</tr>";
+    html << "<tr>" << Cells({"disk &quot;1&quot;.iso", "E:\\Iso\\", "700" + nbsp + "000" + nbsp + "000", "03.02.2021"})
+         << "</tr>";
+    html << "<tr bgcolor=\"#DDDDDD\">" << Cells({"swap", "E:\\", "1" + nbsp + "000", "11.10.2020"}) << "</tr>";
     html << PageTail("3");
     EXPECT_EQ(Html(report(rmBigFiles)), Lines(html));
 
     // Quotation marks inside a value are doubled, as CSV readers expect.
     EXPECT_EQ(Csv(report(rmBigFiles)),
               Lines({"ID,\"Soubor / {skupina}\",\"Umístění / popis skupiny\",\"Velikost\",\"Změněn\"",
-                     "0,\"film.mkv\",\"E:\\Video\\\",\"4294967296\",\"01.07.22\"",
-                     "0,\"disk \"\"1\"\".iso\",\"E:\\Iso\\\",\"700000000\",\"03.02.21\"",
-                     "0,\"swap\",\"E:\\\",\"1000\",\"11.10.20\""}));
+                     "0,\"film.mkv\",\"E:\\Video\\\",\"4294967296\",\"01.07.2022\"",
+                     "0,\"disk \"\"1\"\".iso\",\"E:\\Iso\\\",\"700000000\",\"03.02.2021\"",
+                     "0,\"swap\",\"E:\\\",\"1000\",\"11.10.2020\""}));
 }
 
 TEST_F(ResultExportTest, DuplicateReportsAlternateGroupsAndWriteTheCrc)
@@ -192,10 +193,10 @@ TEST_F(ResultExportTest, DuplicateReportsAlternateGroupsAndWriteTheCrc)
     add("F:\\c\\", "x.txt", 3, Day(2019, 5, 4), ikFile, clWindowText, 3)->Crc = 0x0000ABCD;
     QStringList html = PageHead("dvojníci", true);
     html << TableHead(true);
-    html << "<tr class=\"twin1\">" << Cells({"foto.jpg", "F:\\a\\", "10", "01.01.20", "$FFFFFFFF"}) << "</tr>";
-    html << "<tr class=\"twin1\">" << Cells({"foto.jpg", "F:\\b\\", "10", "01.01.20", "$FFFFFFFF"}) << "</tr>";
-    html << "<tr>" << Cells({"x.txt", "F:\\a\\", "3", "04.05.19", "$0000ABCD"}) << "</tr>";
-    html << "<tr>" << Cells({"x.txt", "F:\\c\\", "3", "04.05.19", "$0000ABCD"}) << "</tr>";
+    html << "<tr class=\"twin1\">" << Cells({"foto.jpg", "F:\\a\\", "10", "01.01.2020", "$FFFFFFFF"}) << "</tr>";
+    html << "<tr class=\"twin1\">" << Cells({"foto.jpg", "F:\\b\\", "10", "01.01.2020", "$FFFFFFFF"}) << "</tr>";
+    html << "<tr>" << Cells({"x.txt", "F:\\a\\", "3", "04.05.2019", "$0000ABCD"}) << "</tr>";
+    html << "<tr>" << Cells({"x.txt", "F:\\c\\", "3", "04.05.2019", "$0000ABCD"}) << "</tr>";
     html << PageTail("4");
     EXPECT_EQ(Html(report(rmTwins)), Lines(html));
 
@@ -203,10 +204,10 @@ TEST_F(ResultExportTest, DuplicateReportsAlternateGroupsAndWriteTheCrc)
     TResultReport r = report(rmTwins);
     r.Separator = QLatin1Char(';');
     EXPECT_EQ(Csv(r), Lines({"ID;\"Soubor / {skupina}\";\"Umístění / popis skupiny\";\"Velikost\";\"Změněn\";\"CRC32\"",
-                             "2;\"foto.jpg\";\"F:\\a\\\";\"10\";\"01.01.20\";\"4294967295\"",
-                             "2;\"foto.jpg\";\"F:\\b\\\";\"10\";\"01.01.20\";\"4294967295\"",
-                             "3;\"x.txt\";\"F:\\a\\\";\"3\";\"04.05.19\";\"43981\"",
-                             "3;\"x.txt\";\"F:\\c\\\";\"3\";\"04.05.19\";\"43981\""}));
+                             "2;\"foto.jpg\";\"F:\\a\\\";\"10\";\"01.01.2020\";\"4294967295\"",
+                             "2;\"foto.jpg\";\"F:\\b\\\";\"10\";\"01.01.2020\";\"4294967295\"",
+                             "3;\"x.txt\";\"F:\\a\\\";\"3\";\"04.05.2019\";\"43981\"",
+                             "3;\"x.txt\";\"F:\\c\\\";\"3\";\"04.05.2019\";\"43981\""}));
 }
 
 // A name holding quotation marks and ":" and a folder whose name ends in the

@@ -4,6 +4,7 @@
 
 #include "ui/cleaner/TCleanResult.h"
 
+#include "core/DateTime.h"
 #include "tests/ui/cleaner/ResultWindowFixture.h"
 
 #include "core/IniFiles.h"
@@ -103,8 +104,7 @@ TEST_F(ResultWindowExportTest, ExportsEveryRowAsHtmlAndOpensTheReport)
     const QByteArray generated = "<h4>Generováno: ";
     for (qsizetype i = 0; i < written.size(); ++i) {
         if (expected[i].startsWith(generated)) {
-            EXPECT_TRUE(written[i].startsWith(generated +
-                                              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toUtf8()));
+            EXPECT_TRUE(written[i].startsWith(generated + ShortDateText(QDate::currentDate()).toUtf8()));
         } else {
             EXPECT_EQ(written[i], expected[i]) << "line " << i;
         }
@@ -135,7 +135,7 @@ TEST_F(ResultWindowExportTest, CsvTakesTheSeparatorOfTheSettingsAndACancelWrites
 
     // The filter decides the format: CSV, under the name with ".csv" added.
     EXPECT_EQ(reportFolder(), QStringList({"dvojníci.htm.csv"}));
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = ShortDateText(QDate::currentDate());
     EXPECT_EQ(env.readFile("D:\\Reports\\dvojníci.htm.csv"),
               ("ID;\"Soubor / {skupina}\";\"Umístění / popis skupiny\";\"Velikost\";\"Změněn\";\"CRC32\"\r\n"
                "2;\"foto.jpg\";\"D:\\A\\\";\"10\";\"" +

@@ -164,11 +164,11 @@ TEST_F(ICacheCleanTest, OpensAfterTheQuestionAndListsTheCache)
     // Only the first entry's time is its modification; the walk gives the others' synchronization.
     ASSERT_EQ(model()->rowCount(), 5);
     const QStringList expected[] = {
-        {"Soubor", "www.example.com/index.html", "12\u00a0345", "01.05.24"},
-        {"Cookie", "www.example.com/", "120", "02.05.24"},
-        {"Historie", "http://www.example.com/", "0", "02.05.24"},
-        {"Soubor", "cdn.example.com/a.gif", "2\u00a0048\u00a0576", "02.05.24"},
-        {"Cookie", "shop.example.com/", "80", "02.05.24"},
+        {"Soubor", "www.example.com/index.html", "12\u00a0345", "01.05.2024"},
+        {"Cookie", "www.example.com/", "120", "02.05.2024"},
+        {"Historie", "http://www.example.com/", "0", "02.05.2024"},
+        {"Soubor", "cdn.example.com/a.gif", "2\u00a0048\u00a0576", "02.05.2024"},
+        {"Cookie", "shop.example.com/", "80", "02.05.2024"},
     };
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(row(r), expected[r]) << r;

@@ -16,6 +16,7 @@
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/hh.h"
 #include "ui/watcher/TDiskWatcher.h"
 
@@ -371,6 +372,12 @@ TEST_F(TDetailsTest, TotalsCountTheDrivesOfTheChosenKinds)
 
 TEST_F(TDetailsTest, LabelChangeStoresTheNewLabelOrReportsTheRefusal)
 {
+    // The mouse rests on the drive's row: the status bar names its label.
+    MainForm->show();
+    QTreeWidget* rows = MainForm->ListView;
+    const QPoint row = rows->visualItemRect(rows->topLevelItem(indexOf('E'))).center();
+    QTest::mouseMove(MainForm->windowHandle(), rows->viewport()->mapTo(MainForm, row));
+    ASSERT_EQ(MainForm->StatusBar1->panelText(1), QString("E: DATA (místní)"));
     TDetails* details = open(indexOf('E'));
     ASSERT_TRUE(details);
     // Answers the label dialog as a user would; the text it opened with.
@@ -394,6 +401,7 @@ TEST_F(TDetailsTest, LabelChangeStoresTheNewLabelOrReportsTheRefusal)
     EXPECT_EQ(selectedText, QString("DATA"));
     EXPECT_EQ(details->edJmenovka->text(), QString("ARCHIV"));
     EXPECT_EQ(list().GetItem(indexOf('E'))->VolumeLabel, QString("ARCHIV"));
+    EXPECT_EQ(MainForm->StatusBar1->panelText(1), QString("E: ARCHIV (místní)")) << "the status bar follows at once";
     VolumeInfo info;
     ASSERT_TRUE(volumeInformation("E:\\", info));
     EXPECT_EQ(info.label, QString("ARCHIV"));

@@ -1,15 +1,22 @@
-// Every text of every window fits the space that shows it, at the host's
-// default font and at a larger one.
+// Every window opens inside its screen's available area, and every text of it
+// fits the space that shows it: at the host's default font, at 11 and 14
+// points, and (as registered) at a scale factor of 2, on a screen of 1024 × 768
+// and of 1280 × 1024.
 
 #include "tests/gallery/TextFit.h"
 #include "tests/gallery/WindowGallery.h"
+#include "ui/shared/FormPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QWidget>
@@ -80,6 +87,31 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
         WindowGallery gallery;
         gallery.visitAll([&](const QString& name, QWidget* window) {
             visited << name;
+            // The whole frame, title bar included, inside the screen's available area.
+            const QRect area = AvailableArea(window);
+            // (A window's position is its frame's.)
+            const QRect frame(window->pos(), window->size().grownBy(FrameMargins(window)));
+            if (!area.contains(frame)) {
+                failures << QStringLiteral("%1: the frame %2,%3 %4×%5 is not inside the available area %6×%7")
+                                .arg(name)
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(area.width())
+                                .arg(area.height());
+            }
+            // Where the screen has room for the layout, no page or panel scrolls.
+            const QSize screen = QGuiApplication::primaryScreen()->size();
+            if (GetParam() == 0 && screen.width() >= 1280 && screen.height() >= 1024) {
+                for (const QScrollArea* panel : window->findChildren<QScrollArea*>(QStringLiteral("ScrollingPanel"))) {
+                    if (panel->isVisibleTo(window) && (panel->verticalScrollBar()->isVisibleTo(panel) ||
+                                                       panel->horizontalScrollBar()->isVisibleTo(panel))) {
+                        failures << name + QStringLiteral(": ") + panel->widget()->objectName() +
+                                        QStringLiteral(" scrolls although the screen has room for it");
+                    }
+                }
+            }
             const QList<CutText> cuts = FindCutTexts(window);
             if (!cuts.isEmpty()) {
                 failures << name + QStringLiteral(":\n") + DescribeCutTexts(cuts);
@@ -109,12 +141,14 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                              "box-cache-not-saved"}) {
         EXPECT_TRUE(visited.contains(QString::fromLatin1(name))) << name << " was not opened";
     }
-    EXPECT_TRUE(failures.isEmpty()) << "font " << QApplication::font().family().toStdString() << ", "
+    EXPECT_TRUE(failures.isEmpty()) << "screen " << QGuiApplication::primaryScreen()->size().width() << "×"
+                                    << QGuiApplication::primaryScreen()->size().height() << ", font "
+                                    << QApplication::font().family().toStdString() << ", "
                                     << (GetParam() > 0 ? GetParam() : original.pointSize()) << " pt\n"
                                     << failures.join(QStringLiteral("\n")).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(0, 11),
+INSTANTIATE_TEST_SUITE_P(FontSizes, TextFitTest, ::testing::Values(0, 11, 14),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param > 0 ? "Points" + std::to_string(info.param) : std::string("HostDefault");
                          });

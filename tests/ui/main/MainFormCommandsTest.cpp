@@ -1,3 +1,4 @@
+#include "core/DateTime.h"
 #include "core/Settings.h"
 #include "platform/WinTypes.h"
 #include "platform/ui/NetworkDrives.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -298,16 +300,69 @@ TEST_F(MainFormCommandsTest, HelpAndWhatsNewOpenTheirFiles)
     testsupport::ArgumentRecorder notepad(env, "notepad.exe");
     start();
 
-    MainForm->Obsah->trigger(); // no help file: nothing happens
-    EXPECT_TRUE(desktop.requests().isEmpty());
     env.writeFile("C:\\Program\\tamberly.chm", "help");
     MainForm->Obsah->trigger();
     ASSERT_EQ(desktop.requests().size(), 1);
     EXPECT_EQ(desktop.requests()[0].target, MainForm->ProgramPath + "tamberly.chm");
 
+    env.writeFile("C:\\Program\\whatsnew.txt", "novinky");
     MainForm->Cojenovho1->trigger();
     ASSERT_TRUE(notepad.waitForLines(1));
     EXPECT_EQ(notepad.log(), "[" + env.hostPath("C:\\Program\\whatsnew.txt") + "]\n");
+}
+
+// On a desktop without the opener (no xdg-open) and without the files, each
+// command says what it could not open and what is missing.
+TEST_F(MainFormCommandsTest, CommandsThatCannotOpenSaySo)
+{
+    testsupport::ShellExecuteScript desktop;
+    desktop.setAnswer(false);
+    env.setHostValue("Programs", "explorer", "xdg-open");
+    env.setHostValue("Programs", "notepad.exe", "xdg-open");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", env.root().toUtf8() + "/no-programs");
+    start();
+    MainForm->show();
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    const QString missing = "program „xdg-open“ nebyl nalezen (balík xdg-utils).";
+    const struct
+    {
+        const char* file; // written before the command, when set
+        std::function<void()> command;
+        QString message;
+    } cases[] = {
+        {nullptr, [] { MainForm->Obsah->trigger(); },
+         "Nápovědu nelze zobrazit: soubor „" + MainForm->ProgramPath + "tamberly.chm“ nebyl nalezen."},
+        {"C:\\Program\\tamberly.chm", [] { MainForm->Obsah->trigger(); },
+         "Nápovědu „tamberly.chm“ se nepodařilo otevřít."},
+        {nullptr, [] { MainForm->Cojenovho1->trigger(); },
+         "Soubor „" + MainForm->ProgramPath + "whatsnew.txt“ nebyl nalezen."},
+        {"C:\\Program\\whatsnew.txt", [] { MainForm->Cojenovho1->trigger(); },
+         "Soubor „whatsnew.txt“ se nepodařilo otevřít: " + missing},
+        // Ctrl+E on two drives: one box, not one for each.
+        {nullptr,
+         [this] {
+             selectOnly({0, 1});
+             QTest::keyClick(MainForm, Qt::Key_E, Qt::ControlModifier);
+         },
+         "Jednotku C: se nepodařilo otevřít ve správci souborů: " + missing},
+        {nullptr, [] { MainForm->ExplorePath("C:\\Program\\"); },
+         "Složku „C:\\Program\\“ se nepodařilo otevřít ve správci souborů: " + missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        if (c.file) {
+            env.writeFile(QString::fromUtf8(c.file), "x");
+        }
+        testsupport::MessageBoxScript boxes;
+        boxes.expect(c.message);
+        c.command();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().first().caption, "Chyba");
+        EXPECT_TRUE(boxes.shown().first().text.startsWith(c.message)) << boxes.shown().first().text.toStdString();
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(MainFormCommandsTest, SettingsAndAboutOpenModallyBesideTheMainWindow)
@@ -355,8 +410,8 @@ TEST_F(MainFormCommandsTest, StatusBarShowsTheHintOfTheControlUnderTheMouse)
         {MainForm->tbIECleaner, "RuzuzariDerar Ozevare"},
         {MainForm->tbSettings, "Možnosti"},
         {MainForm->Label1, ""},
-        {MainForm->StatusBar1->panelLabel(0), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
-        {MainForm->StatusBar1->panelLabel(2), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)},
+        {MainForm->StatusBar1->panelLabel(0), ShortDateText(QDate::currentDate())},
+        {MainForm->StatusBar1->panelLabel(2), ShortDateText(QDate::currentDate())},
         // The form itself, left of the list.
         {MainForm->centralWidget(), "", QPoint(2, MainForm->ListView->y() + 5)},
     };

@@ -1,8 +1,8 @@
 #include "ui/shared/DriveListRows.h"
 
+#include "core/DateTime.h"
 #include "platform/WinTypes.h"
 #include "tests/support/QtPrinters.h"
-#include "ui/shared/FormPlacement.h"
 
 #include <QRegularExpression>
 
@@ -89,27 +89,6 @@ TEST(DriveRow, SelectionCommands)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.command) << " type " << c.type << " was " << c.was);
         EXPECT_EQ(SelectedAfter(c.command, c.type, c.was), c.now);
-    }
-}
-
-TEST(FormPlacement, ChildOpensBesideItsOwnerAndStaysOnTheScreen)
-{
-    const QSize screen(1024, 768);
-    const struct
-    {
-        QPoint parent;
-        QSize form;
-        QPoint expected;
-    } cases[] = {
-        {{100, 100}, {300, 200}, {130, 130}},
-        {{800, 100}, {300, 200}, {719, 130}}, // 800 + 300 + 30 reaches past 1024
-        {{100, 600}, {300, 200}, {130, 563}},
-        {{694, 538}, {300, 200}, {719, 563}}, // exactly at the edge counts as past it
-        {{693, 537}, {300, 200}, {723, 567}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.parent.x() << "," << c.parent.y());
-        EXPECT_EQ(ChildFormPosition(c.parent, c.form, screen), c.expected);
     }
 }
 

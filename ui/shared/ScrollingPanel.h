@@ -1,0 +1,67 @@
+#pragma once
+
+// Panels that give up room when a window is smaller than its layout would
+// like (a small screen, a large font): the window keeps its buttons, and what
+// does not fit of a panel is reached by scrolling.
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QSize>
+#include <QWidget>
+
+class QTabWidget;
+
+// A scroll area that asks for its content's whole size, so that a window
+// with room shows the content as it is without scroll bars, but that can be
+// made as small as a few lines: then the content scrolls.
+class ScrollingPanel : public QScrollArea
+{
+public:
+    // A panel of controls beside a list scrolls only downwards: it keeps its
+    // width, and room for its scroll bar.
+    enum class Scrolling { BothWays, Down };
+
+    explicit ScrollingPanel(Scrolling scrolling = Scrolling::BothWays, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int barWidth() const;
+
+    Scrolling m_scrolling;
+};
+
+// Moves what page shows (its layout and the widgets in it) into a scrolling
+// panel that fills page. The page and its children keep their names; the
+// page's own layout then holds only the panel.
+ScrollingPanel* ScrollWhenShort(QWidget* page,
+                                ScrollingPanel::Scrolling scrolling = ScrollingPanel::Scrolling::BothWays);
+
+// Every page of the tab widget scrolls when short (ScrollWhenShort).
+void ScrollPagesWhenShort(QTabWidget* pages);
+
+// A widget that asks for a size of its own choosing (at least its layout's
+// wish), while its minimum stays what its layout needs: a list's holder that
+// is as wide as the original layout where there is room and narrower where
+// there is not.
+class PreferredSizeWidget : public QWidget
+{
+public:
+    explicit PreferredSizeWidget(QSize preferred, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+private:
+    QSize m_preferred;
+};
+
+// A label that asks for one line where there is room and wraps its words
+// onto more lines where there is not, rather than lose its end.
+class WrappingLabel : public QLabel
+{
+public:
+    explicit WrappingLabel(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+};
