@@ -7,6 +7,8 @@
 
 #include "engine/CleanTypes.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class ProgressDisplay;
@@ -33,7 +35,14 @@ struct ResultDeletionOutcome
     int Deleted = 0; // files deleted or sent to the recycle bin
     // The Internet Explorer cache could not save its deletions; its row stays.
     bool CacheNotSaved = false;
+    // The full names of the files that changed since the search (drChanged):
+    // nothing was done to them and their rows stay, marked.
+    QStringList Changed;
 };
+
+// What the user is told about the files that changed since the search and
+// so were not deleted: the first ones by name, then how many more.
+QString ChangedSinceSearchText(const QStringList& files);
 
 // Walks the checked rows of the searcher's list in order until none is left,
 // the user stops at a per-file question or progress says aborted. Files that

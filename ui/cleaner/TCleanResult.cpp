@@ -1036,6 +1036,10 @@ void TCleanResult::Button3Click()
     if (outcome.CacheNotSaved) {
         ShowCacheNotSaved(this);
     }
+    if (!outcome.Changed.isEmpty()) {
+        platform::messageBox(this, ChangedSinceSearchText(outcome.Changed), QStringLiteral("Upozornění"),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
 }
 
 void TCleanResult::BitBtn5Click()
