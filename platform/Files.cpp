@@ -418,6 +418,22 @@ bool createDirectory(const QString& path)
     return succeed();
 }
 
+QString createPrivateFolder(const QString& parent, const QString& stem)
+{
+    const QByteArray host = toHostBytes(expandFileName(parent));
+    if (host.isEmpty() || stem.contains(QLatin1Char('/')) || stem.contains(QLatin1Char('\\'))) {
+        fail(ErrorPathNotFound);
+        return {};
+    }
+    QByteArray path = (host.endsWith('/') ? host : host + '/') + QFile::encodeName(stem) + "-XXXXXX";
+    if (!::mkdtemp(path.data())) {
+        failErrno(ErrorPathNotFound);
+        return {};
+    }
+    succeed();
+    return includeTrailingBackslash(hostBytesToWindowsPath(path));
+}
+
 bool forceDirectories(const QString& path)
 {
     if (path.isEmpty()) {
