@@ -347,7 +347,8 @@ bool setFileAttributes(const QString& path, quint32 attributes)
     } else {
         mode |= S_IWUSR;
     }
-    if (mode != old && ::chmod(entry.name.constData(), mode) != 0) {
+    // Never through a link that took the entry's place since the lookup.
+    if (mode != old && ::fchmodat(AT_FDCWD, entry.name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0) {
         return failErrno();
     }
     return succeed();

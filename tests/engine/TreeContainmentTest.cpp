@@ -334,18 +334,7 @@ TEST_P(TreeContainmentTest, AFileReplacedSinceTheSearchIsNotDeleted)
              env.writeFile("D:\\Tree\\new.part", "new");
              ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\new.part")).constData(), junk2.constData()), 0);
          }},
-        {"rewritten in place",
-         [&] {
-             struct stat before
-             {};
-             ASSERT_EQ(::stat(junk2.constData(), &before), 0);
-             const int fd = ::open(junk2.constData(), O_WRONLY | O_CLOEXEC);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::pwrite(fd, "new", 3, 0), 3);
-             const timespec times[2] = {before.st_atim, before.st_mtim};
-             ASSERT_EQ(::futimens(fd, times), 0);
-             ::close(fd);
-         }},
+        {"rewritten in place", [&] { ASSERT_TRUE(testsupport::rewriteInPlace(QFile::decodeName(junk2), "new")); }},
     };
     for (const auto& [change, make] : changes) {
         for (const bool toTrash : {false, true}) {
