@@ -373,7 +373,8 @@ bool removeEntry(int dirFd, const QByteArray& name, dev_t device)
         // A folder without owner write or search permission cannot be
         // emptied; the user owns what is in the trash, so open it up.
         if (st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU) {
-            ::fchmodat(dirFd, name.constData(), (st.st_mode & 07777) | S_IRWXU, 0);
+            // Never through a link that took the folder's place meanwhile.
+            ::fchmodat(dirFd, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
         }
         const Fd folder = openFolderAt(dirFd, name);
         if (!folder.valid()) {
