@@ -298,23 +298,17 @@ TEST_F(HostileNeighbourTest, ATrashFolderSwappedInALoopNeverReceivesAFile)
         writeHostFile(top + QStringLiteral("/private/junk%1.tmp").arg(i), "junk", 0644);
     }
     ASSERT_EQ(::chmod(QFile::encodeName(top + "/private").constData(), 0700), 0);
-    ASSERT_TRUE(other.run("mkdir \"$1/.Trash\" && chmod 1777 \"$1/.Trash\"", {top}));
-    // The user's folder goes aside, the other user's takes its name, and back,
-    // as fast as the other user can.
-    other.start("exec python3 -c \"$1\" \"$2\" \"$3\"",
-                {QStringLiteral("import os, sys\n"
-                                "os.chdir(sys.argv[1]); name = sys.argv[2]\n"
-                                "for sub in ('theirs', 'theirs/files', 'theirs/info'):\n"
-                                "    os.mkdir(sub); os.chmod(sub, 0o777)\n"
-                                "while True:\n"
-                                "    for old, new in ((name, 'saved'), ('theirs', name), (name, 'theirs'),\n"
-                                "                     ('saved', name)):\n"
-                                "        try:\n"
-                                "            os.rename(old, new)\n"
-                                "        except OSError:\n"
-                                "            pass\n"),
-                 top + "/.Trash", QString::number(::getuid())});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(top + "/.Trash/theirs/info"); }, 10000));
+    ASSERT_TRUE(other.run("mkdir \"$1\" && chmod 1777 \"$1\" && mkdir -m 777 \"$1/theirs\" \"$1/theirs/files\" "
+                          "\"$1/theirs/info\"",
+                          {top + "/.Trash"}));
+    // The user's folder goes aside, the other user's takes its name, and
+    // back, as fast as the other user can.
+    const QByteArray name = QByteArray::number(::getuid());
+    // Renames that fail in between keep each folder at the name a while.
+    const QList<std::pair<QByteArray, QByteArray>> pause(50, {"none", "none"});
+    other.startRenaming(top + "/.Trash",
+                        QList<std::pair<QByteArray, QByteArray>>{{name, "saved"}, {"theirs", name}} + pause +
+                            QList<std::pair<QByteArray, QByteArray>>{{name, "theirs"}, {"saved", name}} + pause);
 
     const QString main = startProgram();
     ASSERT_FALSE(main.isEmpty());

@@ -5,8 +5,14 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <vector>
+
+#include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -82,8 +88,43 @@ void OtherUser::start(const QString& script, const QStringList& arguments)
     process.waitForStarted(10000);
 }
 
+void OtherUser::startRenaming(const QString& hostFolder, const QList<std::pair<QByteArray, QByteArray>>& renames)
+{
+    if (!m_skipReason.isEmpty()) {
+        return;
+    }
+    // Everything the child needs is made before the fork: it only makes
+    // system calls.
+    const QByteArray folder = QFile::encodeName(hostFolder);
+    std::vector<std::pair<const char*, const char*>> pairs;
+    for (const auto& [from, to] : renames) {
+        pairs.emplace_back(from.constData(), to.constData());
+    }
+    const uid_t uid = m_uid;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0 ||
+            ::chdir(folder.constData()) != 0) {
+            ::_exit(1);
+        }
+        for (;;) {
+            for (const auto& [from, to] : pairs) {
+                ::rename(from, to);
+            }
+        }
+    }
+    if (child > 0) {
+        m_children << child;
+    }
+}
+
 void OtherUser::stop()
 {
+    for (const pid_t child : m_children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    m_children.clear();
     for (QProcess& process : m_running) {
         if (process.state() != QProcess::NotRunning) {
             process.kill();

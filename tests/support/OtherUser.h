@@ -6,11 +6,14 @@
 // says why, for GTEST_SKIP. Commands started in the background end with the
 // object.
 
+#include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <list>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -33,7 +36,11 @@ public:
     bool run(const QString& command, const QStringList& arguments = {}) const;
     // Starts a shell command as the other user; it runs until the object ends.
     void start(const QString& command, const QStringList& arguments = {});
-    // Ends the commands started in the background.
+    // As the other user, in the folder, renames each pair (from, to) in turn,
+    // over and over as fast as it can, ignoring failures, until stopped: a
+    // child process that drops to that user.
+    void startRenaming(const QString& hostFolder, const QList<std::pair<QByteArray, QByteArray>>& renames);
+    // Ends what was started in the background.
     void stop();
 
     // Lets the other user enter the folder and every folder above it (adds
@@ -47,6 +54,7 @@ private:
     uid_t m_uid = 0;
     QString m_skipReason;
     std::list<QProcess> m_running;
+    QList<pid_t> m_children;
 };
 
 } // namespace testsupport
