@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -77,17 +78,6 @@ bool OtherUser::run(const QString& script, const QStringList& arguments) const
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void OtherUser::start(const QString& script, const QStringList& arguments)
-{
-    if (!m_skipReason.isEmpty()) {
-        return;
-    }
-    QProcess& process = m_running.emplace_back();
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QStringLiteral("setpriv"), command(script, arguments));
-    process.waitForStarted(10000);
-}
-
 void OtherUser::startRenaming(const QString& hostFolder, const QList<std::pair<QByteArray, QByteArray>>& renames)
 {
     if (!m_skipReason.isEmpty()) {
@@ -125,13 +115,6 @@ void OtherUser::stop()
         ::waitpid(child, nullptr, 0);
     }
     m_children.clear();
-    for (QProcess& process : m_running) {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    m_running.clear();
 }
 
 bool OtherUser::allowThrough(const QString& hostFolder)

@@ -3,16 +3,14 @@
 // Another user of the machine, for the hostile cases where someone else
 // plants a link or swaps a folder: a spare uid that owns nothing, reached
 // with setpriv. Becoming another user needs root: without it skipReason()
-// says why, for GTEST_SKIP. Commands started in the background end with the
+// says why, for GTEST_SKIP. What runs in the background ends with the
 // object.
 
 #include <QByteArray>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
-#include <list>
 #include <utility>
 
 #include <sys/types.h>
@@ -34,8 +32,6 @@ public:
     // Runs a shell command as the other user and waits for it; true when it
     // ended with status 0. The arguments are the shell's $1, $2, ...
     bool run(const QString& command, const QStringList& arguments = {}) const;
-    // Starts a shell command as the other user; it runs until the object ends.
-    void start(const QString& command, const QStringList& arguments = {});
     // As the other user, in the folder, renames each pair (from, to) in turn,
     // over and over as fast as it can, ignoring failures, until stopped: a
     // child process that drops to that user.
@@ -53,7 +49,6 @@ private:
 
     uid_t m_uid = 0;
     QString m_skipReason;
-    std::list<QProcess> m_running;
     QList<pid_t> m_children;
 };
 
