@@ -7,6 +7,7 @@
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "core/Tools.h"
+#include "platform/AtomicFile.h"
 #include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
@@ -82,6 +83,8 @@ bool hasDisplay(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
+    // A save past the file-size limit fails and is said in a box, as on a full disk.
+    platform::ignoreFileSizeLimitSignal();
     const QStringList arguments = switchArguments(argc, argv);
     const bool switchI = FindCmdLineSwitch(arguments, QStringLiteral("i"));
     const bool switchM = FindCmdLineSwitch(arguments, QStringLiteral("m"));

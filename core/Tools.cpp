@@ -202,9 +202,11 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
         return true;
     }
     bool result = true;
-    const auto deleteAll = [&](const platform::OpenFolder& in, const QStringList& names) {
-        for (const QString& name : names) {
-            if (!in.deleteFile(name)) {
+    // Each file goes only while it is the one the listing gave.
+    const auto deleteAll = [&](const platform::OpenFolder& in, const std::vector<platform::FindData>& files) {
+        for (const platform::FindData& data : files) {
+            const platform::SeenFile seen{data.device, data.inode, data.size, data.lastWriteNs, data.changeNs, false};
+            if (in.deleteSeenFile(data.name, seen, false, false) != platform::DeleteOutcome::Deleted) {
                 result = false;
             }
         }
@@ -213,31 +215,32 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
         FolderList.append(folder);
         platform::FolderResolver resolver;
         const platform::OpenFolder open = openFolder(resolver, folder, inside);
-        QStringList names;
-        for (const platform::FindData& data : folderFiles(open, mask)) {
-            names << data.name;
-        }
-        deleteAll(open, names);
+        deleteAll(open, folderFiles(open, mask));
         return result;
     }
-    // The matching names of each open folder, deleted when the walk leaves
+    // The matching files of each open folder, deleted when the walk leaves
     // it: the deepest folders are emptied (and removed) first, each through
     // its own handle.
+    struct Pending
+    {
+        QString folder;
+        std::vector<platform::FindData> files;
+    };
     const platform::WildcardMask wildcard(mask);
-    std::vector<QStringList> pending;
+    std::vector<Pending> pending;
     const platform::WalkStatus status = collectFolders(
         folder,
         [&](const platform::OpenFolder& in, const platform::FindData& data) {
-            if (pending.empty() || pending.back().first() != in.path()) {
-                pending.push_back(QStringList{in.path()});
+            if (pending.empty() || pending.back().folder != in.path()) {
+                pending.push_back(Pending{in.path(), {}});
             }
             if (!mask.isEmpty() && wildcard.matches(data.name)) {
-                pending.back() << data.name;
+                pending.back().files.push_back(data);
             }
         },
         [&](const platform::OpenFolder& in, const platform::OpenFolder* parent) {
-            if (!pending.empty() && pending.back().first() == in.path()) {
-                deleteAll(in, pending.back().mid(1));
+            if (!pending.empty() && pending.back().folder == in.path()) {
+                deleteAll(in, pending.back().files);
                 pending.pop_back();
             }
             if (removeFolders && parent) {

@@ -96,6 +96,7 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
         TFileInfoItem* row = Results.AddFoundFile(entry.folder, entry.data.name, entry.data.size,
                                                   ListingFileDate(entry.data.lastWriteMSecs), kind, clWindow,
                                                   SpecialGroupColors[size_t(groupId)], groupId);
+        row->SetFileIdentity(entry.data);
         noteFolderIdentity(row);
         countInGroup(groupId, row->Size);
     }

@@ -68,6 +68,15 @@ void TFileInfoItem::ReadSizeAndDate()
     }
     Size = data.size;
     Date = ListingFileDate(data.lastWriteMSecs);
+    SetFileIdentity(data);
+}
+
+void TFileInfoItem::SetFileIdentity(const platform::FindData& listed)
+{
+    FileDev = listed.device;
+    FileIno = listed.inode;
+    FileMTimeNs = listed.lastWriteNs;
+    FileCTimeNs = listed.changeNs;
 }
 
 void TFileInfoItem::SetChecked(bool value)

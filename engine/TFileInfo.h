@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+struct FindData;
+}
+
 // A 128-bit digest of a file's whole content, read in the same pass as its
 // CRC-32: equal contents are told apart from chance CRC collisions by it.
 struct TContentHash
@@ -57,8 +61,11 @@ public:
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
     // Size and date of exactly the file of GetFullName (0 and -1.0 when there
-    // is none).
+    // is none), with its identity.
     void ReadSizeAndDate();
+    // The identity and times of the file as its listing gives them (FileDev,
+    // FileIno, FileMTimeNs, FileCTimeNs), what a deletion checks is still so.
+    void SetFileIdentity(const platform::FindData& listed);
     void SetSize(qint64 value) { Size = value; }
 
     bool Checked() const { return m_checked; }

@@ -451,13 +451,23 @@ TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
 
 TDeleteResult TFileSearcher::DeleteRow(const TFileInfoItem& row)
 {
+    platform::SeenFile seen;
+    if (row.FileDev != 0 || row.FileIno != 0) {
+        seen.device = row.FileDev;
+        seen.inode = row.FileIno;
+        seen.size = row.Size;
+        seen.lastWriteNs = row.FileMTimeNs;
+        seen.changeNs = row.FileCTimeNs;
+    }
+    // The temporary folders are shared: only the user's own regular files
+    // were taken there, and only such a file goes.
+    seen.ownRegular = row.Kind == ikTempFile;
     return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno},
-                          {row.FileDev, row.FileIno});
+                          seen);
 }
 
 TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString& name,
-                                            const platform::FolderIdentity& identity,
-                                            const platform::FolderIdentity& file)
+                                            const platform::FolderIdentity& identity, const platform::SeenFile& file)
 {
     const QString fileName = folder + name;
     if (ConfirmDelete && OnConfirmDelete) {
@@ -477,28 +487,17 @@ TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString
         return platform::lastError() == platform::ErrorNotReady || platform::fileExists(fileName) ? drFailed
                                                                                                   : drNotFound;
     }
-    const quint32 original = open.fileAttributes(name);
-    if (original == platform::InvalidFileAttributes) {
+    switch (open.deleteSeenFile(name, file, UseRecycleBin, ResetAttributes)) {
+    case platform::DeleteOutcome::Deleted:
+        return drDeleted;
+    case platform::DeleteOutcome::NotFound:
         return drNotFound;
+    case platform::DeleteOutcome::Changed:
+        return drChanged;
+    case platform::DeleteOutcome::Failed:
+        break;
     }
-    if (file.known() && !(open.entryIdentity(name) == file)) {
-        return drFailed; // another file under the name since the search
-    }
-    // A move to the trash is a rename, which the read-only attribute does not
-    // stop: the file keeps its attributes there and comes back as it was.
-    const bool reset = ResetAttributes && !UseRecycleBin && (original & platform::faReadOnly);
-    if (reset && !open.setReadOnly(name, false)) {
-        return drFailed;
-    }
-    const bool deleted = UseRecycleBin ? open.moveFileToTrash(name) : open.deleteFile(name);
-    if (!deleted) {
-        // The file stays: so do its attributes.
-        if (reset) {
-            open.setReadOnly(name, true);
-        }
-        return drFailed;
-    }
-    return drDeleted;
+    return drFailed;
 }
 
 TDeleteResult TFileSearcher::DeleteItem(int index)

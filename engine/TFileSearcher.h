@@ -39,6 +39,7 @@ enum TDeleteResult : quint8 {
     drFailed = 2,   // attribute reset or deletion failed
     drNotFound = 3, // the file does not exist
     drStopped = 4,  // the confirmation answered stop
+    drChanged = 5,  // the file is no longer the one the search listed: nothing was done to it
 };
 
 class TFileSearcher
@@ -101,8 +102,13 @@ public:
     TDeleteResult DeleteFile(const QString& fileName);
     // The file of a row, only in the folder the search saw (its FolderDev and
     // FolderIno, when known): a folder replaced since, or reached through a
-    // link or a mount, gives drFailed and nothing is touched; so does a file
-    // that is no longer the one the search listed (FileDev and FileIno).
+    // link or a mount, gives drFailed and nothing is touched. A file that is
+    // no longer the one the search listed (device and inode, size, last-write
+    // and status-change times as the row holds them; for a file of the
+    // temporary folders, still a regular file of the user) gives drChanged,
+    // checked before anything is done to it. A read-only file whose reset is
+    // asked but that has other names (hard links) is deleted without the
+    // reset, so the other names keep their mode.
     TDeleteResult DeleteRow(const TFileInfoItem& row);
     // Deletes the file of row index and removes the row when it was deleted.
     // Throws std::logic_error("Item is not a file type") for a virtual row.
@@ -145,7 +151,7 @@ private:
     void searchFolder(const QString& folder, const CompiledGroups& masks);
     void expandExcludedFolders();
     TDeleteResult deleteInFolder(const QString& folder, const QString& name, const platform::FolderIdentity& identity,
-                                 const platform::FolderIdentity& file);
+                                 const platform::SeenFile& file);
 
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;

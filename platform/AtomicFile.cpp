@@ -1,12 +1,18 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/EntryAttributes.h"
+#include "platform/UniqueFd.h"
+
 #include <QFile>
-#include <QFileInfo>
+#include <QList>
+#include <QRandomGenerator>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +22,13 @@ namespace platform {
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
+// How many links a save of the program's own file follows at most.
+constexpr int kMaxLinks = 40;
+// Temporary files of this age or older are left over from a run that ended
+// before it could remove them.
+constexpr time_t kStaleSeconds = 60;
+constexpr int kRandomLength = 6;
+const char kRandomChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::atomic<qint64> g_writeBudget{-1};
 
@@ -75,15 +88,69 @@ mode_t currentUmask()
     return 022;
 }
 
-// The file a save replaces: the end of a chain of links, so that the link stays.
-QString resolvedTarget(const QString& hostPath)
+// ".<name>." as temporary names of the target begin, the name cut so that
+// the whole temporary name fits in a file name.
+QByteArray temporaryStem(const QByteArray& name)
 {
-    const QFileInfo info(hostPath);
-    if (!info.isSymLink()) {
-        return hostPath;
+    return '.' + name.left(NAME_MAX - 2 - kRandomLength) + '.';
+}
+
+bool isTemporaryName(const char* entry, const QByteArray& stem)
+{
+    const size_t length = std::strlen(entry);
+    if (length != size_t(stem.size() + kRandomLength) || std::strncmp(entry, stem.constData(), size_t(stem.size()))) {
+        return false;
     }
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    for (const char* c = entry + stem.size(); *c; ++c) {
+        if (!std::strchr(kRandomChars, *c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the temporary files of the target that a run which ended before
+// its commit left in the folder: only regular files of the user, with no
+// other name, untouched for a minute (a save in progress writes to its own).
+void removeStaleTemporaries(int folder, const QByteArray& name)
+{
+    const QByteArray stem = temporaryStem(name);
+    const time_t now = ::time(nullptr);
+    QList<QByteArray> stale;
+    forEachDirEntry(folder, [&](const dirent& entry) {
+        if (!isTemporaryName(entry.d_name, stem)) {
+            return;
+        }
+        struct stat st
+        {};
+        if (::fstatat(folder, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid() && st.st_nlink == 1 && now - st.st_mtim.tv_sec >= kStaleSeconds) {
+            stale << QByteArray(entry.d_name);
+        }
+    });
+    for (const QByteArray& entry : stale) {
+        ::unlinkat(folder, entry.constData(), 0);
+    }
+}
+
+// A new temporary file in the folder, under a name nobody could have
+// foreseen; never a link or an entry that was there before.
+int createTemporary(int folder, const QByteArray& name, QByteArray& temporary)
+{
+    const QByteArray stem = temporaryStem(name);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = stem;
+        for (int i = 0; i < kRandomLength; ++i) {
+            temporary += kRandomChars[QRandomGenerator::system()->bounded(int(sizeof kRandomChars) - 1)];
+        }
+        const int fd =
+            ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -93,7 +160,12 @@ void failFileWritesAfter(qint64 bytes)
     g_writeBudget.store(bytes < 0 ? -1 : bytes);
 }
 
-AtomicFile::AtomicFile(const QString& hostPath) : m_target(resolvedTarget(hostPath)) {}
+void ignoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+AtomicFile::AtomicFile(const QString& hostPath, Links links) : m_target(hostPath), m_links(links) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -103,27 +175,63 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::create()
 {
     discard();
+    m_refusedLink = false;
     if (m_target.isEmpty()) {
         return false;
     }
-    const QByteArray target = QFile::encodeName(m_target);
-    struct stat old = {};
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.constData(), W_OK) != 0)) {
-        return false;
+    auto [folderPath, name] = splitHostPath(QFile::encodeName(m_target));
+    UniqueFd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat old
+    {};
+    bool exists = false;
+    for (int links = 0;; ++links) {
+        if (!folder.valid() || name.isEmpty() || name == "." || name == "..") {
+            return false;
+        }
+        if (::fstatat(folder.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) {
+                return false;
+            }
+            break;
+        }
+        if (S_ISREG(old.st_mode)) {
+            if (::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0) {
+                return false; // read-only
+            }
+            exists = true;
+            break;
+        }
+        if (!S_ISLNK(old.st_mode)) {
+            return false;
+        }
+        // A link: followed only when it is the user's own, in a folder where
+        // nobody else can put another in its place.
+        struct stat holder
+        {};
+        if (m_links == Links::Refuse || links >= kMaxLinks || old.st_uid != ::geteuid() ||
+            ::fstat(folder.get(), &holder) != 0 || othersMayWriteIn(holder)) {
+            m_refusedLink = true;
+            return false;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t length = ::readlinkat(folder.get(), name.constData(), target.data(), size_t(target.size()));
+        if (length <= 0 || length >= target.size()) {
+            return false;
+        }
+        target.truncate(length);
+        const auto [targetFolder, targetName] = splitHostPath(target);
+        folder = UniqueFd(::openat(folder.get(), targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        name = targetName;
     }
-    const qsizetype slash = target.lastIndexOf('/');
-    m_tempPath = target.left(slash + 1) + '.' + target.mid(slash + 1) + ".XXXXXX";
-    m_fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
+    removeStaleTemporaries(folder.get(), name);
+    m_fd = createTemporary(folder.get(), name, m_temp);
     if (m_fd < 0) {
-        m_tempPath.clear();
+        m_temp.clear();
         return false;
     }
-    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-    if (::fchmod(m_fd, mode) != 0) {
-        discard();
-        return false;
-    }
+    m_folder = folder.release();
+    m_name = name;
+    m_mode = exists ? (old.st_mode & 0777) : (0666 & ~currentUmask());
     m_failed = false;
     m_buffer.clear();
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -163,29 +271,20 @@ bool AtomicFile::commit()
     if (m_fd < 0) {
         return false;
     }
-    const bool written = !m_failed && writeBuffer() && ::fsync(m_fd) == 0;
-    const int fd = m_fd;
-    m_fd = -1;
+    const bool written =
+        !m_failed && writeBuffer() && ::fchmod(m_fd, static_cast<mode_t>(m_mode)) == 0 && ::fsync(m_fd) == 0;
+    const int fd = std::exchange(m_fd, -1);
     QIODevice::close();
-    if (::close(fd) != 0 || !written ||
-        ::rename(m_tempPath.constData(), QFile::encodeName(m_target).constData()) != 0) {
-        ::unlink(m_tempPath.constData());
-        m_tempPath.clear();
+    if (::close(fd) != 0 || !written || ::renameat(m_folder, m_temp.constData(), m_folder, m_name.constData()) != 0) {
+        discard();
         return false;
     }
-    m_tempPath.clear();
+    m_temp.clear();
     // The rename lasts across a crash only once the folder is synced too. A
     // file system that cannot sync folders (EINVAL) has nothing to sync.
-    const QByteArray target = QFile::encodeName(m_target);
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
-    const int folder = ::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        const bool synced = ::fsync(folder) == 0 || errno == EINVAL;
-        ::close(folder);
-        return synced;
-    }
-    return true;
+    const bool synced = ::fsync(m_folder) == 0 || errno == EINVAL;
+    discard();
+    return synced;
 }
 
 void AtomicFile::discard()
@@ -194,9 +293,13 @@ void AtomicFile::discard()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_tempPath.isEmpty()) {
-        ::unlink(m_tempPath.constData());
-        m_tempPath.clear();
+    if (!m_temp.isEmpty()) {
+        ::unlinkat(m_folder, m_temp.constData(), 0);
+        m_temp.clear();
+    }
+    if (m_folder >= 0) {
+        ::close(m_folder);
+        m_folder = -1;
     }
     m_buffer.clear();
     if (isOpen()) {
@@ -204,9 +307,9 @@ void AtomicFile::discard()
     }
 }
 
-bool writeWholeFile(const QString& hostPath, const QByteArray& bytes)
+bool writeWholeFile(const QString& hostPath, const QByteArray& bytes, AtomicFile::Links links)
 {
-    AtomicFile file(hostPath);
+    AtomicFile file(hostPath, links);
     return file.create() && file.write(bytes) == bytes.size() && file.commit();
 }
 

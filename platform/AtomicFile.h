@@ -7,8 +7,18 @@
 // temporary file over the target and syncs the folder. Whenever any step
 // fails the target keeps every byte it held and nothing is left beside it.
 //
-// A target that is a symbolic link is written through the link. An existing
-// target keeps its permissions; a new one gets 0666 less the umask.
+// The target's folder is opened once, and every later step acts relative to
+// that handle: the temporary file gets a name nobody can predict and is
+// created exclusively without following a link (O_EXCL | O_NOFOLLOW), and
+// the rename replaces the name in that very folder, so a link planted in
+// the meantime is replaced, never followed. What a target that is already a
+// symbolic link may be is the Links choice below; a link that may not be
+// followed refuses the save (refusedLink()), whoever made it.
+//
+// An existing target keeps its permissions (not set-id bits); a new one gets
+// 0666 less the umask. The program's own temporary files that an earlier run
+// left beside the target (".<name>.XXXXXX", the user's, older than a
+// minute) are removed when it is saved.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -19,18 +29,31 @@ namespace platform {
 class AtomicFile : public QIODevice
 {
 public:
-    explicit AtomicFile(const QString& hostPath);
+    enum class Links {
+        // The program's own files: a link the user owns, in a folder nobody
+        // else may write, is kept and the file it leads to is replaced (up to
+        // 40 links deep, each held to the same rule); any other link refuses.
+        KeepOwn,
+        // A file the user named in a save dialog, where the question "replace?"
+        // was about a plain file: any link refuses.
+        Refuse,
+    };
+
+    explicit AtomicFile(const QString& hostPath, Links links = Links::KeepOwn);
     // Drops what was written unless commit() succeeded.
     ~AtomicFile() override;
 
     // Creates the temporary file. False when the target cannot be replaced
-    // (a folder of that name, a missing or read-only folder, a read-only file).
+    // (a folder of that name, a missing or read-only folder, a read-only
+    // file, a link it may not follow).
     bool create();
     // Puts the written bytes in place. False when any write, the flush, the
     // sync or the rename failed; the target then stays as it was.
     bool commit();
     // Drops the temporary file; the target stays as it was.
     void discard();
+    // The last create() failed because the target is a link it may not follow.
+    bool refusedLink() const { return m_refusedLink; }
 
     bool isSequential() const override { return true; }
 
@@ -42,14 +65,25 @@ private:
     bool writeBuffer();
 
     QString m_target;
-    QByteArray m_tempPath;
+    Links m_links;
+    int m_folder = -1;   // the folder the target is replaced in
+    QByteArray m_name;   // the target's name in it
+    QByteArray m_temp;   // the temporary file's name in it
+    unsigned m_mode = 0; // the permissions the file gets
     QByteArray m_buffer;
     int m_fd = -1;
     bool m_failed = false;
+    bool m_refusedLink = false;
 };
 
 // Writes bytes as the whole content of hostPath through AtomicFile.
-bool writeWholeFile(const QString& hostPath, const QByteArray& bytes);
+bool writeWholeFile(const QString& hostPath, const QByteArray& bytes,
+                    AtomicFile::Links links = AtomicFile::Links::KeepOwn);
+
+// A write past the file-size limit fails (EFBIG) and reaches the caller as a
+// failed save instead of ending the program with SIGXFSZ. The program's main
+// calls it first.
+void ignoreFileSizeLimitSignal();
 
 // Test seam: from now on the saves of AtomicFile may write `bytes` more bytes
 // in all, after which every write fails as on a full disk. A negative count

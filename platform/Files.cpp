@@ -347,7 +347,8 @@ bool setFileAttributes(const QString& path, quint32 attributes)
     } else {
         mode |= S_IWUSR;
     }
-    if (mode != old && ::chmod(entry.name.constData(), mode) != 0) {
+    // Never through a link that took the entry's place since the lookup.
+    if (mode != old && ::fchmodat(AT_FDCWD, entry.name.constData(), mode, AT_SYMLINK_NOFOLLOW) != 0) {
         return failErrno();
     }
     return succeed();
@@ -416,6 +417,22 @@ bool createDirectory(const QString& path)
         return failErrno(ErrorPathNotFound);
     }
     return succeed();
+}
+
+QString createPrivateFolder(const QString& parent, const QString& stem)
+{
+    const QByteArray host = toHostBytes(expandFileName(parent));
+    if (host.isEmpty() || stem.contains(QLatin1Char('/')) || stem.contains(QLatin1Char('\\'))) {
+        fail(ErrorPathNotFound);
+        return {};
+    }
+    QByteArray path = (host.endsWith('/') ? host : host + '/') + QFile::encodeName(stem) + "-XXXXXX";
+    if (!::mkdtemp(path.data())) {
+        failErrno(ErrorPathNotFound);
+        return {};
+    }
+    succeed();
+    return includeTrailingBackslash(hostBytesToWindowsPath(path));
 }
 
 bool forceDirectories(const QString& path)

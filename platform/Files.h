@@ -74,6 +74,10 @@ bool directoryExists(const QString& path); // an existing folder (a link to a fo
 bool deleteFile(const QString& path);      // not a folder; fails on read-only files
 bool removeDirectory(const QString& path); // an empty folder only
 bool createDirectory(const QString& path);
+// A new folder in the folder parent that only the user may enter (mode
+// 0700), under a name nobody can foresee or make first ("<stem>-XXXXXX"):
+// its Windows path with a trailing "\", or empty when none could be made.
+QString createPrivateFolder(const QString& parent, const QString& stem);
 bool forceDirectories(const QString& path);
 bool moveFile(const QString& from, const QString& to); // fails when the target exists
 

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/TimedCall.h"
 #include "platform/Trash.h"
+#include "platform/UniqueFd.h"
 #include "platform/Wildcard.h"
 #include "platform/WinTypes.h"
 
@@ -237,6 +238,8 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
     st.st_size = static_cast<off_t>(sx.stx_size);
     st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
     st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
+    st.st_ctim.tv_sec = sx.stx_ctime.tv_sec;
+    st.st_ctim.tv_nsec = sx.stx_ctime.tv_nsec;
     st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     st.st_ino = sx.stx_ino;
     // A file bind-mounted over an entry belongs to another tree. The mount id
@@ -408,68 +411,140 @@ bool OpenFolder::fileStatus(const QString& name, FileStatus& status) const
 
 bool OpenFolder::deleteFile(const QString& name) const
 {
-    const QByteArray host = hostNameOf(name);
-    struct stat st
-    {};
-    if (!isOpen() || ::fstatat(m_fd, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return fail(isOpen() ? errorFromErrno(errno) : ErrorInvalidHandle);
+    const DeleteOutcome outcome = deleteSeenFile(name, SeenFile{}, false, false);
+    if (outcome == DeleteOutcome::NotFound) {
+        setLastError(ErrorFileNotFound);
     }
-    if (S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && targetIsFolder(m_fd, host.constData()))) {
-        return fail(ErrorAccessDenied);
-    }
-    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) {
-        return fail(ErrorAccessDenied); // read-only
-    }
-    if (::unlinkat(m_fd, host.constData(), 0) != 0) {
-        return fail(errorFromErrno(errno));
-    }
-    setLastError(ErrorSuccess);
-    return true;
+    return outcome == DeleteOutcome::Deleted;
 }
 
-bool OpenFolder::moveFileToTrash(const QString& name) const
+namespace {
+
+// The entry's data from its own handle is what was seen.
+bool isSeenFile(const SeenFile& seen, const struct statx& sx)
 {
-    if (!isOpen()) {
-        return fail(ErrorInvalidHandle);
-    }
-    return moveToTrashAt(m_fd, hostNameOf(name), m_hostPath);
+    const auto ns = [](const statx_timestamp& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return ((seen.device == 0 && seen.inode == 0) ||
+            (makedev(sx.stx_dev_major, sx.stx_dev_minor) == seen.device && sx.stx_ino == seen.inode)) &&
+           (seen.size < 0 || qint64(sx.stx_size) == seen.size) &&
+           (seen.lastWriteNs == 0 || ns(sx.stx_mtime) == seen.lastWriteNs) &&
+           (seen.changeNs == 0 || ns(sx.stx_ctime) == seen.changeNs) &&
+           (!seen.ownRegular || (S_ISREG(sx.stx_mode) && sx.stx_uid == ::geteuid()));
 }
 
-bool OpenFolder::setReadOnly(const QString& name, bool readOnly) const
+// Changes the mode of the file held by an O_PATH handle: the handle's file,
+// so nothing put in its place under its name is touched.
+bool chmodHandle(int dirFd, const QByteArray& name, int fd, const FolderIdentity& identity, mode_t mode, mode_t type)
 {
-    const QByteArray host = hostNameOf(name);
-    struct stat st
-    {};
-    if (!isOpen() || ::fstatat(m_fd, host.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return fail(isOpen() ? errorFromErrno(errno) : ErrorInvalidHandle);
-    }
-    if (S_ISLNK(st.st_mode)) {
-        setLastError(ErrorSuccess);
-        return true; // a link has no permissions of its own
-    }
-    const mode_t old = st.st_mode & 07777;
-    const mode_t mode =
-        readOnly ? mode_t(old & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : mode_t(old | S_IWUSR);
-    if (mode == old) {
-        setLastError(ErrorSuccess);
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::chmod(proc.constData(), mode) == 0) {
         return true;
     }
-    // Through the file's own handle, so a link put in its place is not followed.
-    const int fd = ::openat(m_fd, host.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return fail(errorFromErrno(errno));
+    if (errno != ENOENT || !S_ISREG(type)) {
+        return false;
     }
-    struct stat opened
+    // Without /proc: a regular file opened by its name, when it is that file.
+    const UniqueFd file(::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st
     {};
-    const bool same = ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && opened.st_dev == st.st_dev;
-    const bool changed = same && ::fchmod(fd, mode) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!changed) {
-        return fail(same ? errorFromErrno(error) : ErrorAccessDenied);
+    return file.valid() && ::fstat(file.get(), &st) == 0 && quint64(st.st_dev) == identity.device &&
+           quint64(st.st_ino) == identity.inode && ::fchmod(file.get(), mode) == 0;
+}
+
+} // namespace
+
+DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& seen, bool toTrash,
+                                         bool clearReadOnly) const
+{
+    const auto failed = [](quint32 code) {
+        setLastError(code);
+        return DeleteOutcome::Failed;
+    };
+    if (!isOpen()) {
+        return failed(ErrorInvalidHandle);
+    }
+    const QByteArray host = hostNameOf(name);
+    if (host.isEmpty() || (m_mountPoints && isMountPoint(*m_mountPoints, joinHost(m_hostPath, host)))) {
+        setLastError(ErrorFileNotFound);
+        return DeleteOutcome::NotFound; // a mount point is never stat'ed: it may not answer
+    }
+    // The entry itself, never a link's target, held by a handle that opens
+    // nothing (no device or pipe is opened for it).
+    const UniqueFd handle(::openat(m_fd, host.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!handle.valid()) {
+        const int error = errno;
+        setLastError(errorFromErrno(error));
+        return error == ENOENT ? DeleteOutcome::NotFound : DeleteOutcome::Failed;
+    }
+    const int file = handle.get();
+    struct statx sx
+    {};
+    if (::statx(file, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_MNT_ID, &sx) != 0) {
+        return failed(errorFromErrno(errno));
+    }
+    const quint64 mountId = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
+    const FolderIdentity identity{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
+    if ((mountId != 0 && m_mountId != 0) ? mountId != m_mountId : identity.device != m_identity.device) {
+        setLastError(ErrorFileNotFound);
+        return DeleteOutcome::NotFound; // bind-mounted over the entry: another tree's file
+    }
+    if (S_ISDIR(sx.stx_mode) || (S_ISLNK(sx.stx_mode) && targetIsFolder(m_fd, host.constData()))) {
+        return failed(ErrorAccessDenied);
+    }
+    if (!isSeenFile(seen, sx)) {
+        setLastError(ErrorAccessDenied);
+        return DeleteOutcome::Changed;
+    }
+    if (toTrash) {
+        switch (moveToTrashAt(m_fd, host, m_hostPath, &identity)) {
+        case TrashMove::Moved:
+            return DeleteOutcome::Deleted;
+        case TrashMove::Changed:
+            return DeleteOutcome::Changed;
+        case TrashMove::Failed:
+            return DeleteOutcome::Failed;
+        }
+    }
+    const mode_t mode = sx.stx_mode & 07777;
+    const bool readOnly = !S_ISLNK(sx.stx_mode) && !(mode & S_IWUSR);
+    bool madeWritable = false;
+    if (readOnly) {
+        if (!clearReadOnly) {
+            return failed(ErrorAccessDenied);
+        }
+        // A file with other names keeps the mode they show: it goes as it is
+        // (the host deletes a name whatever the file's mode).
+        if (sx.stx_nlink == 1) {
+            if (::faccessat(m_fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+                return failed(errorFromErrno(errno)); // the folder would keep it anyway
+            }
+            if (!chmodHandle(m_fd, host, file, identity, mode | S_IWUSR, sx.stx_mode)) {
+                return failed(errorFromErrno(errno));
+            }
+            madeWritable = true;
+        }
+    }
+    const auto restore = [&] {
+        if (madeWritable) {
+            chmodHandle(m_fd, host, file, identity, mode, sx.stx_mode);
+        }
+    };
+    // The name must still hold the file that was checked.
+    struct stat now
+    {};
+    if (::fstatat(m_fd, host.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || quint64(now.st_dev) != identity.device ||
+        quint64(now.st_ino) != identity.inode) {
+        restore();
+        setLastError(ErrorAccessDenied);
+        return DeleteOutcome::Changed;
+    }
+    if (::unlinkat(m_fd, host.constData(), 0) != 0) {
+        const int error = errno;
+        restore();
+        return failed(errorFromErrno(error));
     }
     setLastError(ErrorSuccess);
-    return true;
+    return DeleteOutcome::Deleted;
 }
 
 bool OpenFolder::removeChild(const OpenFolder& child) const

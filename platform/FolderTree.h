@@ -47,6 +47,25 @@ struct FolderIdentity
     bool operator==(const FolderIdentity&) const = default;
 };
 
+// What a search saw of a file: a deletion acts only while the entry is still
+// that file. Parts that are not known (0, a negative size) are not compared.
+struct SeenFile
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 lastWriteNs = 0;  // nanoseconds since 1970 UTC
+    qint64 changeNs = 0;     // likewise
+    bool ownRegular = false; // it was taken for being a regular file of the user
+};
+
+enum class DeleteOutcome {
+    Deleted,
+    NotFound, // no such file in the folder (a mount point counts as none)
+    Changed,  // the entry is not, or no longer, the file that was seen
+    Failed,   // lastError() says why
+};
+
 // A folder held open by its handle. Move-only; closes its handle.
 class OpenFolder
 {
@@ -81,10 +100,16 @@ public:
     // Deletes a file of this folder; refuses folders, links to folders and
     // read-only files (ErrorAccessDenied) as deleteFile does.
     bool deleteFile(const QString& name) const;
-    // Moves a file of this folder to the trash (a rename, never a deletion).
-    bool moveFileToTrash(const QString& name) const;
-    // Sets or clears the read-only attribute of a file of this folder.
-    bool setReadOnly(const QString& name, bool readOnly) const;
+    // Deletes the file of this folder by that name, or moves it to the trash
+    // (a rename, never a deletion), while it is still the file seen: the
+    // entry is opened without following a link and compared with seen on
+    // that handle before anything is done to it, and the name must still
+    // hold that file when it goes. A folder or a link to one is refused
+    // (Failed). A read-only file is deleted only with clearReadOnly: made
+    // writable first through its handle, or, when it has other names (hard
+    // links), deleted as it is so that those keep their mode; a file that
+    // stays gets its mode back. The trash ignores read-only, as a rename does.
+    DeleteOutcome deleteSeenFile(const QString& name, const SeenFile& seen, bool toTrash, bool clearReadOnly) const;
     // Removes an empty subfolder that a walk opened from this folder, when
     // the entry is still that very folder.
     bool removeChild(const OpenFolder& child) const;

@@ -4,6 +4,7 @@
 #include "platform/Host.h"
 #include "platform/HostError.h"
 #include "platform/Paths.h"
+#include "platform/UniqueFd.h"
 #include "platform/WinTypes.h"
 
 #include <QDir>
@@ -22,46 +23,14 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 using StatBuf = struct ::stat;
-
-// A file descriptor closed when it goes out of scope.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Fd(Fd&& other) noexcept : m_fd(other.release()) {}
-    Fd& operator=(Fd&& other) noexcept
-    {
-        reset(other.release());
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    int release() { return std::exchange(m_fd, -1); }
-    void reset(int fd)
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
+using Fd = UniqueFd;
 
 bool failWith(quint32 code)
 {
@@ -130,69 +99,95 @@ QByteArray deviceTopDir(const QByteArray& folder)
     return current;
 }
 
-bool makePrivateDir(const QByteArray& path)
-{
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        return false;
-    }
-    StatBuf st{};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// A folder this user may keep trash in: a real folder (not a link) owned by
-// the user.
-bool isOwnFolder(const QByteArray& path)
-{
-    StatBuf st{};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
-}
-
 QByteArray uidName()
 {
     return QByteArray::number(static_cast<qulonglong>(::getuid()));
 }
 
-// "$topdir/.Trash" may hold the users' trash folders only when it is a
-// sticky folder and not a link.
-bool isSharedTrash(const QByteArray& path)
+Fd openFolderAt(int dirFd, const QByteArray& name)
 {
-    StatBuf st{};
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+    return Fd(::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// The trash folder for a file of the device: "$topdir/.Trash/$uid" when
-// "$topdir/.Trash" is a sticky folder and not a link, else
-// "$topdir/.Trash-$uid"; created when missing.
-std::optional<QByteArray> topDirTrashFor(const QByteArray& topDir)
+// The entry of the folder parent as a folder of the user's trash: a folder,
+// never a link, owned by the user and writable by nobody else, checked on
+// its own handle. With create a missing one is made (mode 0700). Not valid
+// otherwise; missing tells that nothing of that name was there.
+Fd openPrivateFolder(int parent, const QByteArray& name, bool create, bool* missing = nullptr)
 {
-    const QByteArray shared = joinPath(topDir, ".Trash");
-    if (isSharedTrash(shared)) {
-        const QByteArray mine = joinPath(shared, uidName());
-        makePrivateDir(mine);
-        if (isOwnFolder(mine)) {
+    Fd folder = openFolderAt(parent, name);
+    if (!folder.valid() && errno == ENOENT && create) {
+        if (::mkdirat(parent, name.constData(), 0700) == 0 || errno == EEXIST) {
+            folder = openFolderAt(parent, name);
+        }
+    }
+    if (missing) {
+        *missing = !folder.valid() && errno == ENOENT;
+    }
+    StatBuf st{};
+    if (folder.valid() && (::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+                           (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+        folder.reset();
+    }
+    return folder;
+}
+
+// A trash folder held by its handles: every step inside it (the
+// description, the rename, the walks) goes through them, so a folder swapped
+// in by its path after the checks is never used.
+struct TrashFolder
+{
+    Fd dir;
+    Fd files;
+    Fd info;
+    bool filesMissing = false;
+    bool infoMissing = false;
+};
+
+// The trash folder name of parent, checked as openPrivateFolder does, with
+// its "files" and "info". With create everything missing is made and all
+// three must pass; without, "files" and "info" may be missing.
+std::optional<TrashFolder> openTrashFolder(int parent, const QByteArray& name, bool create)
+{
+    TrashFolder trash;
+    trash.dir = openPrivateFolder(parent, name, create);
+    if (!trash.dir.valid()) {
+        return std::nullopt;
+    }
+    trash.files = openPrivateFolder(trash.dir.get(), "files", create, &trash.filesMissing);
+    trash.info = openPrivateFolder(trash.dir.get(), "info", create, &trash.infoMissing);
+    if (create && (!trash.files.valid() || !trash.info.valid())) {
+        return std::nullopt;
+    }
+    return trash;
+}
+
+// "$topdir/.Trash" may hold the users' trash folders only when it is a
+// sticky folder and not a link (checked on its handle).
+Fd openSharedTrash(int topDir)
+{
+    Fd shared = openFolderAt(topDir, ".Trash");
+    StatBuf st{};
+    if (shared.valid() && (::fstat(shared.get(), &st) != 0 || !S_ISDIR(st.st_mode) || !(st.st_mode & S_ISVTX))) {
+        shared.reset();
+    }
+    return shared;
+}
+
+// The trash folder of a top folder for a file of its device:
+// "$topdir/.Trash/$uid" when "$topdir/.Trash" passes its check and the
+// user's folder in it passes too (made when missing), else
+// "$topdir/.Trash-$uid" (likewise). A check that fails falls back, never to
+// the same folder by its path.
+std::optional<TrashFolder> topDirTrashFor(int topDir)
+{
+    const Fd shared = openSharedTrash(topDir);
+    if (shared.valid()) {
+        if (std::optional<TrashFolder> mine = openTrashFolder(shared.get(), uidName(), true)) {
             return mine;
         }
     }
-    const QByteArray own = joinPath(topDir, ".Trash-" + uidName());
-    makePrivateDir(own);
-    if (isOwnFolder(own)) {
-        return own;
-    }
-    return std::nullopt;
-}
-
-// Both trash folders of a top folder that exist and may be used.
-QList<QByteArray> existingTopDirTrashes(const QByteArray& topDir)
-{
-    QList<QByteArray> found;
-    const QByteArray shared = joinPath(topDir, ".Trash");
-    if (isSharedTrash(shared) && isOwnFolder(joinPath(shared, uidName()))) {
-        found << joinPath(shared, uidName());
-    }
-    if (isOwnFolder(joinPath(topDir, ".Trash-" + uidName()))) {
-        found << joinPath(topDir, ".Trash-" + uidName());
-    }
-    return found;
+    return openTrashFolder(topDir, ".Trash-" + uidName(), true);
 }
 
 // "YYYY-MM-DDThh:mm:ss" in local time.
@@ -238,9 +233,9 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // Renames without replacing an entry that appeared in the meantime.
-int renameNoReplace(int fromDir, const QByteArray& from, const QByteArray& to)
+int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)
 {
-    if (::renameat2(fromDir, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) {
@@ -249,57 +244,70 @@ int renameNoReplace(int fromDir, const QByteArray& from, const QByteArray& to)
     // The file system cannot refuse a replacement itself (or the source is
     // an ancestor of the target, which the plain rename reports again).
     StatBuf st{};
-    if (::lstat(to.constData(), &st) == 0) {
+    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         return EEXIST;
     }
-    return ::renameat(fromDir, from.constData(), AT_FDCWD, to.constData()) == 0 ? 0 : errno;
+    return ::renameat(fromDir, from.constData(), toDir, to.constData()) == 0 ? 0 : errno;
 }
 
 // Writes the info file first, then renames the entry name of the folder
 // dirFd in. On any failure the info file goes again and the entry stays
-// where it was.
-bool moveInto(const QByteArray& trash, int dirFd, const QByteArray& source, const QByteArray& infoPath)
+// where it was. With expected, an entry that turns out, once in the trash,
+// not to be that file goes back to its name (TrashMove::Changed).
+TrashMove moveInto(const TrashFolder& trash, int dirFd, const QByteArray& source, const QByteArray& infoPath,
+                   const FolderIdentity* expected)
 {
-    const QByteArray filesDir = joinPath(trash, "files");
-    const QByteArray infoDir = joinPath(trash, "info");
-    if (!makePrivateDir(trash) || !makePrivateDir(filesDir) || !makePrivateDir(infoDir)) {
-        return failWith(ErrorAccessDenied);
-    }
-    const QByteArray base = fittingName(source.mid(source.lastIndexOf('/') + 1));
+    const QByteArray base = fittingName(source);
     const QByteArray info =
         "[Trash Info]\nPath=" + infoPath.toPercentEncoding("/") + "\nDeletionDate=" + deletionDate() + "\n";
     for (int n = 1; n < 100000; ++n) {
         const QByteArray name = n == 1 ? base : base + '.' + QByteArray::number(n);
-        const QByteArray target = joinPath(filesDir, name);
         StatBuf st{};
-        if (::lstat(target.constData(), &st) == 0) {
+        if (::fstatat(trash.files.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             continue;
         }
-        const QByteArray infoFile = joinPath(infoDir, name + ".trashinfo");
-        Fd fd(::open(infoFile.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const QByteArray infoName = name + ".trashinfo";
+        Fd fd(::openat(trash.info.get(), infoName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       0600));
         if (!fd.valid()) {
             if (errno == EEXIST) {
                 continue;
             }
-            return failWith(errorFromErrno(errno));
+            setLastError(errorFromErrno(errno));
+            return TrashMove::Failed;
         }
         const bool written = writeAll(fd.get(), info);
         const bool closed = ::close(fd.release()) == 0;
         if (!written || !closed) {
-            ::unlink(infoFile.constData());
-            return failWith(ErrorGenFailure);
+            ::unlinkat(trash.info.get(), infoName.constData(), 0);
+            setLastError(ErrorGenFailure);
+            return TrashMove::Failed;
         }
-        const int error = renameNoReplace(dirFd, source, target);
+        const int error = renameNoReplace(dirFd, source, trash.files.get(), name);
         if (error == 0) {
-            setLastError(ErrorSuccess);
-            return true;
+            StatBuf moved{};
+            const bool same =
+                !expected || (::fstatat(trash.files.get(), name.constData(), &moved, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              quint64(moved.st_dev) == expected->device && quint64(moved.st_ino) == expected->inode);
+            if (same) {
+                setLastError(ErrorSuccess);
+                return TrashMove::Moved;
+            }
+            // Another file took the name between the check and the rename.
+            if (renameNoReplace(trash.files.get(), name, dirFd, source) == 0) {
+                ::unlinkat(trash.info.get(), infoName.constData(), 0);
+            }
+            setLastError(ErrorAccessDenied);
+            return TrashMove::Changed;
         }
-        ::unlink(infoFile.constData());
+        ::unlinkat(trash.info.get(), infoName.constData(), 0);
         if (error != EEXIST) {
-            return failWith(errorFromErrno(error));
+            setLastError(errorFromErrno(error));
+            return TrashMove::Failed;
         }
     }
-    return failWith(ErrorAlreadyExists);
+    setLastError(ErrorAlreadyExists);
+    return TrashMove::Failed;
 }
 
 bool isDriveRoot(const QByteArray& hostPath)
@@ -326,11 +334,6 @@ bool forEachEntry(int dirFd, F&& visit)
         visit(name);
     }
     return true;
-}
-
-Fd openFolderAt(int dirFd, const QByteArray& name)
-{
-    return Fd(::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // Bytes of the files under an entry (lstat sizes; folders add their content).
@@ -370,7 +373,8 @@ bool removeEntry(int dirFd, const QByteArray& name, dev_t device)
         // A folder without owner write or search permission cannot be
         // emptied; the user owns what is in the trash, so open it up.
         if (st.st_uid == ::geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU) {
-            ::fchmodat(dirFd, name.constData(), (st.st_mode & 07777) | S_IRWXU, 0);
+            // Never through a link that took the folder's place meanwhile.
+            ::fchmodat(dirFd, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
         }
         const Fd folder = openFolderAt(dirFd, name);
         if (!folder.valid()) {
@@ -384,11 +388,18 @@ bool removeEntry(int dirFd, const QByteArray& name, dev_t device)
 }
 
 // The home trash and the trash folders at the roots of the mapped drives and
-// at the mount points of their devices, each once.
-QList<QByteArray> allTrashFolders()
+// at the mount points of their devices, each once, opened and checked by
+// handle as a move to them is (nothing is created).
+std::vector<TrashFolder> allTrashFolders()
 {
-    QList<QByteArray> candidates;
-    candidates << homeTrash();
+    std::vector<TrashFolder> candidates;
+    const QByteArray home = homeTrash();
+    const Fd homeParent(::open(parentOf(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (homeParent.valid()) {
+        if (std::optional<TrashFolder> trash = openTrashFolder(homeParent.get(), "Trash", false)) {
+            candidates.push_back(std::move(*trash));
+        }
+    }
     const bool mountPoints =
         Host::value(QStringLiteral("Host"), QStringLiteral("TrashMountPoints"), QStringLiteral("1")).trimmed() !=
         QLatin1String("0");
@@ -401,92 +412,98 @@ QList<QByteArray> allTrashFolders()
                 topDirs << top;
             }
         }
-        for (const QByteArray& top : topDirs) {
-            candidates << existingTopDirTrashes(top);
+        for (const QByteArray& topPath : topDirs) {
+            const Fd top(::open(topPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!top.valid()) {
+                continue;
+            }
+            const Fd shared = openSharedTrash(top.get());
+            if (shared.valid()) {
+                if (std::optional<TrashFolder> trash = openTrashFolder(shared.get(), uidName(), false)) {
+                    candidates.push_back(std::move(*trash));
+                }
+            }
+            if (std::optional<TrashFolder> trash = openTrashFolder(top.get(), ".Trash-" + uidName(), false)) {
+                candidates.push_back(std::move(*trash));
+            }
         }
     }
-    QList<QByteArray> folders;
+    std::vector<TrashFolder> folders;
     std::set<std::pair<dev_t, ino_t>> seen;
-    for (const QByteArray& path : candidates) {
+    for (TrashFolder& trash : candidates) {
         StatBuf st{};
-        if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            continue;
-        }
-        if (seen.insert({st.st_dev, st.st_ino}).second) {
-            folders << path;
+        if (::fstat(trash.dir.get(), &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second) {
+            folders.push_back(std::move(trash));
         }
     }
     return folders;
 }
 
-// A subfolder of a trash folder ("files", "info"), opened without following
-// a link; missing when it does not exist, fd invalid when it cannot be read.
-struct Subfolder
+dev_t deviceOf(int fd)
 {
-    Fd fd;
-    dev_t device = 0;
-    bool missing = false;
-};
-
-Subfolder openSubfolder(const QByteArray& trash, const char* name)
-{
-    Subfolder sub;
-    const QByteArray path = joinPath(trash, name);
     StatBuf st{};
-    if (::lstat(path.constData(), &st) != 0) {
-        sub.missing = true;
-        return sub;
-    }
-    sub.device = st.st_dev;
-    sub.fd.reset(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return sub;
+    return ::fstat(fd, &st) == 0 ? st.st_dev : 0;
 }
 
 } // namespace
 
-bool moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFolder)
+TrashMove moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFolder, const FolderIdentity* expected)
 {
     StatBuf st{};
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return failWith(errorFromErrno(errno));
+        setLastError(errorFromErrno(errno));
+        return TrashMove::Failed;
     }
     StatBuf parentStat{};
     if (::fstat(dirFd, &parentStat) != 0) {
-        return failWith(errorFromErrno(errno));
+        setLastError(errorFromErrno(errno));
+        return TrashMove::Failed;
     }
     if (parentStat.st_dev != st.st_dev) {
         // A mount point cannot be renamed anywhere.
-        return failWith(ErrorAccessDenied);
+        setLastError(ErrorAccessDenied);
+        return TrashMove::Failed;
     }
     const QByteArray source = joinPath(hostFolder, name);
 
     const QByteArray home = homeTrash();
     if (deviceOfNearest(home) == st.st_dev) {
         QDir().mkpath(QFile::decodeName(parentOf(home)));
-        return moveInto(home, dirFd, name, source);
+        const Fd parent(::open(parentOf(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const std::optional<TrashFolder> trash =
+            parent.valid() ? openTrashFolder(parent.get(), "Trash", true) : std::nullopt;
+        if (!trash) {
+            setLastError(ErrorAccessDenied);
+            return TrashMove::Failed;
+        }
+        return moveInto(*trash, dirFd, name, source, expected);
     }
 
-    // The trash of the device is found by path; the entry itself is only
-    // ever reached through the folder's handle.
+    // The top folder of the device is found by path and opened once; its
+    // trash folders are reached and checked from that handle, and the entry
+    // itself only ever through the folder's handle.
     char* resolved = ::realpath(hostFolder.constData(), nullptr);
     if (!resolved) {
-        return failWith(errorFromErrno(errno));
+        setLastError(errorFromErrno(errno));
+        return TrashMove::Failed;
     }
     const QByteArray realParent(resolved);
     ::free(resolved);
     const QByteArray topDir = deviceTopDir(realParent);
-    StatBuf top{};
-    if (topDir.isEmpty() || ::stat(topDir.constData(), &top) != 0 || top.st_dev != st.st_dev) {
-        return failWith(ErrorAccessDenied);
+    const Fd top(topDir.isEmpty() ? -1 : ::open(topDir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!top.valid() || deviceOf(top.get()) != st.st_dev) {
+        setLastError(ErrorAccessDenied);
+        return TrashMove::Failed;
     }
-    const std::optional<QByteArray> trash = topDirTrashFor(topDir);
-    if (!trash) {
-        return failWith(ErrorAccessDenied);
+    const std::optional<TrashFolder> trash = topDirTrashFor(top.get());
+    if (!trash || deviceOf(trash->files.get()) != st.st_dev) {
+        setLastError(ErrorAccessDenied);
+        return TrashMove::Failed;
     }
     // Inside a top folder's trash the path is kept relative to the top folder.
     const QByteArray full = joinPath(realParent, name);
     const QByteArray relative = topDir == "/" ? full.mid(1) : full.mid(topDir.size() + 1);
-    return moveInto(*trash, dirFd, name, relative);
+    return moveInto(*trash, dirFd, name, relative, expected);
 }
 
 bool moveToTrash(const QString& windowsPath)
@@ -503,25 +520,25 @@ bool moveToTrash(const QString& windowsPath)
     if (!dir.valid()) {
         return failWith(errorFromErrno(errno, ErrorPathNotFound));
     }
-    return moveToTrashAt(dir.get(), source.mid(source.lastIndexOf('/') + 1), parent);
+    return moveToTrashAt(dir.get(), source.mid(source.lastIndexOf('/') + 1), parent) == TrashMove::Moved;
 }
 
 bool queryTrash(TrashInfo& info)
 {
     info = TrashInfo{};
     bool ok = true;
-    for (const QByteArray& trash : allTrashFolders()) {
-        const Subfolder files = openSubfolder(trash, "files");
-        if (files.missing) {
+    for (const TrashFolder& trash : allTrashFolders()) {
+        if (trash.filesMissing) {
             continue;
         }
-        if (!files.fd.valid()) {
+        if (!trash.files.valid()) {
             ok = false;
             continue;
         }
-        forEachEntry(files.fd.get(), [&](const QByteArray& name) {
+        const dev_t device = deviceOf(trash.files.get());
+        forEachEntry(trash.files.get(), [&](const QByteArray& name) {
             ++info.count;
-            info.size += entrySize(files.fd.get(), name, files.device);
+            info.size += entrySize(trash.files.get(), name, device);
         });
     }
     if (!ok) {
@@ -533,32 +550,34 @@ bool queryTrash(TrashInfo& info)
 bool emptyTrash()
 {
     bool ok = true;
-    for (const QByteArray& trash : allTrashFolders()) {
-        const Subfolder files = openSubfolder(trash, "files");
-        if (!files.missing && !(files.fd.valid() && forEachEntry(files.fd.get(), [&](const QByteArray& name) {
-                                    ok = removeEntry(files.fd.get(), name, files.device) && ok;
-                                }))) {
+    for (const TrashFolder& trash : allTrashFolders()) {
+        const int files = trash.files.get();
+        const dev_t filesDevice = files >= 0 ? deviceOf(files) : 0;
+        if (!trash.filesMissing && !(trash.files.valid() && forEachEntry(files, [&](const QByteArray& name) {
+                                         ok = removeEntry(files, name, filesDevice) && ok;
+                                     }))) {
             ok = false;
         }
-        const Subfolder info = openSubfolder(trash, "info");
-        if (info.missing) {
+        if (trash.infoMissing) {
             continue;
         }
-        if (!info.fd.valid()) {
+        if (!trash.info.valid()) {
             ok = false;
             continue;
         }
-        forEachEntry(info.fd.get(), [&](const QByteArray& name) {
+        const int info = trash.info.get();
+        const dev_t device = deviceOf(info);
+        forEachEntry(info, [&](const QByteArray& name) {
             // The description of an entry that could not be deleted stays
             // with it.
-            if (name.endsWith(".trashinfo") && files.fd.valid()) {
+            if (name.endsWith(".trashinfo") && trash.files.valid()) {
                 const QByteArray stem = name.left(name.size() - qsizetype(sizeof ".trashinfo") + 1);
                 StatBuf entry{};
-                if (::fstatat(files.fd.get(), stem.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+                if (::fstatat(files, stem.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
                     return;
                 }
             }
-            ok = removeEntry(info.fd.get(), name, info.device) && ok;
+            ok = removeEntry(info, name, device) && ok;
         });
     }
     if (!ok) {

@@ -4,16 +4,23 @@
 //
 // A file goes to $XDG_DATA_HOME/Trash when it lives on the same device as
 // that folder, otherwise to the top folder of its device (".Trash/$uid" when
-// that is a sticky, non-link folder, else ".Trash-$uid", created with mode
-// 0700). The description (info/<name>.trashinfo, created exclusively) is
-// written first, then the file is renamed into files/<name>. The move is a
-// rename only: when it fails the description is removed again and the file
-// stays where it was; it is never copied, and never deleted instead.
+// ".Trash" is a sticky folder and not a link, else ".Trash-$uid"; created
+// with mode 0700 when missing). Each trash folder, and its "files" and
+// "info", is opened once without following a link and checked on that
+// handle: a folder owned by the user that nobody else may write. One that
+// fails falls back as the specification says (".Trash/$uid" to
+// ".Trash-$uid"), never to a path. The description (info/<name>.trashinfo,
+// created exclusively) is written first, then the file is renamed into
+// files/<name>, each through the folders' handles. The move is a rename
+// only: when it fails the description is removed again and the file stays
+// where it was; it is never copied, and never deleted instead.
 //
 // Queries and emptying cover the home trash and the trash folders at the
 // roots of the mapped drives, and at the mount points of those drives'
 // devices unless host.ini [Host] TrashMountPoints=0. Walks inside the trash
 // never follow a symbolic link and never enter another device.
+
+#include "platform/FolderTree.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,10 +32,18 @@ namespace platform {
 // A drive's root is refused (ErrorAccessDenied).
 bool moveToTrash(const QString& windowsPath);
 
+enum class TrashMove {
+    Moved,
+    Changed, // the entry was no longer the expected file; it stays where it was
+    Failed,  // lastError() says why
+};
+
 // The same for the entry name of the open folder dirFd, whose host path is
 // hostFolder (for the description): the entry is renamed relative to the
-// folder's handle. Internal to platform/.
-bool moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFolder);
+// folder's handle. With expected, what arrives in the trash must be that
+// file (device and inode), or it goes back. Internal to platform/.
+TrashMove moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hostFolder,
+                        const FolderIdentity* expected = nullptr);
 
 struct TrashInfo
 {

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/UniqueFd.h"
 #include "platform/WinTypes.h"
 
 #include <QFile>
@@ -33,7 +34,10 @@ quint32 openError(int error, const QByteArray& hostPath)
 
 UntypedFile::UntypedFile() = default;
 
-UntypedFile::~UntypedFile() = default;
+UntypedFile::~UntypedFile()
+{
+    close();
+}
 
 bool UntypedFile::open(const QString& windowsPath, Mode mode)
 {
@@ -58,29 +62,39 @@ bool UntypedFile::open(const QString& windowsPath, Mode mode)
         openMode = QIODevice::ReadWrite;
         break;
     case Mode::Create:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
         openMode = QIODevice::ReadWrite;
         break;
     }
-    const int fd = ::open(host.constData(), flags, 0666);
+    int fd = -1;
+    UniqueFd folder;
+    const auto [folderPath, name] = splitHostPath(host);
+    if (mode == Mode::Create) {
+        folder.reset(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        fd = folder.valid() && !name.isEmpty() ? ::openat(folder.get(), name.constData(), flags, 0600) : -1;
+    } else {
+        fd = ::open(host.constData(), flags, 0666);
+    }
     if (fd < 0) {
         setLastError(openError(errno, host));
         return false;
     }
     struct stat st
     {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        setLastError(ErrorAccessDenied);
-        return false;
-    }
     auto file = std::make_unique<QFile>();
-    if (!file->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !file->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        if (mode == Mode::Create) {
+            ::unlinkat(folder.get(), name.constData(), 0);
+        }
         setLastError(ErrorAccessDenied);
         return false;
     }
     m_file = std::move(file);
+    if (mode == Mode::Create) {
+        m_createdIn = folder.release();
+        m_createdName = name;
+    }
     setLastError(ErrorSuccess);
     return true;
 }
@@ -88,6 +102,27 @@ bool UntypedFile::open(const QString& windowsPath, Mode mode)
 void UntypedFile::close()
 {
     m_file.reset();
+    if (m_createdIn >= 0) {
+        ::close(m_createdIn);
+        m_createdIn = -1;
+    }
+    m_createdName.clear();
+}
+
+void UntypedFile::closeAndDelete()
+{
+    if (m_file && m_createdIn >= 0) {
+        struct stat opened
+        {};
+        struct stat named
+        {};
+        if (::fstat(m_file->handle(), &opened) == 0 &&
+            ::fstatat(m_createdIn, m_createdName.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            ::unlinkat(m_createdIn, m_createdName.constData(), 0);
+        }
+    }
+    close();
 }
 
 bool UntypedFile::isOpen() const

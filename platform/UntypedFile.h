@@ -3,6 +3,7 @@
 // A file of the Windows view opened for block reads and writes (the runtime's
 // untyped files), by Windows path.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +16,14 @@ namespace platform {
 class UntypedFile
 {
 public:
-    enum class Mode { Read, ReadWrite, Create /* truncates or creates, read and write */ };
+    enum class Mode {
+        Read,
+        ReadWrite,
+        // A new file, read and write, only the user's (0600): fails when the
+        // name holds anything already, a link included, which is never
+        // followed (created exclusively in the folder's handle).
+        Create,
+    };
 
     UntypedFile();
     ~UntypedFile();
@@ -24,6 +32,9 @@ public:
 
     bool open(const QString& windowsPath, Mode mode);
     void close();
+    // Closes the file; one this object created is deleted as well, while its
+    // name in that folder still holds it.
+    void closeAndDelete();
     bool isOpen() const;
 
     // Bytes read or written, -1 on error.
@@ -36,6 +47,8 @@ public:
 
 private:
     std::unique_ptr<QFile> m_file;
+    int m_createdIn = -1;     // the folder of a file this object created
+    QByteArray m_createdName; // its name there
 };
 
 } // namespace platform

@@ -12,12 +12,14 @@ WholeFileWriter::~WholeFileWriter() = default;
 bool WholeFileWriter::open(const QString& windowsPath)
 {
     m_file.reset();
+    m_refusedLink = false;
     const QString host = toHostPath(windowsPath);
     if (host.isEmpty() || windowsPath.endsWith(QLatin1Char('\\'))) {
         return false;
     }
-    m_file = std::make_unique<AtomicFile>(host);
+    m_file = std::make_unique<AtomicFile>(host, AtomicFile::Links::Refuse);
     if (!m_file->create()) {
+        m_refusedLink = m_file->refusedLink();
         m_file.reset();
         return false;
     }

@@ -5,7 +5,9 @@
 // at commit(), once every byte is on the disk.
 // Until then, and whenever a write fails, a file of that name keeps what it
 // held. A file that cannot be written (a read-only file, a folder of that
-// name, a missing folder) fails open().
+// name, a missing folder) fails open(); so does a name that is a symbolic
+// link: the user chose the file in a save dialog, which asks about replacing
+// a file, never about writing wherever a link leads (refusedLink()).
 
 #include <QString>
 
@@ -34,9 +36,12 @@ public:
     // Puts the written file in place. False when any write failed or the file
     // could not be replaced; the old file then stays as it was.
     bool commit();
+    // The last open() failed because the name is a symbolic link.
+    bool refusedLink() const { return m_refusedLink; }
 
 private:
     std::unique_ptr<AtomicFile> m_file;
+    bool m_refusedLink = false;
 };
 
 } // namespace platform

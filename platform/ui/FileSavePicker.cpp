@@ -31,7 +31,6 @@ SaveFileAnswer getSaveFileNameWith(const SaveFileRequest& request, const HostSav
     question.selectedFilter = filters > 0 ? std::clamp(request.filterIndex - 1, 0, filters - 1) : 0;
     question.startHostFolder = dialogStartFolder(request.fileName);
     question.startName = extractFileName(request.fileName);
-    question.overwritePrompt = request.overwritePrompt;
     while (true) {
         const HostSaveChoice choice = picker(question);
         SaveFileAnswer answer;
@@ -48,6 +47,17 @@ SaveFileAnswer getSaveFileNameWith(const SaveFileRequest& request, const HostSav
             refusal = QStringLiteral("Soubor „%1“ neleží na žádné jednotce, nelze ho uložit.");
         } else if (request.pathMustExist && !info.dir().exists()) {
             refusal = QStringLiteral("Složka souboru „%1“ neexistuje.");
+        } else if (info.isSymLink()) {
+            // Saving replaces a file; where a link leads is not the file the
+            // user named, so the question below is never asked about one.
+            refusal = QStringLiteral("Soubor „%1“ je symbolický odkaz. Do odkazu program neukládá, zvolte jiný název.");
+        } else if (request.overwritePrompt && info.exists() &&
+                   messageBox(nullptr, QStringLiteral("Soubor %1 již existuje.\rChcete ho přepsat?").arg(windows),
+                              QStringLiteral("Potvrzení"), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+            question.selectedFilter = choice.selectedFilter;
+            question.startName = info.fileName();
+            question.startHostFolder = info.absolutePath();
+            continue;
         } else {
             answer.fileName = windows;
             return answer;
@@ -65,7 +75,8 @@ HostSaveChoice pickHostSaveFile(const HostSaveQuestion& question)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontResolveSymlinks);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.overwritePrompt);
+    // Replacing is asked afterwards, of plain files only (getSaveFileNameWith).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(question.nameFilters);
     if (question.selectedFilter >= 0 && question.selectedFilter < question.nameFilters.size()) {
         dialog.selectNameFilter(question.nameFilters.at(question.selectedFilter));

@@ -37,14 +37,14 @@ ShellExecuteHandler setShellExecuteHandler(ShellExecuteHandler handler)
 
 QUrl shellTargetUrl(const QString& target)
 {
-    const QString trimmed = target.trimmed();
-    if (trimmed.isEmpty()) {
+    // Exactly the target: a blank at either end belongs to the name.
+    if (target.isEmpty()) {
         return {};
     }
-    if (hasScheme(trimmed)) {
-        return QUrl(trimmed);
+    if (hasScheme(target)) {
+        return QUrl(target);
     }
-    const QByteArray hostPath = toHostBytes(trimmed);
+    const QByteArray hostPath = toHostBytes(target);
     if (hostPath.isEmpty()) {
         return {};
     }
@@ -70,7 +70,7 @@ bool shellExecute(QWidget* owner, const QString& verb, const QString& target, co
         // Asked of the host path itself: an address's local-file text loses
         // the bytes of a name that is not UTF-8.
         const QByteArray hostPath =
-            hasScheme(target.trimmed()) ? QFile::encodeName(request.url.toLocalFile()) : toHostBytes(target.trimmed());
+            hasScheme(target) ? QFile::encodeName(request.url.toLocalFile()) : toHostBytes(target);
         struct stat st
         {};
         if (hostPath.isEmpty() || ::stat(hostPath.constData(), &st) != 0) {

@@ -40,8 +40,8 @@ ShellExecuteHandler setShellExecuteHandler(ShellExecuteHandler handler);
 
 // The address the desktop opens for a target: an address with a scheme
 // ("http:", "https:", "mailto:", "file:", ...) as it stands, a Windows path
-// as the host file behind it. Invalid when the target is empty or a path
-// outside the drive map.
+// as the host file behind it, exactly (nothing is trimmed: "a.~ " is not
+// "a.~"). Invalid when the target is empty or a path outside the drive map.
 QUrl shellTargetUrl(const QString& target);
 
 // Opens target with the desktop's handler. The verbs "" and "open" are

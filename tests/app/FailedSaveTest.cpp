@@ -86,11 +86,11 @@ TEST_P(NoRoomTest, SettingsOkAndTheExitSayItAndKeepTheFile)
     }
 
     ASSERT_TRUE(x.start());
-    QProcess& program = GetParam() != NoRoom::FileSizeLimit
-                            ? x.launch(QStringLiteral(QUORVELLE_EXECUTABLE))
-                            : x.launch(QStringLiteral("/bin/sh"),
-                                       {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\""),
-                                        QStringLiteral(QUORVELLE_EXECUTABLE)});
+    QProcess& program =
+        GetParam() != NoRoom::FileSizeLimit
+            ? x.launch(QStringLiteral(QUORVELLE_EXECUTABLE))
+            : x.launch(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -f 1; exec \"$0\""),
+                                                   QStringLiteral(QUORVELLE_EXECUTABLE)});
     const QString window = x.waitForWindow("^Quorvelle$");
     ASSERT_FALSE(window.isEmpty());
 

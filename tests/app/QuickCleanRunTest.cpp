@@ -7,12 +7,10 @@
 #include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "platform/WinTypes.h"
+#include "tests/app/FocusPath.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/XSession.h"
-#include "ui/cleaner/TDiskCleanResults.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,23 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The Tab strokes that take the summary's focus, as it opens, to button.
-QStringList tabsTo(QPushButton* TDiskCleanResults::*button)
-{
-    TDiskCleanResults summary;
-    summary.AddRow("Odpadky", "1,0 MB", "2");
-    summary.show();
-    summary.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&summary));
-    QStringList strokes;
-    while (QApplication::focusWidget() != summary.*button && strokes.size() < 20) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        strokes << "Tab";
-    }
-    EXPECT_EQ(QApplication::focusWidget(), summary.*button);
-    return strokes;
-}
 
 class QuickCleanRunTest : public ::testing::Test
 {
@@ -109,7 +90,7 @@ protected:
 
 TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
 {
-    const QStringList toClean = tabsTo(&TDiskCleanResults::BitBtn2);
+    const QStringList toClean = TabStrokesToSummaryClean();
     ASSERT_FALSE(HasFailure());
     const QString summary = startQuickClean();
     ASSERT_FALSE(summary.isEmpty());
@@ -126,7 +107,7 @@ TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
 
 TEST_F(QuickCleanRunTest, DetailsDeleteTheSelectedFilesToTheRecycleBin)
 {
-    const QStringList toDetails = tabsTo(&TDiskCleanResults::BitBtn3);
+    const QStringList toDetails = TabStrokesToSummaryDetails();
     ASSERT_FALSE(HasFailure());
     const QString summary = startQuickClean();
     ASSERT_FALSE(summary.isEmpty());

@@ -139,6 +139,47 @@ TEST(DiskCleaner, TemporaryFilesAreOwnAsListed)
     EXPECT_EQ(rows(cleaner), QStringList({"C:\\Temp\\|own.tmp|5|0|1", "C:\\Temp\\zz\\|later.tmp|5|0|2"}));
 }
 
+// A file of the temporary folders goes only while it is the one listed and
+// still a regular file of the user: one replaced by rename, one given to
+// another user and one turned into a link since the search all stay.
+TEST(DiskCleaner, TemporaryFilesAreDeletedOnlyAsListed)
+{
+    testsupport::TestEnv env;
+    env.setHostValue("Folders", "Temp", env.hostPath("C:\\Temp"));
+    for (const char* name :
+         {"C:\\Temp\\same.tmp", "C:\\Temp\\renamed.tmp", "C:\\Temp\\given.tmp", "C:\\Temp\\linked.tmp"}) {
+        env.writeFile(name, "temporary");
+    }
+    env.writeFile("C:\\Mine\\precious.txt", "precious");
+    TDiskCleaner cleaner;
+    cleaner.SetInclude(ciTemp);
+    cleaner.Execute();
+    ASSERT_EQ(cleaner.Results.Count(), 4);
+    const QByteArray temp = QFile::encodeName(env.hostPath("C:\\Temp"));
+    env.writeFile("C:\\Temp\\new.part", "someone's");
+    ASSERT_EQ(::rename((temp + "/new.part").constData(), (temp + "/renamed.tmp").constData()), 0);
+    ASSERT_EQ(::unlink((temp + "/linked.tmp").constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(env.hostPath("C:\\Mine\\precious.txt")).constData(),
+                        (temp + "/linked.tmp").constData()),
+              0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((temp + "/given.tmp").constData(), 4242, 4242), 0);
+    }
+    QHash<QString, TDeleteResult> results;
+    for (int i = 0; i < cleaner.Results.Count(); ++i) {
+        const TFileInfoItem* row = cleaner.Results.Items(i);
+        results.insert(row->FileName, cleaner.DeleteRow(*row));
+    }
+    EXPECT_EQ(results.value("same.tmp"), drDeleted);
+    EXPECT_EQ(results.value("renamed.tmp"), drChanged);
+    EXPECT_EQ(results.value("linked.tmp"), drChanged);
+    EXPECT_EQ(results.value("given.tmp"), root ? drChanged : drDeleted);
+    EXPECT_EQ(env.readFile("C:\\Temp\\renamed.tmp"), "someone's");
+    EXPECT_EQ(env.readFile("C:\\Mine\\precious.txt"), "precious");
+    EXPECT_EQ(env.exists("C:\\Temp\\given.tmp"), root);
+}
+
 TEST(DiskCleaner, AFileOfAGroupAndOfACategoryIsOneRowCountedInBoth)
 {
     testsupport::TestEnv env;

@@ -322,24 +322,59 @@ TEST_P(TreeContainmentTest, StartUpCleaningFollowsNoLink)
 // A file replaced under its name after the search (a program saving a new
 // version by renaming it over the old one) is not the file the row showed:
 // it stays, directly and to the trash, and the other rows are deleted.
+// A file replaced since the search, by a rename or rewritten in place (same
+// inode, same size, even its last-write time put back), is no longer the
+// file the search listed.
 TEST_P(TreeContainmentTest, AFileReplacedSinceTheSearchIsNotDeleted)
 {
-    for (const bool toTrash : {false, true}) {
-        SCOPED_TRACE(toTrash ? "to the trash" : "deleted");
-        env.writeFile("D:\\Tree\\junk.tmp", "1");
-        env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
-        TFileSearcher searcher;
-        searcher.SetUseRecycleBin(toTrash);
-        ASSERT_EQ(search(searcher).size(), 3);
-        env.writeFile("D:\\Tree\\new.part", "the new version");
-        ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\new.part")).constData(),
-                           QFile::encodeName(host("D:\\Tree\\sub\\junk2.tmp")).constData()),
-                  0);
-        EXPECT_EQ(deleteRows(searcher), QStringList({"D:\\Tree\\junk.tmp", "D:\\Tree\\sub\\deeper\\junk3.tmp"}));
-        EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "the new version");
-        EXPECT_FALSE(env.exists("D:\\Tree\\junk.tmp"));
-        env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+    const QByteArray junk2 = QFile::encodeName(host("D:\\Tree\\sub\\junk2.tmp"));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"replaced by a rename",
+         [&] {
+             env.writeFile("D:\\Tree\\new.part", "new");
+             ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\new.part")).constData(), junk2.constData()), 0);
+         }},
+        {"rewritten in place", [&] { ASSERT_TRUE(testsupport::rewriteInPlace(QFile::decodeName(junk2), "new")); }},
+    };
+    for (const auto& [change, make] : changes) {
+        for (const bool toTrash : {false, true}) {
+            SCOPED_TRACE(change);
+            SCOPED_TRACE(toTrash ? "to the trash" : "deleted");
+            env.writeFile("D:\\Tree\\junk.tmp", "1");
+            env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+            env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+            TFileSearcher searcher;
+            searcher.SetUseRecycleBin(toTrash);
+            ASSERT_EQ(search(searcher).size(), 3);
+            make();
+            EXPECT_EQ(deleteRows(searcher), QStringList({"D:\\Tree\\junk.tmp", "D:\\Tree\\sub\\deeper\\junk3.tmp"}));
+            EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "new");
+        }
     }
+    expectOutsideUnchanged();
+}
+
+// Clearing read-only before a deletion never changes another name's file: a
+// read-only junk file that is a hard link to a file outside goes as it is.
+TEST_P(TreeContainmentTest, AReadOnlyHardLinkGoesWithoutChangingItsOtherName)
+{
+    const QByteArray outsideFile = QFile::encodeName(outside + "/victim.tmp");
+    const QByteArray link = QFile::encodeName(host("D:\\Tree\\hard.tmp"));
+    ASSERT_EQ(::chmod(outsideFile.constData(), 0444), 0);
+    ASSERT_EQ(::link(outsideFile.constData(), link.constData()), 0);
+    env.writeFile("D:\\Tree\\alone.tmp", "alone");
+    ASSERT_EQ(::chmod(QFile::encodeName(host("D:\\Tree\\alone.tmp")).constData(), 0444), 0);
+    TFileSearcher searcher;
+    searcher.SetResetAttributes(true);
+    ASSERT_EQ(search(searcher).size(), 5);
+    EXPECT_EQ(deleteRows(searcher), QStringList({"D:\\Tree\\alone.tmp", "D:\\Tree\\hard.tmp", "D:\\Tree\\junk.tmp",
+                                                 "D:\\Tree\\sub\\deeper\\junk3.tmp", "D:\\Tree\\sub\\junk2.tmp"}));
+    struct stat st
+    {};
+    ASSERT_EQ(::stat(outsideFile.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    ASSERT_EQ(::chmod(outsideFile.constData(), 0644), 0); // the witness compares contents only
     expectOutsideUnchanged();
 }
 

@@ -5,10 +5,13 @@
 #include "tests/support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace platform;
 
@@ -118,6 +121,23 @@ TEST(UntypedFileTest, BlockReadsAndWrites)
     EXPECT_EQ(file.position(), 1);
     file.close();
     EXPECT_EQ(env.readFile("C:\\Temp\\data.bin"), "Jello world");
-    ASSERT_TRUE(file.open("C:\\Temp\\data.bin", UntypedFile::Mode::Create));
+    // Create makes a new file only: a name that holds a file or a link
+    // already is never opened, nor what the link leads to.
+    ASSERT_TRUE(QFile::link(env.hostPath("C:\\Temp\\data.bin"), env.hostPath("C:\\Temp\\link.bin")));
+    EXPECT_FALSE(file.open("C:\\Temp\\data.bin", UntypedFile::Mode::Create));
+    EXPECT_FALSE(file.open("C:\\Temp\\link.bin", UntypedFile::Mode::Create));
+    EXPECT_EQ(env.readFile("C:\\Temp\\data.bin"), "Jello world");
+    ASSERT_TRUE(file.open("C:\\Temp\\new.bin", UntypedFile::Mode::Create));
     EXPECT_EQ(file.size(), 0);
+    EXPECT_EQ(QFileInfo(env.hostPath("C:\\Temp\\new.bin")).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    file.closeAndDelete();
+    EXPECT_FALSE(env.exists("C:\\Temp\\new.bin"));
+    // A file that took the name of a created one meanwhile stays.
+    ASSERT_TRUE(file.open("C:\\Temp\\new.bin", UntypedFile::Mode::Create));
+    ASSERT_EQ(std::rename(QFile::encodeName(env.hostPath("C:\\Temp\\data.bin")).constData(),
+                          QFile::encodeName(env.hostPath("C:\\Temp\\new.bin")).constData()),
+              0);
+    file.closeAndDelete();
+    EXPECT_EQ(env.readFile("C:\\Temp\\new.bin"), "Jello world");
 }

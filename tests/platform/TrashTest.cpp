@@ -176,6 +176,65 @@ TEST_F(TrashTest, FilesOfAnotherDeviceGoToItsTopFolder)
     EXPECT_TRUE(entries(ownTrash + "/info").isEmpty());
 }
 
+// A trash folder is used only when it passes its checks on its own handle:
+// ".Trash/$uid" that is a link or another user's, or writable by others,
+// falls back to ".Trash-$uid"; when that fails too the file stays. Nothing
+// lands in, or is emptied from, a folder that failed.
+TEST_F(TrashTest, TrashFoldersThatFailTheirChecksAreNeitherFilledNorEmptied)
+{
+    const QString top = env.root() + "/mnt";
+    ScratchMount mount(top);
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(top).constData(), 01777), 0);
+    env.addDrive('T', 2, {}, top);
+    const QString uid = QString::number(::getuid());
+    const QString mine = top + "/.Trash/" + uid;
+    const QString fallback = top + "/.Trash-" + uid;
+    QDir().mkpath(top + "/.Trash");
+    ASSERT_EQ(::chmod(QFile::encodeName(top + "/.Trash").constData(), 01777), 0);
+    QDir().mkpath(top + "/elsewhere/files");
+    QDir().mkpath(top + "/elsewhere/info");
+    ASSERT_TRUE(QFile::link(top + "/elsewhere", mine));
+
+    env.writeFile("T:\\a.txt", "a");
+    ASSERT_TRUE(moveToTrash("T:\\a.txt"));
+    EXPECT_TRUE(entries(top + "/elsewhere/files").isEmpty()) << "a link is no trash folder";
+    EXPECT_EQ(entries(fallback + "/files"), QStringList{"a.txt"});
+
+    // Writable by others: the same. And with the fallback unusable too, the
+    // file stays where it was.
+    ASSERT_TRUE(QFile::remove(mine));
+    QDir().mkpath(mine + "/files");
+    QDir().mkpath(mine + "/info");
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0777), 0);
+    env.writeFile("T:\\b.txt", "b");
+    EXPECT_FALSE(moveToTrash("T:\\b.txt"));
+    EXPECT_EQ(env.readFile("T:\\b.txt"), "b");
+    EXPECT_TRUE(entries(mine + "/files").isEmpty());
+    EXPECT_EQ(entries(fallback + "/files"), QStringList{"a.txt"});
+    env.writeFile("T:\\.Trash\\" + uid + "\\files\\theirs.txt", "planted");
+    TrashInfo query;
+    ASSERT_TRUE(queryTrash(query));
+    EXPECT_EQ(query.count, 0) << "neither folder passes its checks now";
+    ASSERT_TRUE(emptyTrash());
+    EXPECT_EQ(entries(mine + "/files"), QStringList{"theirs.txt"});
+    EXPECT_EQ(entries(fallback + "/files"), QStringList{"a.txt"});
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a folder of another user needs root";
+    }
+    // Another user's folder in the user's place.
+    ASSERT_EQ(::chmod(QFile::encodeName(mine).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(mine).constData(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0700), 0);
+    ASSERT_TRUE(moveToTrash("T:\\b.txt"));
+    EXPECT_EQ(entries(mine + "/files"), QStringList{"theirs.txt"});
+    EXPECT_EQ(entries(fallback + "/files"), (QStringList{"a.txt", "b.txt"}));
+}
+
 TEST_F(TrashTest, EmptyingReportsWhatRemains)
 {
     env.writeFile("C:\\Temp\\held\\inner.txt", "x");

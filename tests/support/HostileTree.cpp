@@ -158,4 +158,23 @@ HandleLimit::~HandleLimit()
     ::setrlimit(RLIMIT_NOFILE, &m_saved);
 }
 
+bool rewriteInPlace(const QString& hostFile, const QByteArray& bytes)
+{
+    const QByteArray path = QFile::encodeName(hostFile);
+    struct stat before
+    {};
+    if (::stat(path.constData(), &before) != 0) {
+        return false;
+    }
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    const bool done =
+        ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size() && ::futimens(fd, times) == 0;
+    ::close(fd);
+    return done;
+}
+
 } // namespace testsupport

@@ -47,6 +47,12 @@ private:
 // to folder + ".moved" (so what the program held open still exists).
 void swapFolderForLink(const QString& hostFolder, const QString& target);
 
+// Writes bytes over the start of the file in place (the same inode; the size
+// stays when bytes are no longer than the file) and puts its last-write time
+// back, as a program that hides its change would: only the content and the
+// status-change time differ. True when done.
+bool rewriteInPlace(const QString& hostFile, const QByteArray& bytes);
+
 // Creates levels nested folders of nameLength characters each below
 // hostRoot, each holding one file fileName of one byte, through folder
 // handles (the whole path is longer than the host can name in one string).

@@ -64,10 +64,19 @@ bool ICacheRecordStore::CreateDataIndex(const QString& programFolder, const QStr
     if (!StoreFolder.isEmpty() || DataFile.isOpen() || IndexFile.isOpen()) {
         CloseDataIndex();
     }
-    for (const QString& folder : {programFolder, tempFolder}) {
-        if (createIn(folder)) {
+    if (createIn(programFolder)) {
+        return true;
+    }
+    // Others may write in the temporary folder: the files go to a folder
+    // there that only this user can enter.
+    const QString privateFolder =
+        tempFolder.isEmpty() ? QString() : platform::createPrivateFolder(tempFolder, QStringLiteral("quorvelle"));
+    if (!privateFolder.isEmpty()) {
+        if (createIn(privateFolder)) {
+            m_privateFolder = true;
             return true;
         }
+        platform::removeDirectory(privateFolder);
     }
     StoreFolder.clear();
     return false;
@@ -88,15 +97,9 @@ bool ICacheRecordStore::createIn(const QString& folder)
         return true;
     }
     // Nothing of a half-made store stays behind: only the files this call
-    // created (and so truncated) are deleted.
-    DataFile.close();
-    IndexFile.close();
-    if (dataCreated) {
-        platform::deleteFile(base + DataFileName);
-    }
-    if (indexCreated) {
-        platform::deleteFile(base + IndexFileName);
-    }
+    // created are deleted.
+    DataFile.closeAndDelete();
+    IndexFile.closeAndDelete();
     return false;
 }
 
@@ -218,12 +221,12 @@ bool ICacheRecordStore::DeleteRecords(const QList<RecordRun>& Runs)
 
 void ICacheRecordStore::CloseDataIndex()
 {
-    DataFile.close();
-    IndexFile.close();
-    if (!StoreFolder.isEmpty()) {
-        platform::deleteFile(StoreFolder + IndexFileName);
-        platform::deleteFile(StoreFolder + DataFileName);
+    IndexFile.closeAndDelete();
+    DataFile.closeAndDelete();
+    if (m_privateFolder) {
+        platform::removeDirectory(StoreFolder);
     }
+    m_privateFolder = false;
     StoreFolder.clear();
     m_count = 0;
     m_dataEnd = 0;

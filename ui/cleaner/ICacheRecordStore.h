@@ -47,8 +47,10 @@ public:
     // The folder holding both files, with its trailing "\"; empty while there is no store.
     QString StoreFolder;
 
-    // Creates an empty store in programFolder, or in tempFolder when the files
-    // cannot be created there. A store that is open is closed and deleted
+    // Creates an empty store in programFolder, or, when the files cannot be
+    // created there, in a new folder of tempFolder that only the user may
+    // enter. Both files are new: a name that holds anything already (a link
+    // included) is never opened. A store that is open is closed and deleted
     // first. A folder where creation failed is left without either file.
     bool CreateDataIndex(const QString& programFolder, const QString& tempFolder);
     // Appends a record; False (the store unchanged in its count) when a write fails.
@@ -64,7 +66,8 @@ public:
     // N, the number of records; 0 without a store.
     qint32 Count() const { return m_count; }
     bool isOpen() const { return DataFile.isOpen() && IndexFile.isOpen(); }
-    // Closes both files and deletes them from StoreFolder.
+    // Closes both files and deletes them from StoreFolder (only while their
+    // names still hold them), and the private folder they were made in.
     void CloseDataIndex();
 
 private:
@@ -72,5 +75,6 @@ private:
     bool writeIndexInt(qint64 offset, qint32 value);
 
     qint32 m_count = 0;
-    qint64 m_dataEnd = 0; // O[N]
+    qint64 m_dataEnd = 0;         // O[N]
+    bool m_privateFolder = false; // StoreFolder was made for the store
 };

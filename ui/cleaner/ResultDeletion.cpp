@@ -5,6 +5,7 @@
 #include "engine/TFileSearcher.h"
 #include "platform/Clock.h"
 #include "platform/Events.h"
+#include "platform/NameMapping.h"
 #include "ui/cleaner/CleanResultRows.h"
 
 #include <QHash>
@@ -94,6 +95,9 @@ private:
             ++m_outcome.Deleted;
         } else if (m_result != drStopped) {
             row.BkColor = m_options.NotDeletedColor;
+            if (m_result == drChanged) {
+                m_outcome.Changed << row.GetFullName();
+            }
         }
     }
 
@@ -108,6 +112,19 @@ private:
 };
 
 } // namespace
+
+QString ChangedSinceSearchText(const QStringList& files)
+{
+    constexpr qsizetype shown = 15;
+    QString text = QStringLiteral("Tyto soubory se od hledání změnily, a proto nebyly smazány:\r");
+    for (const QString& file : files.mid(0, shown)) {
+        text += QLatin1Char('\r') + platform::displayName(file);
+    }
+    if (files.size() > shown) {
+        text += QStringLiteral("\r... a dalších %1.").arg(files.size() - shown);
+    }
+    return text + QStringLiteral("\r\rProhledejte je znovu, chcete-li je smazat.");
+}
 
 ResultDeletionOutcome DeleteCheckedRows(TFileSearcher& searcher, const ResultDeletionOptions& options,
                                         ProgressDisplay& progress)

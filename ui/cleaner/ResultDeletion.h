@@ -38,7 +38,14 @@ struct ResultDeletionOutcome
     // The Firefox profiles a running Firefox held, left as they were; the
     // Firefox row stays.
     QStringList FirefoxInUse;
+    // The full names of the files that changed since the search (drChanged):
+    // nothing was done to them and their rows stay, marked.
+    QStringList Changed;
 };
+
+// What the user is told about the files that changed since the search and
+// so were not deleted: the first ones by name, then how many more.
+QString ChangedSinceSearchText(const QStringList& files);
 
 // Walks the checked rows of the searcher's list in order until none is left,
 // the user stops at a per-file question or progress says aborted. Files that

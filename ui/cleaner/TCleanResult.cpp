@@ -1051,6 +1051,10 @@ void TCleanResult::Button3Click()
         ShowCacheNotSaved(this);
     }
     ShowFirefoxInUse(this, outcome.FirefoxInUse);
+    if (!outcome.Changed.isEmpty()) {
+        platform::messageBox(this, ChangedSinceSearchText(outcome.Changed), QStringLiteral("Upozornění"),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
 }
 
 void TCleanResult::BitBtn5Click()
@@ -1141,8 +1145,11 @@ void TCleanResult::BitBtn1Click()
     const int format = answer.filterIndex == efCsv ? efCsv : efHtml;
     const QString fileName = ExportFileName(answer.fileName, format);
     // The dialog asked about the name the user gave; a file under the name
-    // with the extension added was never offered for replacing.
-    if (fileName != answer.fileName && platform::fileExists(fileName) &&
+    // with the extension added was never offered for replacing. A link is
+    // never replaced: the writer refuses it and the box below says so.
+    const quint32 existing = platform::fileAttributes(fileName);
+    if (fileName != answer.fileName && existing != platform::InvalidFileAttributes &&
+        !(existing & (platform::faDirectory | platform::faReparsePoint)) &&
         platform::messageBox(
             this, QStringLiteral("Soubor %1 již existuje.\rChcete ho přepsat?").arg(platform::displayName(fileName)),
             QStringLiteral("Potvrzení"),
@@ -1151,8 +1158,12 @@ void TCleanResult::BitBtn1Click()
     }
     const bool saved = format == efCsv ? SaveToCSV(fileName) : SaveToHTML(fileName);
     if (!saved) {
-        platform::messageBox(this, QStringLiteral("Chyba při ukládání souboru."), QStringLiteral("Chyba"),
-                             platform::MB_OK | platform::MB_ICONERROR);
+        QString text = QStringLiteral("Chyba při ukládání souboru.\r\r%1").arg(fileName);
+        const quint32 now = platform::fileAttributes(fileName);
+        if (now != platform::InvalidFileAttributes && (now & platform::faReparsePoint)) {
+            text += QStringLiteral("\r\rSoubor je symbolický odkaz; do odkazu program neukládá.");
+        }
+        platform::messageBox(this, text, QStringLiteral("Chyba"), platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
     if (cbOpenFileAfterExport->isChecked() &&

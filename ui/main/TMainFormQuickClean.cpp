@@ -14,6 +14,7 @@
 #include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/DiskCleanResultsRows.h"
 #include "ui/cleaner/DiskCleanerIni.h"
+#include "ui/cleaner/ResultDeletion.h"
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TDiskCleanResults.h"
@@ -178,6 +179,7 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
     std::vector<char> removed(static_cast<size_t>(count), 0);
     bool cacheNotSaved = false;
     QStringList firefoxInUse;
+    QStringList changed;
     platform::Throttle display;
     for (int i = 0; i < count; ++i) {
         const TFileInfoItem* row = rows.Items(i);
@@ -189,9 +191,13 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
             removed[static_cast<size_t>(i)] = 1;
         } else if (row->Kind == ikInternetExplorer) {
             cacheNotSaved = true;
-        } else if (isFileKind(row->Kind) && Cleaner->DeleteRow(*row) == drDeleted) {
+        } else if (isFileKind(row->Kind)) {
             // A row of no known kind stays; so does a file that was not deleted.
-            removed[static_cast<size_t>(i)] = 1;
+            const TDeleteResult result = Cleaner->DeleteRow(*row);
+            removed[static_cast<size_t>(i)] = result == drDeleted ? 1 : 0;
+            if (result == drChanged) {
+                changed << row->GetFullName();
+            }
         }
         if (showNow) {
             if (InfoBox) {
@@ -211,6 +217,10 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
         ShowCacheNotSaved(this);
     }
     ShowFirefoxInUse(this, firefoxInUse);
+    if (!changed.isEmpty()) {
+        platform::messageBox(this, ChangedSinceSearchText(changed), QStringLiteral("Upozornění"),
+                             platform::MB_OK | platform::MB_ICONWARNING);
+    }
 }
 
 void TMainForm::FileSearchOnStage(TFileSearcher*, quint8 Stage, qint32 Count)

@@ -17,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
 
 using namespace platform;
 
@@ -33,8 +37,14 @@ TEST(FileSavePicker, AnswersAWindowsPathWithTheFilterAndAsksAgainForUnusableName
 {
     testsupport::TestEnv env;
     env.makeFolder("C:\\Reports\\");
+    env.writeFile("C:\\Reports\\staré.csv", "old");
+    ASSERT_TRUE(QFile::link(env.hostPath("C:\\Reports\\staré.csv"), env.hostPath("C:\\Reports\\odkaz.csv")));
     testsupport::MessageBoxScript boxes;
-    boxes.expect("neleží na žádné jednotce").expect("neexistuje");
+    boxes.expect("neleží na žádné jednotce")
+        .expect("neexistuje")
+        .expect("je symbolický odkaz")
+        .expect("Soubor C:\\Reports\\staré.csv již existuje.", IDNO)
+        .expect("Soubor C:\\Reports\\staré.csv již existuje.", IDYES);
 
     SaveFileRequest request;
     request.title = "Export do souboru";
@@ -42,23 +52,29 @@ TEST(FileSavePicker, AnswersAWindowsPathWithTheFilterAndAsksAgainForUnusableName
     request.filterIndex = 2;
     request.fileName = "C:\\Reports\\minule.csv";
     QList<HostSaveQuestion> questions;
-    QList<HostSaveChoice> choices = {
-        {"/proc/report.csv", 1}, {env.hostPath("C:\\Chybí\\report.csv"), 1}, {env.hostPath("C:\\Reports\\nový"), 0}};
+    QList<HostSaveChoice> choices = {{"/proc/report.csv", 1},
+                                     {env.hostPath("C:\\Chybí\\report.csv"), 1},
+                                     {env.hostPath("C:\\Reports\\odkaz.csv"), 1},
+                                     {env.hostPath("C:\\Reports\\staré.csv"), 1},
+                                     {env.hostPath("C:\\Reports\\staré.csv"), 1},
+                                     {env.hostPath("C:\\Reports\\nový"), 0}};
     const SaveFileAnswer answer = getSaveFileNameWith(request, [&](const HostSaveQuestion& question) {
         questions << question;
         return choices.takeFirst();
     });
-    EXPECT_EQ(answer.fileName, "C:\\Reports\\nový");
-    EXPECT_EQ(answer.filterIndex, 1);
-    ASSERT_EQ(questions.size(), 3);
+    EXPECT_EQ(answer.fileName, "C:\\Reports\\staré.csv") << "replaced once the question was answered Yes";
+    EXPECT_EQ(answer.filterIndex, 2);
+    ASSERT_EQ(questions.size(), 5);
     EXPECT_EQ(questions[0].title, "Export do souboru");
     EXPECT_EQ(questions[0].startHostFolder, env.hostPath("C:\\Reports\\"));
     EXPECT_EQ(questions[0].startName, "minule.csv");
     EXPECT_EQ(questions[0].selectedFilter, 1);
-    EXPECT_TRUE(questions[0].overwritePrompt);
     EXPECT_EQ(questions[1].startHostFolder, "/proc") << "asked again from the refused file's folder";
     EXPECT_EQ(questions[1].startName, "report.csv");
     EXPECT_EQ(questions[2].startHostFolder, "/proc") << "a missing folder is no place to start";
+    EXPECT_EQ(questions[3].startName, "odkaz.csv") << "a link is refused before any question";
+    EXPECT_EQ(questions[4].startName, "staré.csv") << "No to replacing asks for another name";
+    EXPECT_EQ(boxes.pending(), 0);
 
     const SaveFileAnswer cancelled = getSaveFileNameWith(request, [](const HostSaveQuestion&) {
         return HostSaveChoice{QString(), 0};
@@ -188,6 +204,91 @@ TEST_F(AtomicFileTest, KeepsTheModeAndWritesThroughALink)
     ASSERT_TRUE(writeWholeFile(path("link.ini"), "3"));
     EXPECT_TRUE(QFileInfo(path("link.ini")).isSymLink());
     EXPECT_EQ(read(path("kept.ini")), "3");
+}
+
+// Which links a save follows: the program's own files through the user's own
+// links in folders nobody else may write; a file chosen in a save dialog
+// through none.
+TEST_F(AtomicFileTest, FollowsOnlyTheUsersOwnLinksInItsOwnFolders)
+{
+    QDir().mkpath(env.root() + "/out/shared");
+    ASSERT_TRUE(QFile::setPermissions(env.root() + "/out", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+    ASSERT_TRUE(writeWholeFile(path("victim.txt"), "victim"));
+    ASSERT_TRUE(QFile::link(path("victim.txt"), path("own.ini")));
+    ASSERT_TRUE(QFile::link("own.ini", path("chain.ini")));
+    ASSERT_TRUE(QFile::link("../victim.txt", path("shared/own.ini")));
+    ASSERT_TRUE(QFile::link(path("nowhere/x.ini"), path("dangling.ini")));
+    struct Case
+    {
+        const char* name;
+        AtomicFile::Links links;
+        bool written;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"own.ini", AtomicFile::Links::KeepOwn, true, false},
+        {"chain.ini", AtomicFile::Links::KeepOwn, true, false},
+        {"own.ini", AtomicFile::Links::Refuse, false, true},
+        {"shared/own.ini", AtomicFile::Links::KeepOwn, false, true}, // in a folder others may write
+        {"dangling.ini", AtomicFile::Links::KeepOwn, false, false},  // its folder is not there
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = "round " + QByteArray::number(++round);
+        const QByteArray before = read(path("victim.txt"));
+        AtomicFile file(path(c.name), c.links);
+        const bool written = file.create() && file.write(text) == text.size() && file.commit();
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(read(path("victim.txt")), c.written ? text : before);
+        EXPECT_TRUE(QFileInfo(path(c.name)).isSymLink()) << "the link stays a link";
+        EXPECT_EQ(file.refusedLink(), c.refused);
+    }
+
+    // Another user's link, in the user's own folder, is never followed.
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    ASSERT_TRUE(QFile::link(path("victim.txt"), path("theirs.ini")));
+    ASSERT_EQ(::lchown(QFile::encodeName(path("theirs.ini")).constData(), 61017, 61017), 0);
+    const QByteArray before = read(path("victim.txt"));
+    AtomicFile file(path("theirs.ini"));
+    EXPECT_FALSE(file.create());
+    EXPECT_TRUE(file.refusedLink());
+    EXPECT_EQ(read(path("victim.txt")), before);
+}
+
+// Temporary files that a run ended by kill -9 left: the program's own, old
+// ones go at the next save of that file; anything else stays.
+TEST_F(AtomicFileTest, ASaveRemovesItsOwnStaleTemporaryFiles)
+{
+    QDir().mkpath(env.root() + "/out");
+    ASSERT_TRUE(writeWholeFile(path("a.ini"), "old"));
+    const auto plant = [&](const QString& name, qint64 ageSeconds) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left over");
+        file.close();
+        const timespec times[2] = {{::time(nullptr) - ageSeconds, 0}, {::time(nullptr) - ageSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(name)).constData(), times, 0), 0);
+    };
+    plant(".a.ini.Xy12Ab", 120);
+    plant(".a.ini.Q9w8E7", 3600);
+    plant(".a.ini.fresh1", 5);   // a save in progress
+    plant(".b.ini.Zz99Zz", 120); // another file's, removed when that one is saved
+    plant(".a.ini.short", 120);
+    plant(".a.ini.Hard11", 120);
+    ASSERT_TRUE(QFile::link(path(".a.ini.Hard11"), path("elsewhere"))); // a symbolic link to it is no second name
+    ASSERT_EQ(::link(QFile::encodeName(path(".a.ini.Hard11")).constData(),
+                     QFile::encodeName(path("second-name")).constData()),
+              0);
+    ASSERT_TRUE(writeWholeFile(path("a.ini"), "new"));
+    QStringList left = folder();
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".a.ini.Hard11", ".a.ini.fresh1", ".a.ini.short", ".b.ini.Zz99Zz", "a.ini",
+                                 "elsewhere", "second-name"}));
+    EXPECT_EQ(read(path("a.ini")), "new");
 }
 
 TEST_F(AtomicFileTest, AFullOrReadOnlyFileSystemKeepsTheOldFile)

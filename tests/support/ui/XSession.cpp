@@ -191,6 +191,12 @@ void XSession::keys(const QString& window, const QStringList& strokes) const
          QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + strokes);
 }
 
+void XSession::type(const QString& window, const QString& text) const
+{
+    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
 QImage XSession::shot(const QString& window) const
 {
     return QImage::fromData(

@@ -293,6 +293,7 @@ TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
     addJunk();
     TFileInfoItem* stubborn = addFile("D:\\B\\locked.tmp", 7);
     ASSERT_TRUE(platform::setFileAttributes("D:\\B\\locked.tmp", platform::faReadOnly));
+    stubborn->ReadSizeAndDate(); // read-only as the search found it
     settings().setFlag(Setting::ConfirmEveryFile, false);
     settings().setFlag(Setting::DestroyReadOnly, false); // the read-only attribute stays
     settings().setColour(Setting::ColorNonDeletedBg, 0x00FFFF);
@@ -623,6 +624,11 @@ TEST_F(CleanResultTest, DuplicateGroupsAreRenumberedAfterRemoval)
     // Deleting: the first selected file stays (read-only), the group after it
     // goes; the groups still alternate around the row that stayed.
     ASSERT_TRUE(platform::setFileAttributes("D:\\T\\g2b", platform::faReadOnly));
+    for (int i = 0; i < rows().Count(); ++i) {
+        if (rows().Items(i)->FileName == "g2b") {
+            rows().Items(i)->ReadSizeAndDate(); // read-only as the search found it
+        }
+    }
     window->cbOdstranitRO->setChecked(false);
     window->cbMazatDoKose->setChecked(false);
     window->SetSafetyLevel(0);

@@ -8,6 +8,9 @@
 
 #include <QtEndian>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -195,40 +198,63 @@ TEST_F(RecordStoreTest, DeletingRecordsShiftsTheIndexAndLeavesTheData)
     }
 }
 
-TEST_F(RecordStoreTest, FallsBackToTheTemporaryFolderAndLeavesNoHalfStore)
+// Where the program folder does not take the files, they go to a folder of
+// the temporary folder that only the user may enter. Nothing under the
+// store's names is ever opened: a folder there, or a link planted there to
+// another file, makes that place fail and the link's target keeps its bytes.
+TEST_F(RecordStoreTest, FallsBackToAPrivateFolderAndLeavesNoHalfStore)
 {
-    // A folder under one of the names makes creating that file fail.
     struct Case
     {
         const char* blocker; // in the program folder
-        bool tempBlocked;
-        QString folder; // where the store ends up, empty for none
+        bool link;           // a link to a victim file instead of a folder
+        QString temp;        // the temporary folder given
+        bool created;
     };
     const Case cases[] = {
-        {"mossbrind.tmp", false, kTemp},
-        {"mossbrini.tmp", false, kTemp},
-        {"mossbrini.tmp", true, QString()},
+        {"mossbrind.tmp", false, kTemp, true},
+        {"mossbrini.tmp", false, kTemp, true},
+        {"mossbrind.tmp", true, kTemp, true},
+        {"mossbrini.tmp", true, kTemp, true},
+        {"mossbrini.tmp", false, "C:\\Missing\\", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blocker);
+        SCOPED_TRACE(c.link ? "a link" : "a folder");
         testsupport::TestEnv sandbox;
-        sandbox.makeFolder(kProgram + c.blocker);
-        if (c.tempBlocked) {
-            sandbox.makeFolder(kTemp + "mossbrind.tmp");
+        sandbox.writeFile("C:\\Victim\\bashrc", "precious");
+        const QString victim = sandbox.hostPath("C:\\Victim\\bashrc");
+        if (c.link) {
+            for (const QString& folder : {kProgram, kTemp}) {
+                for (const char* name : {"mossbrind.tmp", "mossbrini.tmp"}) {
+                    ASSERT_TRUE(QFile::link(victim, sandbox.hostPath(folder + name)));
+                }
+            }
+        } else {
+            sandbox.makeFolder(kProgram + c.blocker);
         }
         ICacheRecordStore s;
-        EXPECT_EQ(s.CreateDataIndex(kProgram, kTemp), !c.folder.isEmpty());
-        EXPECT_EQ(s.StoreFolder, c.folder);
+        EXPECT_EQ(s.CreateDataIndex(kProgram, c.temp), c.created);
         const QString other = c.blocker == QStringLiteral("mossbrind.tmp") ? "mossbrini.tmp" : "mossbrind.tmp";
-        EXPECT_FALSE(platform::fileExists(kProgram + other)) << "a half store stays in the program folder";
-        if (c.folder.isEmpty()) {
-            EXPECT_FALSE(platform::fileExists(kTemp + "mossbrini.tmp"));
+        if (!c.link) {
+            EXPECT_FALSE(platform::fileExists(kProgram + other)) << "a half store stays in the program folder";
+        }
+        if (!c.created) {
+            EXPECT_TRUE(s.StoreFolder.isEmpty());
             EXPECT_FALSE(s.AppendOneRecord(record(1)));
             continue;
         }
+        EXPECT_TRUE(s.StoreFolder.startsWith(kTemp + "quorvelle-")) << s.StoreFolder.toStdString();
+        EXPECT_EQ(QFileInfo(sandbox.hostPath(s.StoreFolder)).permissions(),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                      QFileDevice::WriteUser | QFileDevice::ExeUser);
         ASSERT_TRUE(s.AppendOneRecord(record(1)));
-        EXPECT_TRUE(platform::fileExists(c.folder + "mossbrini.tmp"));
-        EXPECT_TRUE(platform::fileExists(c.folder + "mossbrind.tmp"));
+        EXPECT_TRUE(platform::fileExists(s.StoreFolder + "mossbrini.tmp"));
+        EXPECT_TRUE(platform::fileExists(s.StoreFolder + "mossbrind.tmp"));
+        const QString folder = s.StoreFolder;
+        s.CloseDataIndex();
+        EXPECT_FALSE(platform::directoryExists(folder)) << "the private folder goes with the store";
+        EXPECT_EQ(sandbox.readFile("C:\\Victim\\bashrc"), "precious");
     }
 }
 
@@ -257,7 +283,7 @@ TEST_F(RecordStoreTest, ClosingDeletesBothFilesAndOnlyThose)
     env.makeFolder(kProgram + "blocked");
     ASSERT_TRUE(platform::deleteFile(kTemp + "mossbrini.tmp"));
     ASSERT_TRUE(store.CreateDataIndex(kProgram + "blocked\\missing\\", kTemp));
-    EXPECT_EQ(store.StoreFolder, kTemp);
+    EXPECT_TRUE(store.StoreFolder.startsWith(kTemp + "quorvelle-"));
     EXPECT_FALSE(platform::fileExists(kProgram + "mossbrini.tmp"));
     EXPECT_FALSE(platform::fileExists(kProgram + "mossbrind.tmp"));
 }

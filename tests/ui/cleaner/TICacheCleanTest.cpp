@@ -418,23 +418,23 @@ TEST_F(ICacheCleanTest, ReadingAgainAsksFirstAndTakesANewSnapshot)
     EXPECT_EQ(panel(1), "Záznamů v cache: 6");
 }
 
-TEST_F(ICacheCleanTest, TheStoreFallsBackToTheTemporaryFolder)
+TEST_F(ICacheCleanTest, TheStoreFallsBackToAPrivateFolderOfTheTemporaryFolder)
 {
     env.makeFolder("C:\\Program\\mossbrind.tmp");
     ASSERT_TRUE(open());
-    EXPECT_EQ(ICacheClean->RecordStore.StoreFolder, "C:\\Temp\\");
-    EXPECT_TRUE(storeFileIn("C:\\Temp\\"));
+    const QString folder = ICacheClean->RecordStore.StoreFolder;
+    EXPECT_TRUE(folder.startsWith("C:\\Temp\\quorvelle-")) << folder.toStdString();
+    EXPECT_TRUE(storeFileIn(folder));
     EXPECT_EQ(model()->rowCount(), 5);
     ICacheClean->BitBtn6->click();
     processDeletes();
-    EXPECT_FALSE(platform::fileExists("C:\\Temp\\mossbrini.tmp"));
-    EXPECT_FALSE(platform::fileExists("C:\\Temp\\mossbrind.tmp"));
+    EXPECT_FALSE(platform::directoryExists(folder));
 }
 
 TEST_F(ICacheCleanTest, WithoutAnyFolderForTheStoreTheCacheStaysUnread)
 {
     env.makeFolder("C:\\Program\\mossbrind.tmp");
-    env.makeFolder("C:\\Temp\\mossbrind.tmp");
+    env.setHostValue("Folders", "Temp", env.hostPath("C:\\NoTemp"));
     icachetest::seedCache(env, seeds);
     windows = std::make_unique<StartupWindows>();
     {
@@ -453,7 +453,7 @@ TEST_F(ICacheCleanTest, WithoutAnyFolderForTheStoreTheCacheStaysUnread)
     EXPECT_EQ(row(0), (QStringList{"-", "Cache není načtena... ", "", ""}));
 
     // Once a folder can take the store, "Aktualizovat" reads the cache.
-    ASSERT_TRUE(platform::removeDirectory("C:\\Temp\\mossbrind.tmp"));
+    ASSERT_TRUE(platform::removeDirectory("C:\\Program\\mossbrind.tmp"));
     ICacheClean->BitBtn2->click();
     EXPECT_TRUE(ICacheClean->CacheLoaded);
     EXPECT_EQ(model()->rowCount(), 5);
