@@ -11,6 +11,7 @@
 #include "platform/ShellDialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/Trash.h"
+#include "platform/TreeWalker.h"
 #include "platform/UntypedFile.h"
 #include "platform/Wildcard.h"
 #include "platform/WinTypes.h"
@@ -173,22 +174,45 @@ QString BlockReadString(platform::UntypedFile& file)
 qint64 GetFolderSize(const QString& folder, bool recursive, const QString& inside)
 {
     FolderList.clear();
+    if (!isRootedFolder(folder)) {
+        return 0;
+    }
+    // The walk's threads read and add up each folder; this thread only
+    // gathers the folders' totals, in the walk's order.
+    platform::WalkOptions options;
+    options.inside = inside;
+    if (!recursive) {
+        options.enter = [](const QString&, int) { return false; };
+    }
+    options.digest = [](platform::WalkedFolder& walked) {
+        qint64 sum = 0;
+        for (const platform::FindData& data : walked.files) {
+            sum += data.size;
+        }
+        walked.files.clear();
+        walked.data = std::make_shared<qint64>(sum);
+    };
+    platform::TreeWalker walker({folder}, std::move(options));
+    platform::PumpThrottle pump;
+    const auto waiting = [&pump] {
+        pump.pump();
+        return true;
+    };
+    platform::WalkedFolder walked;
     qint64 total = 0;
-    if (recursive) {
-        // One listing per folder finds both its subfolders and its files; the
-        // total is the same as listing the collected folders a second time.
-        const platform::WalkStatus status = collectFolders(
-            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr,
-            inside);
-        if (status == platform::WalkStatus::OutOfHandles) {
-            return -1; // deeper than the walk can go: no total rather than a short one
+    while (walker.next(walked, waiting)) {
+        // A start folder that is missing (or a link, or on a drive that does
+        // not answer) is listed all the same, with nothing below it.
+        FolderList.append(walked.depth == 0 && (!recursive || walked.status != platform::WalkStatus::Complete)
+                              ? folder
+                              : walked.path);
+        if (walked.data) {
+            total += *std::static_pointer_cast<qint64>(walked.data);
         }
-    } else if (isRootedFolder(folder)) {
-        FolderList.append(folder);
-        platform::FolderResolver resolver;
-        for (const platform::FindData& data : folderFiles(openFolder(resolver, folder, inside), kAllFiles)) {
-            total += data.size;
-        }
+        pump.pump();
+    }
+    if (walker.rootStatus(0) == platform::WalkStatus::OutOfHandles) {
+        return -1; // deeper than the walk can go: no total rather than a short one
     }
     return total;
 }

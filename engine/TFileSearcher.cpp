@@ -6,6 +6,7 @@
 #include "engine/TextCollation.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/TreeWalker.h"
 
 #include <algorithm>
 #include <numeric>
@@ -34,7 +35,8 @@ void sortByName(std::vector<const platform::FindData*>& entries)
     if (entries.size() < 2) {
         return;
     }
-    const TextCollation collation;
+    // Sorted on the walk's threads: a collation of each thread's own.
+    thread_local const TextCollation collation;
     if (entries.size() < 16) {
         std::sort(entries.begin(), entries.end(), [&](const platform::FindData* a, const platform::FindData* b) {
             return collation.compare(a->name, b->name) < 0;
@@ -81,21 +83,159 @@ bool anyMatches(const std::vector<TMask>& masks, const QString& name)
     return std::any_of(masks.begin(), masks.end(), [&](const TMask& mask) { return mask.Matches(name); });
 }
 
+// The other spellings of excluded roots (normalized): each folder that a
+// find of the root's name without regard to case names, when the host holds
+// it under another case. Reads the file system: runs off the window's thread.
+QStringList otherSpellings(const QStringList& roots)
+{
+    constexpr int kMaxSpellings = 64;
+    QStringList others;
+    for (const QString& exact : roots) {
+        const QStringList parts = exact.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        QStringList spellings{exact.left(3)};
+        for (const QString& part : parts) {
+            if (part.contains(QLatin1Char('*')) || part.contains(QLatin1Char('?')) || isDotEntry(part)) {
+                spellings.clear();
+                break;
+            }
+            QStringList next;
+            for (const QString& parent : spellings) {
+                platform::FindHandle handle;
+                platform::FindData data;
+                if (!handle.findFirst(parent + part, platform::faAnyFile, data)) {
+                    continue;
+                }
+                do {
+                    if ((data.attributes & platform::faDirectory) != 0 && next.size() < kMaxSpellings) {
+                        next.append(parent + data.name + QLatin1Char('\\'));
+                    }
+                } while (handle.findNext(data));
+            }
+            spellings = next;
+        }
+        for (const QString& spelling : spellings) {
+            if (spelling != exact) {
+                others.append(spelling);
+            }
+        }
+    }
+    return others;
+}
+
 } // namespace
 
 // The compiled masks of the enabled groups, for one search.
+namespace {
+
+// The compiled masks of one enabled group.
+struct MaskGroup
+{
+    int index;
+    FindMaskSet include;
+    FindMaskSet exclude;
+    std::vector<TMask> includeMasks; // zero-length mode
+    std::vector<TMask> excludeMasks;
+};
+
+} // namespace
+
 struct TFileSearcher::CompiledGroups
 {
-    struct Group
-    {
-        int index;
-        FindMaskSet include;
-        FindMaskSet exclude;
-        std::vector<TMask> includeMasks; // zero-length mode
-        std::vector<TMask> excludeMasks;
-    };
-    std::vector<Group> groups;
+    std::vector<MaskGroup> groups;
 };
+
+namespace {
+
+// On the walk's threads: the files of a folder that the groups take (each
+// group's include masks less its exclude masks, over every file of the
+// folder), kept in folder.data as the ordinals, among the files chosen, of
+// each group's hits.
+void selectMatches(const std::vector<MaskGroup>& masks, platform::WalkedFolder& folder,
+                   const std::vector<QString>& names, std::vector<char>& wanted)
+{
+    const size_t count = names.size();
+    auto perGroup = std::make_shared<std::vector<std::vector<size_t>>>(masks.size());
+    std::vector<char> included;
+    std::vector<char> excluded;
+    for (size_t g = 0; g < masks.size(); ++g) {
+        if (masks[g].include.isEmpty()) {
+            continue;
+        }
+        included.assign(count, 0);
+        excluded.assign(count, 0);
+        masks[g].include.markMatches(names, included);
+        masks[g].exclude.markMatches(names, excluded);
+        for (size_t i = 0; i < count; ++i) {
+            if (included[i] && !excluded[i]) {
+                wanted[i] = 1;
+                (*perGroup)[g].push_back(i);
+            }
+        }
+    }
+    std::vector<size_t> ordinal(count, 0);
+    size_t chosen = 0;
+    for (size_t i = 0; i < count; ++i) {
+        ordinal[i] = chosen;
+        chosen += wanted[i] ? 1 : 0;
+    }
+    for (std::vector<size_t>& hits : *perGroup) {
+        for (size_t& hit : hits) {
+            hit = ordinal[hit];
+        }
+    }
+    folder.data = perGroup;
+}
+
+// On the walk's threads: the rows of a folder, in order (group by group,
+// each group's hits by name), with the listing data of their files.
+void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platform::WalkedFolder& folder)
+{
+    auto rows = std::make_shared<TFileSearcher::WalkedFiles>();
+    const std::vector<platform::FindData>& files = folder.files;
+    std::vector<const platform::FindData*> hits;
+    if (!zeroLength) {
+        const auto perGroup = std::static_pointer_cast<std::vector<std::vector<size_t>>>(folder.data);
+        for (size_t g = 0; perGroup && g < masks.size(); ++g) {
+            hits.clear();
+            for (const size_t k : (*perGroup)[g]) {
+                if (k < files.size()) {
+                    hits.push_back(&files[k]);
+                }
+            }
+            sortByName(hits);
+            for (const platform::FindData* hit : hits) {
+                rows->files.push_back(*hit);
+                rows->groups.push_back(masks[g].index);
+            }
+        }
+    } else {
+        std::vector<qint32> groupOf(files.size(), -2);
+        for (size_t f = 0; f < files.size(); ++f) {
+            const platform::FindData& file = files[f];
+            for (const auto& group : masks) {
+                if (anyMatches(group.includeMasks, file.name) && !anyMatches(group.excludeMasks, file.name)) {
+                    groupOf[f] = group.index;
+                    break;
+                }
+            }
+            if (groupOf[f] == -2 && file.size == 0) {
+                groupOf[f] = -1;
+            }
+            if (groupOf[f] != -2) {
+                hits.push_back(&file);
+            }
+        }
+        sortByName(hits);
+        for (const platform::FindData* hit : hits) {
+            rows->files.push_back(*hit);
+            rows->groups.push_back(groupOf[size_t(hit - files.data())]);
+        }
+    }
+    folder.files.clear();
+    folder.data = rows;
+}
+
+} // namespace
 
 TFileSearcher::TFileSearcher() = default;
 
@@ -151,6 +291,7 @@ void TFileSearcher::Execute()
     EmptyCount = 0;
     EmptySize = 0;
     m_folderIdentities.clear();
+    m_walked.clear();
     // Files are only ever opened for reading by a search: there is no
     // program-wide file mode to set here.
     Stopped = false;
@@ -167,15 +308,6 @@ void TFileSearcher::Execute()
             }
         }
     }
-    SearchFolders.Clear();
-    ExcludeList.Clear();
-    ExpandFolders(Folders, SearchFolders);
-    expandExcludedFolders();
-    RemoveListed(SearchFolders, ExcludeList);
-    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
-        IncludeGroups.GetItem(g)->FoundSize = 0;
-        IncludeGroups.GetItem(g)->FoundCount = 0;
-    }
 
     CompiledGroups masks;
     for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
@@ -184,7 +316,7 @@ void TFileSearcher::Execute()
             continue;
         }
         const QStringList excludeMasks = g < ExcludeGroups.GetCount() ? ExcludeGroups.GetItem(g)->Masks : QStringList();
-        CompiledGroups::Group group{g, {}, {}, {}, {}};
+        MaskGroup group{g, {}, {}, {}, {}};
         if (FindEmptyFiles) {
             group.includeMasks = fileMasks(include->Masks);
             group.excludeMasks = fileMasks(excludeMasks);
@@ -195,6 +327,23 @@ void TFileSearcher::Execute()
         masks.groups.push_back(std::move(group));
     }
 
+    // One walk: each folder is listed once, its files matched in memory and
+    // only the hits stat'ed, on the walk's threads.
+    SearchFolders.Clear();
+    ExcludeList.Clear();
+    m_masks = &masks;
+    {
+        const WalkFilesScope matches(*this, WalkFiles::Matches);
+        ExpandFolders(Folders, SearchFolders);
+    }
+    m_masks = nullptr;
+    expandExcludedFolders();
+    RemoveListed(SearchFolders, ExcludeList);
+    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
+        IncludeGroups.GetItem(g)->FoundSize = 0;
+        IncludeGroups.GetItem(g)->FoundCount = 0;
+    }
+
     const int folderCount = SearchFolders.Count();
     stage(1, folderCount);
     for (int i = 0; i < folderCount && !Stopped; ++i) {
@@ -203,9 +352,41 @@ void TFileSearcher::Execute()
         if (Stopped) {
             break;
         }
-        searchFolder(folder, masks);
+        const auto it = m_walked.constFind(folder);
+        if (it != m_walked.constEnd() && !addFolderHits(i, folder, *it)) {
+            break;
+        }
     }
+    m_walked.clear();
     ReleaseFolders();
+}
+
+bool TFileSearcher::addFolderHits(int index, const QString& folder, const WalkedFiles& hits)
+{
+    for (size_t k = 0; k < hits.files.size(); ++k) {
+        // A folder of many hits still answers a stop on its way.
+        if (k > 0 && k % 4096 == 0) {
+            progress(1, index, folder);
+            if (Stopped) {
+                return false;
+            }
+        }
+        addFoundEntry(folder, hits.files[k], hits.groups[k]);
+    }
+    return true;
+}
+
+const TFileSearcher::WalkedFiles& TFileSearcher::walkedFiles(const QString& folder) const
+{
+    static const WalkedFiles none;
+    const auto it = m_walked.constFind(folder);
+    return it == m_walked.constEnd() ? none : *it;
+}
+
+bool TFileSearcher::waitingForWalk(quint8 kind, qint32 position, const QString& path)
+{
+    progress(kind, position, path);
+    return !Stopped;
 }
 
 platform::FolderResolver& TFileSearcher::resolver()
@@ -219,6 +400,7 @@ platform::FolderResolver& TFileSearcher::resolver()
 void TFileSearcher::ReleaseFolders()
 {
     m_resolver.reset();
+    m_walked.clear();
 }
 
 void TFileSearcher::noteFolderIdentity(TFileInfoItem* row) const
@@ -247,71 +429,93 @@ platform::OpenFolder TFileSearcher::openSearchedFolder(const QString& folder)
     return resolver().open(folder, m_folderIdentities.value(folder));
 }
 
-void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
-{
-    const std::vector<platform::FindData> files = ListFileEntries(folder);
-    if (files.empty()) {
-        return;
-    }
-    std::vector<const platform::FindData*> hits;
-    if (!FindEmptyFiles) {
-        std::vector<char> included;
-        std::vector<char> excluded;
-        for (const CompiledGroups::Group& group : masks.groups) {
-            hits.clear();
-            if (group.include.isEmpty()) {
-                continue;
-            }
-            included.assign(files.size(), 0);
-            excluded.assign(files.size(), 0);
-            group.include.markMatches(files, included);
-            group.exclude.markMatches(files, excluded);
-            for (size_t i = 0; i < files.size(); ++i) {
-                if (included[i] && !excluded[i]) {
-                    hits.push_back(&files[i]);
-                }
-            }
-            sortByName(hits);
-            for (const platform::FindData* hit : hits) {
-                addFoundEntry(folder, *hit, group.index);
-            }
-        }
-        return;
-    }
-
-    std::vector<qint32> groupOf(files.size(), -2);
-    for (size_t f = 0; f < files.size(); ++f) {
-        const platform::FindData& file = files[f];
-        for (const CompiledGroups::Group& group : masks.groups) {
-            if (anyMatches(group.includeMasks, file.name) && !anyMatches(group.excludeMasks, file.name)) {
-                groupOf[f] = group.index;
-                break;
-            }
-        }
-        if (groupOf[f] == -2 && file.size == 0) {
-            groupOf[f] = -1;
-        }
-        if (groupOf[f] != -2) {
-            hits.push_back(&file);
-        }
-    }
-    sortByName(hits);
-    for (const platform::FindData* hit : hits) {
-        addFoundEntry(folder, *hit, groupOf[size_t(hit - files.data())]);
-    }
-}
-
 void TFileSearcher::ExpandFolders(const TSortedStrings& roots, TSortedStrings& dest)
 {
     dest.Clear();
+    QStringList starts;
+    std::vector<int> events;
+    QStringList names;
     const int count = roots.Count();
-    for (int i = 0; i < count && !Stopped; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString root = roots[i];
-        if (!isUsableRoot(root)) {
+        if (isUsableRoot(root)) {
+            starts.append(normalizedRoot(root));
+            events.push_back(i);
+            names.append(root);
+        }
+    }
+    walkRoots(starts, events, names, dest);
+}
+
+void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>& events, const QStringList& names,
+                              TSortedStrings& dest)
+{
+    if (starts.isEmpty() || Stopped) {
+        return;
+    }
+    // The walk goes by handle: links to folders are not followed, a mount
+    // point is another tree, and a folder swapped for a link is not entered.
+    platform::WalkOptions options;
+    switch (m_walkFiles) {
+    case WalkFiles::None:
+        options.files = false;
+        break;
+    case WalkFiles::All:
+        options.fileStatus = true;
+        break;
+    case WalkFiles::Matches: {
+        const CompiledGroups* masks = m_masks;
+        const bool zeroLength = FindEmptyFiles;
+        if (!zeroLength) {
+            options.select = [masks](platform::WalkedFolder& folder, const std::vector<QString>& names,
+                                     std::vector<char>& wanted) {
+                selectMatches(masks->groups, folder, names, wanted);
+            };
+        }
+        options.digest = [masks, zeroLength](platform::WalkedFolder& folder) {
+            digestMatches(masks->groups, zeroLength, folder);
+        };
+        break;
+    }
+    }
+    platform::TreeWalker walker(starts, std::move(options));
+    platform::WalkedFolder folder;
+    int root = -1;
+    QString last = starts.front();
+    const auto waiting = [&] { return waitingForWalk(0, -1, last); };
+    while (walker.next(folder, waiting)) {
+        if (folder.root != root) {
+            if (Stopped) {
+                break;
+            }
+            root = folder.root;
+            if (events[size_t(root)] >= 0) {
+                progress(0, events[size_t(root)], names[root]);
+            }
+        }
+        if (folder.depth > 0) {
+            progress(0, -1, folder.path);
+            if (Stopped) {
+                break;
+            }
+        }
+        last = folder.path;
+        if (folder.status != platform::WalkStatus::Complete) {
+            // A folder that cannot be listed adds itself and nothing below it.
+            dest.Add(starts[root]);
             continue;
         }
-        progress(0, i, root);
-        AddFolderTree(normalizedRoot(root), dest);
+        dest.Add(folder.path);
+        m_folderIdentities.insert(folder.path, folder.identity);
+        if (m_walkFiles == WalkFiles::All) {
+            m_walked.insert(folder.path, WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}});
+        } else if (m_walkFiles == WalkFiles::Matches && folder.data) {
+            m_walked.insert(folder.path, std::move(*std::static_pointer_cast<WalkedFiles>(folder.data)));
+        }
+        folder.data.reset();
+        if (Stopped) {
+            break;
+        }
     }
 }
 
@@ -322,67 +526,33 @@ void TFileSearcher::ExpandFolders(const TSortedStrings& roots, TSortedStrings& d
 void TFileSearcher::expandExcludedFolders()
 {
     ExpandFolders(ExcludedFolders, ExcludeList);
-    constexpr int kMaxSpellings = 64;
+    if (Stopped) {
+        return;
+    }
+    auto roots = std::make_shared<QStringList>();
     for (const QString& root : ExcludedFolders) {
-        if (Stopped) {
-            return;
-        }
-        if (!isUsableRoot(root)) {
-            continue;
-        }
-        const QString exact = normalizedRoot(root);
-        const QStringList parts = exact.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-        QStringList spellings{exact.left(3)};
-        for (const QString& part : parts) {
-            if (part.contains(QLatin1Char('*')) || part.contains(QLatin1Char('?')) || isDotEntry(part)) {
-                spellings.clear();
-                break;
-            }
-            QStringList next;
-            for (const QString& parent : spellings) {
-                platform::FindHandle handle;
-                platform::FindData data;
-                if (!handle.findFirst(parent + part, platform::faAnyFile, data)) {
-                    continue;
-                }
-                do {
-                    if ((data.attributes & platform::faDirectory) != 0 && next.size() < kMaxSpellings) {
-                        next.append(parent + data.name + QLatin1Char('\\'));
-                    }
-                } while (handle.findNext(data));
-            }
-            spellings = next;
-        }
-        for (const QString& spelling : spellings) {
-            if (spelling != exact && !Stopped) {
-                AddFolderTree(spelling, ExcludeList);
-            }
+        if (isUsableRoot(root)) {
+            roots->append(normalizedRoot(root));
         }
     }
+    if (roots->isEmpty()) {
+        return;
+    }
+    // The other spellings are looked up on a thread of their own, as the
+    // walks read: a drive that does not answer adds none.
+    auto spellings = std::make_shared<QStringList>();
+    const bool found = platform::runWaiting([roots, spellings] { *spellings = otherSpellings(*roots); },
+                                            [this] { return waitingForWalk(0, -1, QString()); });
+    if (!found || Stopped || spellings->isEmpty()) {
+        return;
+    }
+    std::vector<int> events(size_t(spellings->size()), -1);
+    walkRoots(*spellings, events, *spellings, ExcludeList);
 }
 
 void TFileSearcher::AddFolderTree(const QString& folder, TSortedStrings& dest)
 {
-    // The walk goes by handle: links to folders are not followed, a mount
-    // point is another tree, and a folder swapped for a link is not entered.
-    platform::WalkCallbacks callbacks;
-    callbacks.enter = [&](const platform::OpenFolder& entered, int depth) {
-        if (depth > 0) {
-            progress(0, -1, entered.path());
-            if (Stopped) {
-                return false;
-            }
-        }
-        dest.Add(entered.path());
-        m_folderIdentities.insert(entered.path(), entered.identity());
-        return true;
-    };
-    callbacks.stopped = [this] { return Stopped; };
-    const platform::WalkStatus status = platform::walkTree(folder, callbacks);
-    if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
-        // A folder that cannot be listed adds itself and nothing below it.
-        dest.Add(folder);
-    }
+    walkRoots({folder}, {-1}, {folder}, dest);
 }
 
 void TFileSearcher::ListFiles(const QString& folder, const QString& mask, TSortedStrings& dest)

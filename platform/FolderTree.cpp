@@ -236,6 +236,8 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
     st.st_size = static_cast<off_t>(sx.stx_size);
     st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
     st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
+    st.st_ctim.tv_sec = sx.stx_ctime.tv_sec;
+    st.st_ctim.tv_nsec = sx.stx_ctime.tv_nsec;
     st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     st.st_ino = sx.stx_ino;
     // A file bind-mounted over an entry belongs to another tree. The mount id
@@ -672,11 +674,11 @@ OpenFolder FolderResolver::openInside(const QString& windowsBase, const QString&
 
 // ---------------------------------------------------------------------------
 
-// The walk itself: a stack of open folders, one per level.
-class TreeWalker
+// The sequential walk: a stack of open folders, one per level.
+class SequentialWalk
 {
 public:
-    TreeWalker(const WalkCallbacks& callbacks, const std::shared_ptr<const MountPoints>& mounts)
+    SequentialWalk(const WalkCallbacks& callbacks, const std::shared_ptr<const MountPoints>& mounts)
         : m_callbacks(callbacks), m_mounts(mounts)
     {}
 
@@ -817,7 +819,7 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
     if (!root.isOpen()) {
         return lastError() == ErrorNotReady ? WalkStatus::NotReady : WalkStatus::NotFound;
     }
-    return TreeWalker(callbacks, resolver.mountPoints()).run(std::move(root));
+    return SequentialWalk(callbacks, resolver.mountPoints()).run(std::move(root));
 }
 
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
@@ -889,5 +891,29 @@ void setOpenat2Enabled(bool enabled)
 {
     g_openat2.store(enabled, std::memory_order_relaxed);
 }
+
+namespace detail {
+
+int openFolderBeneath(int dirFd, const QByteArray& relative, quint64 mountId)
+{
+    return openBeneath(dirFd, relative, mountId);
+}
+
+void reachWalkRacePoint(RacePoint point, const QByteArray& hostPath)
+{
+    reachRacePoint(point, hostPath);
+}
+
+void raiseOpenHandleLimit()
+{
+    raiseHandleLimit();
+}
+
+bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder)
+{
+    return hasMountsBelow(mountPoints, folder);
+}
+
+} // namespace detail
 
 } // namespace platform

@@ -92,6 +92,7 @@ public:
 private:
     friend class FolderResolver;
     friend class TreeWalker;
+    friend class SequentialWalk;
     friend bool deleteFileInside(const QString&, const QString&);
     int m_fd = -1;
     QString m_path;
