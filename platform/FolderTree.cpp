@@ -876,9 +876,35 @@ bool folderReady(const QString& windowsFolder)
 
 bool listSubfolders(const QString& windowsFolder, QStringList& names)
 {
-    FolderResolver resolver;
-    const OpenFolder folder = resolver.open(windowsFolder, {}, true);
-    return folder.isOpen() && folder.listFolders(names);
+    // On a thread of its own under the drive time-out: a folder below a
+    // drive's root may stop answering as well as the root itself.
+    struct Listing
+    {
+        std::mutex mutex;
+        bool listed = false;
+        QStringList names;
+    };
+    auto listing = std::make_shared<Listing>();
+    const QByteArray host = toHostBytes(windowsFolder);
+    QByteArray key = host.isEmpty() ? QByteArray() : mountAnchorOf(host, *FolderResolver().mountPoints());
+    if (key.isEmpty()) {
+        return fail(ErrorPathNotFound);
+    }
+    const bool finished = runWithTimeout(QFile::decodeName(key), driveQueryTimeoutMs(), [listing, windowsFolder] {
+        FolderResolver resolver;
+        const OpenFolder folder = resolver.open(windowsFolder, {}, true);
+        QStringList found;
+        const bool listed = folder.isOpen() && folder.listFolders(found);
+        std::lock_guard lock(listing->mutex);
+        listing->listed = listed;
+        listing->names = std::move(found);
+    });
+    if (!finished) {
+        return fail(ErrorNotReady);
+    }
+    std::lock_guard lock(listing->mutex);
+    names.append(listing->names);
+    return listing->listed;
 }
 
 void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook)
