@@ -4,6 +4,7 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
+#include "platform/Events.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -144,6 +145,7 @@ void TDiskCleaner::Execute()
         GroupTotals.SetTotals(gidTrashBins, bin.ItemCount, bin.Size);
         Results.AddToTotalSize(bin.Size);
     }
-    Results.RemoveDuplicates();
+    // A sort of every row: off the window's thread, which keeps its events.
+    platform::runPumping([this] { Results.RemoveDuplicates(); });
     ReleaseFolders();
 }

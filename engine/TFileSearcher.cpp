@@ -12,6 +12,8 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -120,6 +122,18 @@ QStringList otherSpellings(const QStringList& roots)
         }
     }
     return others;
+}
+
+// Frees a large list on a thread of its own: a million names take the
+// window's thread longer to free than it may pause.
+template <typename T>
+void disposeOffThread(T&& large)
+{
+    try {
+        std::thread([doomed = std::forward<T>(large)]() mutable { T gone = std::move(doomed); }).detach();
+    } catch (const std::system_error&) {
+        // No thread: it is freed here.
+    }
 }
 
 } // namespace
@@ -309,7 +323,7 @@ void TFileSearcher::Execute()
         }
     }
 
-    CompiledGroups masks;
+    auto masks = std::make_shared<CompiledGroups>();
     for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
         const TMaskItem* include = IncludeGroups.GetItem(g);
         if (!include->Enabled) {
@@ -324,14 +338,14 @@ void TFileSearcher::Execute()
             group.include = FindMaskSet(include->Masks);
             group.exclude = FindMaskSet(excludeMasks);
         }
-        masks.groups.push_back(std::move(group));
+        masks->groups.push_back(std::move(group));
     }
 
     // One walk: each folder is listed once, its files matched in memory and
     // only the hits stat'ed, on the walk's threads.
     SearchFolders.Clear();
     ExcludeList.Clear();
-    m_masks = &masks;
+    m_masks = masks;
     {
         const WalkFilesScope matches(*this, WalkFiles::Matches);
         ExpandFolders(Folders, SearchFolders);
@@ -352,12 +366,18 @@ void TFileSearcher::Execute()
         if (Stopped) {
             break;
         }
-        const auto it = m_walked.constFind(folder);
-        if (it != m_walked.constEnd() && !addFolderHits(i, folder, *it)) {
+        const auto it = m_walked.find(folder);
+        if (it == m_walked.end()) {
+            continue;
+        }
+        WalkedFiles hits = std::move(*it);
+        m_walked.erase(it);
+        const bool whole = addFolderHits(i, folder, hits);
+        disposeOffThread(std::move(hits));
+        if (!whole) {
             break;
         }
     }
-    m_walked.clear();
     ReleaseFolders();
 }
 
@@ -400,6 +420,7 @@ platform::FolderResolver& TFileSearcher::resolver()
 void TFileSearcher::ReleaseFolders()
 {
     m_resolver.reset();
+    disposeOffThread(std::move(m_walked));
     m_walked.clear();
 }
 
@@ -464,7 +485,7 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
         options.fileStatus = true;
         break;
     case WalkFiles::Matches: {
-        const CompiledGroups* masks = m_masks;
+        const std::shared_ptr<const CompiledGroups> masks = m_masks;
         const bool zeroLength = FindEmptyFiles;
         if (!zeroLength) {
             options.select = [masks](platform::WalkedFolder& folder, const std::vector<QString>& names,
@@ -507,10 +528,11 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
         }
         dest.Add(folder.path);
         m_folderIdentities.insert(folder.path, folder.identity);
+        // Moved in, never copied: a folder may hold a million files.
         if (m_walkFiles == WalkFiles::All) {
-            m_walked.insert(folder.path, WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}});
+            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}};
         } else if (m_walkFiles == WalkFiles::Matches && folder.data) {
-            m_walked.insert(folder.path, std::move(*std::static_pointer_cast<WalkedFiles>(folder.data)));
+            m_walked[folder.path] = std::move(*std::static_pointer_cast<WalkedFiles>(folder.data));
         }
         folder.data.reset();
         if (Stopped) {

@@ -193,7 +193,7 @@ private:
     std::unique_ptr<platform::FolderResolver> m_resolver;
     std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
     WalkFiles m_walkFiles = WalkFiles::None;
-    const CompiledGroups* m_masks = nullptr; // of the running search
+    std::shared_ptr<const CompiledGroups> m_masks; // of the running search, shared with the walk's threads
     // What the walks read of each folder's files, by Windows path ending in
     // "": the search's hits in the order of their rows, or every file.
     QHash<QString, WalkedFiles> m_walked;

@@ -18,6 +18,7 @@
 #include <deque>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -197,7 +198,8 @@ struct TreeWalker::State
         std::atomic<quint64> job{0};   // folders it has started
         std::atomic<quint64> ticks{0}; // file-system calls that came back
         std::atomic<bool> busy{false};
-        quint64 seenJob = 0; // the caller's last look
+        std::atomic<bool> computing{false}; // in the caller's functions or the names: no file-system call
+        quint64 seenJob = 0;                // the caller's last look
         quint64 seenTicks = 0;
         qint64 seenMs = 0;
     };
@@ -215,7 +217,6 @@ struct TreeWalker::State
     size_t ahead = 0;
     bool finished = false;           // the walker is gone: threads leave
     std::atomic<bool> halted{false}; // stopped: nothing more is read
-    int inCallbacks = 0;             // threads running the caller's functions
     std::vector<WalkStatus> rootStatus;
     std::unique_ptr<std::atomic<bool>[]> givenUp; // per start folder
     int threads = 0;
@@ -234,23 +235,6 @@ struct TreeWalker::State
     bool canTake() const
     {
         return !finished && !halted && !queue.empty() && (ahead < kMaxAhead || queue.begin()->get() == awaited);
-    }
-    // The caller's functions run only while the walker exists.
-    bool enterCallbacks()
-    {
-        std::lock_guard lock(mutex);
-        if (finished || halted) {
-            return false;
-        }
-        ++inCallbacks;
-        return true;
-    }
-    void leaveCallbacks()
-    {
-        std::lock_guard lock(mutex);
-        if (--inCallbacks == 0) {
-            changed.notify_all();
-        }
     }
 };
 
@@ -289,12 +273,10 @@ TreeWalker::TreeWalker(const QStringList& starts, WalkOptions options) : m_state
 TreeWalker::~TreeWalker()
 {
     State& s = *m_state;
-    std::unique_lock lock(s.mutex);
+    std::lock_guard lock(s.mutex);
     s.finished = true;
     s.halted = true;
     s.workReady.notify_all();
-    // The threads never call the caller's functions once this returns.
-    s.changed.wait(lock, [&] { return s.inCallbacks == 0; });
 }
 
 bool TreeWalker::startThread(const std::shared_ptr<State>& state)
@@ -365,6 +347,14 @@ void TreeWalker::read(State& s, Node& node, int slot)
 {
     State::Slot& mine = s.readers[size_t(slot)];
     const auto tick = [&mine] { mine.ticks.fetch_add(1, std::memory_order_relaxed); };
+    // Marks a stretch of work without file-system calls, which the watch
+    // never takes for a hang however long it lasts.
+    struct Computing
+    {
+        State::Slot& slot;
+        explicit Computing(State::Slot& s) : slot(s) { slot.computing = true; }
+        ~Computing() { slot.computing = false; }
+    };
     WalkedFolder& out = node.result;
     out.path = node.path;
     out.root = node.root;
@@ -482,17 +472,13 @@ void TreeWalker::read(State& s, Node& node, int slot)
         }
     }
     detail::reachWalkRacePoint(RacePoint::FolderListed, node.hostPath);
-    if (!s.enterCallbacks()) {
+    if (s.abandoned(node)) {
         node.deliver = false;
         return;
     }
-    struct Leave
-    {
-        State& s;
-        ~Leave() { s.leaveCallbacks(); }
-    } leave{s};
 
     // Its subfolders, in the order they are handed over.
+    std::optional<Computing> computing(std::in_place, mine);
     QStringList names;
     names.reserve(qsizetype(folderNames.size()));
     for (const QByteArray& name : folderNames) {
@@ -523,6 +509,8 @@ void TreeWalker::read(State& s, Node& node, int slot)
         node.children.push_back(std::move(child));
     }
 
+    computing.reset();
+
     // Its files: those the caller asks for, stat'ed.
     if (s.options.files && !fileAt.empty()) {
         const size_t count = fileAt.size();
@@ -530,6 +518,7 @@ void TreeWalker::read(State& s, Node& node, int slot)
         std::vector<QString> windowsNames;
         std::vector<char> wanted(count, s.options.select ? 0 : 1);
         if (s.options.select) {
+            const Computing choosing(mine);
             windowsNames.reserve(count);
             for (size_t i = 0; i < count; ++i) {
                 windowsNames.push_back(windowsNameOf(fileName(i)));
@@ -569,6 +558,7 @@ void TreeWalker::read(State& s, Node& node, int slot)
                 break;
             }
             // Asked again without the entries that are no files.
+            const Computing choosing(mine);
             std::vector<QString> left;
             std::vector<size_t> at;
             for (size_t i = 0; i < count; ++i) {
@@ -595,6 +585,7 @@ void TreeWalker::read(State& s, Node& node, int slot)
         }
     }
     if (s.options.digest) {
+        const Computing digesting(mine);
         s.options.digest(out);
     }
 }
@@ -672,7 +663,7 @@ bool TreeWalker::next(WalkedFolder& folder, const std::function<bool()>& waiting
         for (State::Slot& slot : s.readers) {
             const quint64 job = slot.job.load(std::memory_order_relaxed);
             const quint64 ticks = slot.ticks.load(std::memory_order_relaxed);
-            if (!slot.busy || job != slot.seenJob || ticks != slot.seenTicks) {
+            if (!slot.busy || slot.computing || job != slot.seenJob || ticks != slot.seenTicks) {
                 slot.seenJob = job;
                 slot.seenTicks = ticks;
                 slot.seenMs = nowMs;
@@ -682,7 +673,7 @@ bool TreeWalker::next(WalkedFolder& folder, const std::function<bool()>& waiting
         }
         if (node->phase == Node::Phase::Reading && node.get() == watched) {
             const State::Slot& slot = s.readers[size_t(node->slot)];
-            if (slot.busy && nowMs - slot.seenMs >= s.timeoutMs) {
+            if (slot.busy && !slot.computing && nowMs - slot.seenMs >= s.timeoutMs) {
                 s.rootStatus[size_t(node->root)] = WalkStatus::NotReady;
                 s.givenUp[size_t(node->root)] = true;
                 continue;

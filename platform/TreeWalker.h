@@ -64,7 +64,9 @@ struct WalkedFolder
 };
 
 // What the walk reads. The functions run on the walk's threads, several at
-// once: they must only read what they share.
+// once, and one that has started may still finish after the walker is gone:
+// they must own what they use (capture it by value or through a
+// std::shared_ptr) and only read what they share.
 struct WalkOptions
 {
     // False: files are neither stat'ed nor handed over (a walk of folders).
@@ -99,7 +101,8 @@ public:
     // Starts reading at once. Start folders are Windows paths (a trailing
     // "\" is added).
     TreeWalker(const QStringList& starts, WalkOptions options);
-    // Ends the walk; never waits for a thread that hangs on a drive.
+    // Ends the walk; waits for no thread (one that hangs on a drive, or runs
+    // one of the caller's functions, ends on its own).
     ~TreeWalker();
     TreeWalker(const TreeWalker&) = delete;
     TreeWalker& operator=(const TreeWalker&) = delete;

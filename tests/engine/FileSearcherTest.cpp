@@ -311,6 +311,35 @@ TEST_F(FileSearcherTest, StopFromAProgressHandlerEndsTheSearch)
     }
 }
 
+// One folder of many hits: the search still reports its progress inside the
+// folder's rows, and a stop there ends them (a window pumps its events and
+// answers "Přerušit" in those reports).
+TEST_F(FileSearcherTest, AStopInsideOneBigFolderEndsItsRows)
+{
+    constexpr int kFiles = 12000;
+    env.makeFolder("C:\\Big");
+    const QByteArray folder = QFile::encodeName(env.hostPath("C:\\Big"));
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray name = folder + "/junk" + QByteArray::number(i) + ".tmp";
+        QFile file(QFile::decodeName(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TFileSearcher searcher;
+    searcher.AddMaskGroup("*.tmp", "", true);
+    searcher.Folders.Add("C:\\Big\\");
+    int inTheFolder = 0;
+    searcher.SetOnProgress([&](TFileSearcher* sender, quint8 kind, qint32 position, const QString& path) {
+        if (kind == 1 && position == 0 && path == "C:\\Big\\" && ++inTheFolder == 2) {
+            sender->Stop();
+        }
+    });
+    searcher.Execute();
+    EXPECT_TRUE(searcher.Stopped);
+    EXPECT_EQ(inTheFolder, 2);
+    EXPECT_GT(searcher.Results.Count(), 0);
+    EXPECT_LT(searcher.Results.Count(), kFiles);
+}
+
 TEST_F(FileSearcherTest, ZeroLengthModeReportsGroupFilesAndEmptyFiles)
 {
     touch("C:\\Z\\empty.tmp", 0);

@@ -156,7 +156,7 @@ void TMainForm::ProcessTrashResults(TDiskCleaner* Cleaner)
     } else if (choice == mrYes) {
         const auto details = std::make_unique<TCleanResult>(DiskClean);
         details->SearchResult = Cleaner;
-        Cleaner->Results.Sort(4, false);
+        platform::runPumping([Cleaner] { Cleaner->Results.Sort(4, false); });
         details->SearchMode = rmJunk;
         details->SetSafetyLevel(0);
         details->exec();
