@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/TreeWalker.h"
+#include "platform/Wildcard.h"
 
 #include <algorithm>
 #include <numeric>
@@ -83,45 +84,6 @@ std::vector<TMask> fileMasks(const QStringList& masks)
 bool anyMatches(const std::vector<TMask>& masks, const QString& name)
 {
     return std::any_of(masks.begin(), masks.end(), [&](const TMask& mask) { return mask.Matches(name); });
-}
-
-// The other spellings of excluded roots (normalized): each folder that a
-// find of the root's name without regard to case names, when the host holds
-// it under another case. Reads the file system: runs off the window's thread.
-QStringList otherSpellings(const QStringList& roots)
-{
-    constexpr int kMaxSpellings = 64;
-    QStringList others;
-    for (const QString& exact : roots) {
-        const QStringList parts = exact.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-        QStringList spellings{exact.left(3)};
-        for (const QString& part : parts) {
-            if (part.contains(QLatin1Char('*')) || part.contains(QLatin1Char('?')) || isDotEntry(part)) {
-                spellings.clear();
-                break;
-            }
-            QStringList next;
-            for (const QString& parent : spellings) {
-                platform::FindHandle handle;
-                platform::FindData data;
-                if (!handle.findFirst(parent + part, platform::faAnyFile, data)) {
-                    continue;
-                }
-                do {
-                    if ((data.attributes & platform::faDirectory) != 0 && next.size() < kMaxSpellings) {
-                        next.append(parent + data.name + QLatin1Char('\\'));
-                    }
-                } while (handle.findNext(data));
-            }
-            spellings = next;
-        }
-        for (const QString& spelling : spellings) {
-            if (spelling != exact) {
-                others.append(spelling);
-            }
-        }
-    }
-    return others;
 }
 
 // Frees a large list on a thread of its own: a million names take the
@@ -551,25 +513,64 @@ void TFileSearcher::expandExcludedFolders()
     if (Stopped) {
         return;
     }
-    auto roots = std::make_shared<QStringList>();
+    QStringList spellings;
     for (const QString& root : ExcludedFolders) {
-        if (isUsableRoot(root)) {
-            roots->append(normalizedRoot(root));
+        if (isUsableRoot(root) && !Stopped) {
+            spellings.append(otherSpellings(normalizedRoot(root)));
         }
     }
-    if (roots->isEmpty()) {
+    if (spellings.isEmpty() || Stopped) {
         return;
     }
-    // The other spellings are looked up on a thread of their own, as the
-    // walks read: a drive that does not answer adds none.
-    auto spellings = std::make_shared<QStringList>();
-    const bool found = platform::runWaiting([roots, spellings] { *spellings = otherSpellings(*roots); },
-                                            [this] { return waitingForWalk(0, -1, QString()); });
-    if (!found || Stopped || spellings->isEmpty()) {
-        return;
+    std::vector<int> events(size_t(spellings.size()), -1);
+    walkRoots(spellings, events, spellings, ExcludeList);
+}
+
+QStringList TFileSearcher::otherSpellings(const QString& exact)
+{
+    // A walk from the drive's root that enters, level by level, the folder
+    // of the root's name, or when the host holds none in exactly that case,
+    // every folder whose name it matches without regard to case.
+    constexpr qsizetype kMaxSpellings = 64;
+    const QStringList parts = exact.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    auto levels = std::make_shared<std::vector<std::pair<QString, platform::WildcardMask>>>();
+    for (const QString& part : parts) {
+        if (part.contains(QLatin1Char('*')) || part.contains(QLatin1Char('?')) || isDotEntry(part)) {
+            return {};
+        }
+        levels->emplace_back(part, platform::WildcardMask(part));
     }
-    std::vector<int> events(size_t(spellings->size()), -1);
-    walkRoots(*spellings, events, *spellings, ExcludeList);
+    if (levels->empty()) {
+        return {};
+    }
+    platform::WalkOptions options;
+    options.files = false;
+    options.order = [levels](const platform::WalkedFolder& folder, const QStringList& names, std::vector<int>& order) {
+        order.clear();
+        if (size_t(folder.depth) >= levels->size()) {
+            return;
+        }
+        const auto& [name, mask] = (*levels)[size_t(folder.depth)];
+        const qsizetype exactly = names.indexOf(name);
+        if (exactly >= 0) {
+            order.push_back(int(exactly));
+            return;
+        }
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (mask.matches(names[i])) {
+                order.push_back(int(i));
+            }
+        }
+    };
+    platform::TreeWalker walker({exact.left(3)}, std::move(options));
+    QStringList spellings;
+    platform::WalkedFolder folder;
+    while (walker.next(folder, [&] { return waitingForWalk(0, -1, exact); })) {
+        if (folder.depth == parts.size() && folder.path != exact && spellings.size() < kMaxSpellings) {
+            spellings.append(folder.path);
+        }
+    }
+    return spellings;
 }
 
 void TFileSearcher::AddFolderTree(const QString& folder, TSortedStrings& dest)

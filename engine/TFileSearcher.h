@@ -178,6 +178,9 @@ private:
     // Adds the rows of a folder's hits; false when stopped meanwhile.
     bool addFolderHits(int index, const QString& folder, const WalkedFiles& hits);
     void expandExcludedFolders();
+    // The folders that the excluded root (normalized) names in other letter
+    // cases than its own.
+    QStringList otherSpellings(const QString& exact);
     // The walk of ExpandFolders and AddFolderTree: starts are normalized
     // roots, events[i] the position of start i in its progress event (-1:
     // none), names[i] its text there.

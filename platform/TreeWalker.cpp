@@ -490,6 +490,9 @@ void TreeWalker::read(State& s, Node& node, int slot)
         s.options.order(out, names, order);
     }
     for (const int i : order) {
+        if (i < 0 || i >= names.size()) {
+            continue;
+        }
         const QString& name = names[i];
         if (s.options.enter && !s.options.enter(name, node.depth + 1)) {
             continue;
@@ -713,47 +716,6 @@ WalkStatus TreeWalker::rootStatus(int root) const
         }
     }
     return status;
-}
-
-bool runWaiting(std::function<void()> work, const std::function<bool()>& waiting)
-{
-    struct Call
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false;
-        std::atomic<quint64> started{0};
-    };
-    auto call = std::make_shared<Call>();
-    try {
-        std::thread([call, work = std::move(work)] {
-            work();
-            std::lock_guard lock(call->mutex);
-            call->finished = true;
-            call->done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;
-    }
-    const qint64 startMs = nowMs();
-    const int timeoutMs = std::max(driveQueryTimeoutMs(), 1);
-    std::unique_lock lock(call->mutex);
-    for (;;) {
-        if (call->done.wait_for(lock, std::chrono::milliseconds(kWaitStepMs), [&] { return call->finished; })) {
-            return true;
-        }
-        if (nowMs() - startMs >= timeoutMs) {
-            return false;
-        }
-        if (waiting) {
-            lock.unlock();
-            const bool goOn = waiting();
-            lock.lock();
-            if (!goOn && !call->finished) {
-                return false;
-            }
-        }
-    }
 }
 
 void setFolderHangHook(std::function<bool(const QString& hostPath)> hangs)

@@ -86,7 +86,8 @@ struct WalkOptions
     // in folder.data.
     std::function<void(WalkedFolder& folder, const std::vector<QString>& names, std::vector<char>& wanted)> select;
     // The order of a folder's subfolders (Windows names, listing order): may
-    // reorder the indexes in order. Unset: listing order.
+    // reorder the indexes in order, or leave some out (those are not
+    // entered). Unset: listing order.
     std::function<void(const WalkedFolder& folder, const QStringList& names, std::vector<int>& order)> order;
     // Runs once a folder is read; may turn its files into data (and drop them).
     std::function<void(WalkedFolder& folder)> digest;
@@ -132,13 +133,6 @@ private:
     static bool startThread(const std::shared_ptr<State>& state);
     std::shared_ptr<State> m_state;
 };
-
-// Runs work on a thread of its own while the calling thread waits, calling
-// waiting about every 20 ms (a window pumps its events there). False when
-// the work did not end within the drive time-out (it is left to end on its
-// own) or waiting answered false (likewise). The work must own what it
-// touches (capture through a std::shared_ptr).
-bool runWaiting(std::function<void()> work, const std::function<bool()>& waiting);
 
 // Test seam: a walk's thread that is about to read a folder whose host path
 // the function names stops there, as on a drive that does not answer, until
