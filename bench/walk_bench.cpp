@@ -12,8 +12,8 @@
 //   - the floor: a getdents64 + statx walker of this file, on 1 and on 8
 //     threads (every folder listed, every entry stat'ed);
 //   - folder statistics: the whole scan of the folder-statistics window
-//     (DiskInfoScan::ScanFolder), beside gdu -npa and du -sb, with its peak
-//     memory;
+//     (DiskInfoScan::ScanFolder), beside gdu -npa, ncdu -0o /dev/null and
+//     du -sb, with its peak memory;
 //   - the junk search: TFileSearcher::Execute with the default junk groups
 //     (the three enabled), beside fd (default threads and -j1, the faster
 //     counts) and find -iname;
@@ -381,7 +381,7 @@ int main(int argc, char** argv)
     const QString pattern = QStringLiteral("^(?i:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")$");
     const QStringList fdArguments{QStringLiteral("-HI"), QStringLiteral("-t"), QStringLiteral("f"), pattern, hostRoot};
 
-    std::vector<double> floor1, floor8, scan, gdu, du, junk, fdDefault, fdOne, find, size;
+    std::vector<double> floor1, floor8, scan, gdu, ncdu, du, junk, fdDefault, fdOne, find, size;
     qint64 scanPeak = 0;
     qint64 scanStart = 0;
     qint64 junkRows = 0;
@@ -400,19 +400,22 @@ int main(int argc, char** argv)
         const Ours ourScan = runOurs(QStringLiteral("scan"), hostRoot);
         const double gduSeconds =
             runTool(QStringLiteral("gdu"), {QStringLiteral("-npa"), QStringLiteral("--no-prefix"), hostRoot});
+        const double ncduSeconds =
+            runTool(QStringLiteral("ncdu"), {QStringLiteral("-0o"), QStringLiteral("/dev/null"), hostRoot});
         const double duSeconds = runTool(QStringLiteral("du"), {QStringLiteral("-sb"), hostRoot});
         const Ours ourJunk = runOurs(QStringLiteral("junk"), hostRoot);
         const double fdSeconds = runTool(QStringLiteral("fdfind"), fdArguments, &fdLines);
         const double fdOneSeconds = runTool(QStringLiteral("fdfind"), QStringList{"-j1"} + fdArguments);
         const double findSeconds = runTool(QStringLiteral("find"), findArguments, &findLines);
         const Ours ourSize = runOurs(QStringLiteral("size"), hostRoot);
-        std::printf("%s %d: floor 1 thread %.3f s, 8 threads %.3f s | scan %.3f s (%lld MB peak), gdu %.3f s, du -sb "
-                    "%.3f s | junk %.3f s (%lld rows), fd %.3f s, fd -j1 %.3f s (%lld), find %.3f s (%lld) | "
-                    "GetFolderSize %.3f s\n",
-                    warmUp ? "warm-up" : "round", run, f1, f8, ourScan.seconds,
-                    static_cast<long long>(ourScan.peakKiB / 1024), gduSeconds, duSeconds, ourJunk.seconds,
-                    static_cast<long long>(ourJunk.count), fdSeconds, fdOneSeconds, static_cast<long long>(fdLines),
-                    findSeconds, static_cast<long long>(findLines), ourSize.seconds);
+        std::printf(
+            "%s %d: floor 1 thread %.3f s, 8 threads %.3f s | scan %.3f s (%lld MB peak), gdu %.3f s, du -sb "
+            "%.3f s, ncdu %.3f s | junk %.3f s (%lld rows), fd %.3f s, fd -j1 %.3f s (%lld), find %.3f s (%lld) | "
+            "GetFolderSize %.3f s\n",
+            warmUp ? "warm-up" : "round", run, f1, f8, ourScan.seconds, static_cast<long long>(ourScan.peakKiB / 1024),
+            gduSeconds, duSeconds, ncduSeconds, ourJunk.seconds, static_cast<long long>(ourJunk.count), fdSeconds,
+            fdOneSeconds, static_cast<long long>(fdLines), findSeconds, static_cast<long long>(findLines),
+            ourSize.seconds);
         std::fflush(stdout);
         if (ourScan.count != tree.files || ourSize.count != tree.bytes) {
             std::fprintf(stderr, "counted %lld files and %lld bytes, the tree holds %lld files and %lld bytes\n",
@@ -429,6 +432,7 @@ int main(int argc, char** argv)
         scanPeak = std::max(scanPeak, ourScan.peakKiB);
         scanStart = ourScan.startKiB;
         gdu.push_back(gduSeconds);
+        ncdu.push_back(ncduSeconds);
         du.push_back(duSeconds);
         junk.push_back(ourJunk.seconds);
         junkRows = ourJunk.count;
@@ -444,11 +448,12 @@ int main(int argc, char** argv)
                 folders);
     std::printf("  floor (getdents64 + statx): 1 thread %.3f s, 8 threads %.3f s\n", median(floor1), median(floor8));
     std::printf("  folder statistics: %.3f s = %.2f x gdu (%.3f s) [target <= 1.0], %.2f x the 8-thread floor "
-                "[target <= 2.0], %.2f x du -sb (%.3f s); peak memory %lld MB (%lld MB before the scan) [target <= "
+                "[target <= 2.0], %.2f x du -sb (%.3f s), %.2f x ncdu (%.3f s); peak memory %lld MB (%lld MB before "
+                "the scan) [target <= "
                 "64 MB]\n",
                 median(scan), median(scan) / median(gdu), median(gdu), median(scan) / median(floor8),
-                median(scan) / median(du), median(du), static_cast<long long>(scanPeak / 1024),
-                static_cast<long long>(scanStart / 1024));
+                median(scan) / median(du), median(du), median(scan) / median(ncdu), median(ncdu),
+                static_cast<long long>(scanPeak / 1024), static_cast<long long>(scanStart / 1024));
     std::printf("  junk search: %.3f s (%lld rows) = %.2f x fd (%.3f s: default %.3f s, -j1 %.3f s; %lld paths) "
                 "[target <= 1.0], %.2f x find -iname (%.3f s, %lld paths) [target <= 1.0]\n",
                 median(junk), static_cast<long long>(junkRows), median(junk) / fdBest, fdBest, median(fdDefault),

@@ -46,18 +46,46 @@ void sortByName(std::vector<const platform::FindData*>& entries)
         });
         return;
     }
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const platform::FindData* entry : entries) {
-        keys.push_back(collation.sortKey(entry->name));
-    }
-    std::vector<size_t> order(entries.size());
+    // Many names: their keys are made and runs of them sorted by several
+    // threads, and the runs merged.
+    const size_t count = entries.size();
+    const size_t runs = std::clamp<size_t>(count / 32768, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t length = (count + runs - 1) / runs;
+    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return compareKeyed(keys[a], entries[a]->name, keys[b], entries[b]->name) < 0;
-    });
+    const auto less = [&](size_t a, size_t b) {
+        return compareKeyed(*keys[a], entries[a]->name, *keys[b], entries[b]->name) < 0;
+    };
+    const auto sortRun = [&](size_t run) {
+        thread_local const TextCollation own;
+        const size_t from = std::min(run * length, count);
+        const size_t to = std::min(from + length, count);
+        for (size_t i = from; i < to; ++i) {
+            keys[i].emplace(own.sortKey(entries[i]->name));
+        }
+        std::sort(order.begin() + qsizetype(from), order.begin() + qsizetype(to), less);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t run = 1; run < runs; ++run) {
+        try {
+            helpers.emplace_back(sortRun, run);
+        } catch (const std::system_error&) {
+            sortRun(run);
+        }
+    }
+    sortRun(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (size_t width = length; width < count; width *= 2) {
+        for (size_t from = 0; from + width < count; from += 2 * width) {
+            std::inplace_merge(order.begin() + qsizetype(from), order.begin() + qsizetype(from + width),
+                               order.begin() + qsizetype(std::min(from + 2 * width, count)), less);
+        }
+    }
     std::vector<const platform::FindData*> sorted;
-    sorted.reserve(entries.size());
+    sorted.reserve(count);
     for (const size_t i : order) {
         sorted.push_back(entries[i]);
     }
@@ -182,6 +210,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
             for (const platform::FindData* hit : hits) {
                 rows->files.push_back(*hit);
                 rows->groups.push_back(masks[g].index);
+                rows->dates.push_back(ListingFileDate(hit->lastWriteMSecs));
             }
         }
     } else {
@@ -205,6 +234,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
         for (const platform::FindData* hit : hits) {
             rows->files.push_back(*hit);
             rows->groups.push_back(groupOf[size_t(hit - files.data())]);
+            rows->dates.push_back(ListingFileDate(hit->lastWriteMSecs));
         }
     }
     folder.files.clear();
@@ -353,7 +383,7 @@ bool TFileSearcher::addFolderHits(int index, const QString& folder, const Walked
                 return false;
             }
         }
-        addFoundEntry(folder, hits.files[k], hits.groups[k]);
+        addFoundEntry(folder, hits.files[k], hits.groups[k], hits.dates[k]);
     }
     return true;
 }
@@ -492,7 +522,7 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
         m_folderIdentities.insert(folder.path, folder.identity);
         // Moved in, never copied: a folder may hold a million files.
         if (m_walkFiles == WalkFiles::All) {
-            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}};
+            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}, {}};
         } else if (m_walkFiles == WalkFiles::Matches && folder.data) {
             m_walked[folder.path] = std::move(*std::static_pointer_cast<WalkedFiles>(folder.data));
         }
@@ -609,7 +639,7 @@ void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
     }
 }
 
-void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group)
+void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group, TDateTime date)
 {
     if (group < -1) {
         return;
@@ -617,7 +647,6 @@ void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindDat
     if (DistinctFiles && (entry.isSymLink || !m_foundFiles.emplace(entry.device, entry.inode).second)) {
         return;
     }
-    const TDateTime date = ListingFileDate(entry.lastWriteMSecs);
     TFileInfoItem* row = nullptr;
     if (group >= 0) {
         TMaskItem* include = IncludeGroups.GetItem(group);

@@ -127,12 +127,14 @@ public:
 
     // The files a walk read of a folder: with WalkFiles::All every file with
     // its kind and owner; with WalkFiles::Matches the hits in the order of
-    // their rows, each with its group. Empty for a folder it did not read.
+    // their rows, each with its group and the date of its row. Empty for a
+    // folder it did not read.
     struct WalkedFiles
     {
         std::vector<platform::FindData> files;
         std::vector<platform::FileStatus> statuses;
         std::vector<qint32> groups;
+        std::vector<TDateTime> dates;
     };
 
 protected:
@@ -174,7 +176,7 @@ protected:
 
 private:
     struct CompiledGroups;
-    void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group);
+    void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group, TDateTime date);
     // Adds the rows of a folder's hits; false when stopped meanwhile.
     bool addFolderHits(int index, const QString& folder, const WalkedFiles& hits);
     void expandExcludedFolders();

@@ -35,11 +35,13 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxThreads = 16;      // a walk reads with at most this many threads
-constexpr int kMaxSpareThreads = 16; // and starts at most this many more in place of hung ones
-constexpr size_t kMaxAhead = 16384;  // folders read and not yet handed over
-constexpr int kWaitStepMs = 20;      // the caller's waiting() interval
-constexpr int kCheckEvery = 256;     // entries between two looks at a stop
+constexpr int kMaxThreads = 16;          // a walk reads with at most this many threads
+constexpr int kMaxSpareThreads = 16;     // and starts at most this many more in place of hung ones
+constexpr size_t kMaxAhead = 16384;      // folders read and not yet handed over
+constexpr int kWaitStepMs = 20;          // the caller's waiting() interval
+constexpr int kCheckEvery = 256;         // entries between two looks at a stop
+constexpr size_t kStatsPerHelper = 8192; // files of one folder per thread that stats them
+constexpr int kReaderNice = 5;           // the walk's threads' priority below the window's
 
 // An open folder handle, shared by the subfolders that are still to be
 // opened from it.
@@ -297,6 +299,9 @@ bool TreeWalker::startThread(const std::shared_ptr<State>& state)
 
 void TreeWalker::work(const std::shared_ptr<State>& state, int slot)
 {
+    // Below the window's thread: when the walk keeps every core busy, the
+    // window still gets its turn (the threads this one starts inherit it).
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kReaderNice);
     State& s = *state;
     std::unique_lock lock(s.mutex);
     for (;;) {
@@ -532,30 +537,80 @@ void TreeWalker::read(State& s, Node& node, int slot)
         std::vector<FindData> found;              // of the files stat'ed, at where[i]
         std::vector<FileStatus> statuses;
         std::vector<int> where(count, -1);
-        FindData data;
-        FileStatus status;
-        for (;;) {
-            bool dropped = false;
-            for (size_t i = 0; i < count; ++i) {
-                if (!wanted[i] || known[i] != 0) {
-                    continue;
-                }
-                if (++seen % kCheckEvery == 0 && s.abandoned(node)) {
-                    node.deliver = false;
+        // Stats the entries todo[from, to) into a part of its own.
+        struct Part
+        {
+            std::vector<FindData> found;
+            std::vector<FileStatus> statuses;
+            std::vector<size_t> at; // the entry of each file found
+            bool complete = true;
+        };
+        const auto statRange = [&](const std::vector<size_t>& todo, size_t from, size_t to, Part& part) {
+            FindData data;
+            FileStatus status;
+            for (size_t k = from; k < to; ++k) {
+                const size_t i = todo[k];
+                if ((k - from) % kCheckEvery == kCheckEvery - 1 && s.abandoned(node)) {
+                    part.complete = false;
                     return;
                 }
                 const bool file = statFile(fd, fileName(i), windowsNames.empty() ? QString() : windowsNames[i],
                                            out.identity, mountId, data, s.options.fileStatus ? &status : nullptr);
                 tick();
-                known[i] = file ? 1 : -1;
                 if (file) {
-                    where[i] = int(found.size());
-                    found.push_back(std::move(data));
+                    part.at.push_back(i);
+                    part.found.push_back(std::move(data));
                     if (s.options.fileStatus) {
-                        statuses.push_back(status);
+                        part.statuses.push_back(status);
                     }
                 }
-                dropped = dropped || !file;
+            }
+        };
+        for (;;) {
+            std::vector<size_t> todo;
+            for (size_t i = 0; i < count; ++i) {
+                if (wanted[i] && known[i] == 0) {
+                    todo.push_back(i);
+                }
+            }
+            // A folder of many files is stat'ed by several threads, each a
+            // run of its entries; their results are joined in order.
+            const size_t parts = std::clamp<size_t>(todo.size() / kStatsPerHelper, 1, size_t(threadCount()));
+            std::vector<Part> results(parts);
+            std::vector<std::thread> helpers;
+            const size_t run = (todo.size() + parts - 1) / parts;
+            for (size_t p = 1; p < parts; ++p) {
+                try {
+                    helpers.emplace_back(statRange, std::cref(todo), std::min(p * run, todo.size()),
+                                         std::min((p + 1) * run, todo.size()), std::ref(results[p]));
+                } catch (const std::system_error&) {
+                    statRange(todo, std::min(p * run, todo.size()), std::min((p + 1) * run, todo.size()), results[p]);
+                }
+            }
+            statRange(todo, 0, std::min(run, todo.size()), results[0]);
+            for (std::thread& helper : helpers) {
+                helper.join();
+            }
+            bool dropped = false;
+            for (Part& part : results) {
+                if (!part.complete) {
+                    node.deliver = false;
+                    return;
+                }
+                for (size_t j = 0; j < part.at.size(); ++j) {
+                    known[part.at[j]] = 1;
+                    where[part.at[j]] = int(found.size());
+                    found.push_back(std::move(part.found[j]));
+                    if (s.options.fileStatus) {
+                        statuses.push_back(part.statuses[j]);
+                    }
+                }
+            }
+            for (const size_t i : todo) {
+                if (known[i] == 0) {
+                    known[i] = -1;
+                    dropped = true;
+                }
             }
             if (!dropped || !s.options.select) {
                 break;

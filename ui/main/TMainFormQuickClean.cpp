@@ -256,8 +256,11 @@ void TMainForm::FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 
         Sender->Stop();
     }
     // The box's setters pump events; once per interval keeps the window
-    // responsive without costing the walk a pump per folder.
+    // responsive without costing the walk a pump per folder. Between two
+    // displays the events are still let through at a shorter interval.
     if (!m_searchDisplay.due()) {
+        static platform::PumpThrottle between(15);
+        between.pump();
         return;
     }
     if (Kind == 0) {
