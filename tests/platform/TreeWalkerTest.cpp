@@ -10,6 +10,7 @@
 #include "platform/FolderTree.h"
 #include "platform/Paths.h"
 #include "platform/Wildcard.h"
+#include "tests/support/FuseServer.h"
 #include "tests/support/HostileTree.h"
 #include "tests/support/JunkNames.h"
 #include "tests/support/TestEnv.h"
@@ -298,6 +299,57 @@ TEST_F(TreeWalkerTest, AFolderThatHangsGivesUpItsTreeAfterTheDriveTimeOut)
     EXPECT_EQ(delivered.mid(0, before.size()), before);
     EXPECT_TRUE(delivered.last().startsWith("folder D:\\U\\ "));
     EXPECT_FALSE(delivered.join('\n').contains("D:\\T\\b\\"));
+}
+
+// The same on a real drive whose server stops answering below its root
+// (root only): the thread that asked stays in the kernel, the caller does not.
+TEST_F(TreeWalkerTest, AFuseDriveThatStallsBelowItsRootIsGivenUpAfterTheDriveTimeOut)
+{
+    if (!testsupport::FuseServer::canMount()) {
+        GTEST_SKIP() << "a FUSE drive needs root and /dev/fuse";
+    }
+    const QString mountPoint = env.root() + "/fuse";
+    QDir().mkpath(mountPoint);
+    testsupport::FuseServer server(mountPoint);
+    ASSERT_TRUE(server.isMounted());
+    server.addFile("/a/1.tmp", 5);
+    server.addFile("/stall/2.tmp", 7);
+    server.addFile("/z/3.tmp", 9);
+    env.addDrive('F', DriveFixed, "FUSE", mountPoint);
+    QFile content(mountPoint + "/a/1.tmp");
+    ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+    EXPECT_EQ(content.readAll(), QByteArray("abcde"));
+    content.close();
+    server.stallAt("/stall");
+
+    MockClock clock;
+    const ScopedClock useClock(clock);
+    QStringList delivered;
+    int waits = 0;
+    {
+        TreeWalker walker({"F:\\", "D:\\"}, {});
+        WalkedFolder folder;
+        const auto waiting = [&] {
+            ++waits;
+            if (server.stalledRequests() > 0) {
+                clock.advance(driveQueryTimeoutMs());
+            }
+            return true;
+        };
+        while (walker.next(folder, waiting)) {
+            QString files;
+            for (const FindData& data : folder.files) {
+                files += QStringLiteral(" %1=%2").arg(data.name).arg(data.size);
+            }
+            delivered << folder.path + files;
+        }
+        EXPECT_EQ(walker.rootStatus(0), WalkStatus::NotReady);
+        EXPECT_EQ(walker.rootStatus(1), WalkStatus::Complete);
+    }
+    EXPECT_GT(server.stalledRequests(), 0);
+    EXPECT_GT(waits, 0);
+    // The server lists in the order the tree was made: a, stall, z.
+    EXPECT_EQ(delivered, (QStringList{"F:\\", "F:\\a\\ 1.tmp=5", "D:\\"}));
 }
 
 // A stop from the caller's waiting ends the walk at once, also while a

@@ -304,6 +304,20 @@ void FuseServer::handle(const char* request, size_t length)
         reply(in.unique, 0, out.data(), out.size());
         return;
     }
+    case FUSE_READ: {
+        fuse_read_in read{};
+        std::memcpy(&read, body, std::min(bodySize, sizeof read));
+        const quint64 size = node.folder ? 0 : quint64(node.size);
+        const quint64 from = std::min<quint64>(read.offset, size);
+        const quint64 to = std::min<quint64>(from + read.size, size);
+        std::vector<char> out(size_t(to - from));
+        for (quint64 position = from; position < to; ++position) {
+            out[size_t(position - from)] = contentByte(position);
+        }
+        lock.unlock();
+        reply(in.unique, 0, out.data(), out.size());
+        return;
+    }
     case FUSE_STATFS: {
         fuse_statfs_out out{};
         out.st.blocks = 1 << 20;

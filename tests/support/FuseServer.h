@@ -5,8 +5,9 @@
 // network drive or a dying disk does. Root only (mount(2) needs it); check
 // canMount() and skip visibly otherwise.
 //
-// The tree holds folders and files (sizes only: reading content is not
-// served) added by path, "/" separated from the root. A stalled path gets no
+// The tree holds folders and files added by path, "/" separated from the
+// root; a file's content is contentByte(position) for each position below
+// its size. A stalled path gets no
 // answer to anything asked about it (its lookup in its parent and every call
 // on it) until release(): the thread that asked stays in the kernel, as it
 // would on a real drive. Everything else keeps being answered.
@@ -49,6 +50,9 @@ public:
     void release();
     // The number of requests held unanswered so far.
     int stalledRequests() const { return m_stalled.load(); }
+
+    // The byte at a position of every file.
+    static char contentByte(quint64 position) { return char('a' + position % 26); }
 
 private:
     struct Node
