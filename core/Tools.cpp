@@ -1,5 +1,6 @@
 #include "core/Tools.h"
 
+#include "platform/Clock.h"
 #include "platform/Drives.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -17,8 +18,14 @@
 #include "platform/WinTypes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 QStringList FolderList;
@@ -217,6 +224,101 @@ qint64 GetFolderSize(const QString& folder, bool recursive, const QString& insid
     return total;
 }
 
+namespace {
+
+// What a deleting walk on a thread of its own shares with the thread that
+// waits for it: everything it uses is its own, so it may go on after the
+// waiting thread gave up on it (until its next look at abandoned).
+struct DeletionJob
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
+    bool result = true;
+    QStringList folders; // FolderList of the walk
+    std::atomic<quint64> ticks{0};
+    std::atomic<bool> abandoned{false};
+};
+
+// DeleteFolderFiles itself, on the deleting thread.
+void deleteFolderFilesOn(DeletionJob& job, const QString& folder, const QString& mask, bool recursive,
+                         bool removeFolders, const QString& inside)
+{
+    bool result = true;
+    const auto tick = [&job] { job.ticks.fetch_add(1, std::memory_order_relaxed); };
+    const auto deleteAll = [&](const platform::OpenFolder& in, const QStringList& names) {
+        for (const QString& name : names) {
+            if (job.abandoned) {
+                result = false;
+                return;
+            }
+            if (!in.deleteFile(name)) {
+                result = false;
+            }
+            tick();
+        }
+    };
+    QStringList folders;
+    if (!recursive) {
+        folders.append(folder);
+        platform::FolderResolver resolver;
+        const platform::OpenFolder open = openFolder(resolver, folder, inside);
+        tick();
+        QStringList names;
+        for (const platform::FindData& data : folderFiles(open, mask)) {
+            names << data.name;
+        }
+        tick();
+        deleteAll(open, names);
+    } else {
+        // The matching names of each open folder, deleted when the walk
+        // leaves it: the deepest folders are emptied (and removed) first,
+        // each through its own handle.
+        const platform::WildcardMask wildcard(mask);
+        std::vector<QStringList> pending;
+        platform::WalkCallbacks callbacks;
+        callbacks.enter = [&](const platform::OpenFolder& entered, int) {
+            folders.append(entered.path());
+            tick();
+            return true;
+        };
+        callbacks.file = [&](const platform::OpenFolder& in, const platform::FindData& data) {
+            if (pending.empty() || pending.back().first() != in.path()) {
+                pending.push_back(QStringList{in.path()});
+            }
+            if (!mask.isEmpty() && wildcard.matches(data.name)) {
+                pending.back() << data.name;
+            }
+            tick();
+        };
+        callbacks.leave = [&](const platform::OpenFolder& in, const platform::OpenFolder* parent) {
+            if (!pending.empty() && pending.back().first() == in.path()) {
+                deleteAll(in, pending.back().mid(1));
+                pending.pop_back();
+            }
+            if (removeFolders && parent && !job.abandoned) {
+                parent->removeChild(in);
+            }
+            tick();
+        };
+        callbacks.stopped = [&job] { return job.abandoned.load(); };
+        const platform::WalkStatus status = platform::walkTree(folder, callbacks, inside);
+        if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
+            folders.append(folder);
+        }
+        // A walk that could not reach every folder has not deleted every
+        // match; a folder that is not there (or is a link) has nothing to delete.
+        result = result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);
+    }
+    std::lock_guard lock(job.mutex);
+    job.result = result;
+    job.folders = std::move(folders);
+    job.finished = true;
+    job.changed.notify_all();
+}
+
+} // namespace
+
 bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders, const QString& inside)
 {
     const QString folder = platform::extractFilePath(folderAndMask);
@@ -225,53 +327,51 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     if (!isRootedFolder(folder)) {
         return true;
     }
-    bool result = true;
-    const auto deleteAll = [&](const platform::OpenFolder& in, const QStringList& names) {
-        for (const QString& name : names) {
-            if (!in.deleteFile(name)) {
-                result = false;
-            }
-        }
-    };
-    if (!recursive) {
-        FolderList.append(folder);
-        platform::FolderResolver resolver;
-        const platform::OpenFolder open = openFolder(resolver, folder, inside);
-        QStringList names;
-        for (const platform::FindData& data : folderFiles(open, mask)) {
-            names << data.name;
-        }
-        deleteAll(open, names);
-        return result;
+    // The walk and its deletions run on a thread of their own while this
+    // one pumps its events; a drive that makes no progress for the drive
+    // time-out (no listing, stat or deletion came back) is given up: the
+    // deletion then stops at its next step and the result is false.
+    auto job = std::make_shared<DeletionJob>();
+    try {
+        std::thread([job, folder, mask, recursive, removeFolders, inside] {
+            deleteFolderFilesOn(*job, folder, mask, recursive, removeFolders, inside);
+        }).detach();
+    } catch (const std::system_error&) {
+        deleteFolderFilesOn(*job, folder, mask, recursive, removeFolders, inside);
     }
-    // The matching names of each open folder, deleted when the walk leaves
-    // it: the deepest folders are emptied (and removed) first, each through
-    // its own handle.
-    const platform::WildcardMask wildcard(mask);
-    std::vector<QStringList> pending;
-    const platform::WalkStatus status = collectFolders(
-        folder,
-        [&](const platform::OpenFolder& in, const platform::FindData& data) {
-            if (pending.empty() || pending.back().first() != in.path()) {
-                pending.push_back(QStringList{in.path()});
-            }
-            if (!mask.isEmpty() && wildcard.matches(data.name)) {
-                pending.back() << data.name;
-            }
-        },
-        [&](const platform::OpenFolder& in, const platform::OpenFolder* parent) {
-            if (!pending.empty() && pending.back().first() == in.path()) {
-                deleteAll(in, pending.back().mid(1));
-                pending.pop_back();
-            }
-            if (removeFolders && parent) {
-                parent->removeChild(in);
-            }
-        },
-        inside);
-    // A walk that could not reach every folder has not deleted every match;
-    // a folder that is not there (or is a link) has nothing to delete.
-    return result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);
+    platform::PumpThrottle pump;
+    const int timeoutMs = platform::driveQueryTimeoutMs();
+    quint64 seenTicks = 0;
+    qint64 seenMs = platform::nowMs();
+    std::unique_lock lock(job->mutex);
+    while (!job->finished) {
+        job->changed.wait_for(lock, std::chrono::milliseconds(20));
+        if (job->finished) {
+            break;
+        }
+        lock.unlock();
+        pump.pump();
+        lock.lock();
+        const quint64 ticks = job->ticks.load(std::memory_order_relaxed);
+        const qint64 now = platform::nowMs();
+        if (ticks != seenTicks) {
+            seenTicks = ticks;
+            seenMs = now;
+        } else if (now - seenMs >= timeoutMs && !job->finished) {
+            job->abandoned = true;
+            FolderList.append(folder);
+            return false;
+        }
+    }
+    FolderList = job->folders;
+    if (recursive) {
+        // The walk leaves the Windows view's current folder on the drive's root.
+        const QString expanded = platform::expandFileName(folder);
+        if (expanded.size() >= 3) {
+            platform::setCurrentDirectory(expanded.left(3));
+        }
+    }
+    return job->result;
 }
 
 void CollectFolders(const QString& folder)
