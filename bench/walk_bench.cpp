@@ -277,6 +277,14 @@ int child(const QString& what, const QString& hostRoot)
         timer.start();
         searcher.Execute();
         count = searcher.Results.Count();
+    } else if (what == QLatin1String("every")) {
+        // The file search of the big-file and duplicate searches: every file.
+        TFileSearcher searcher;
+        searcher.AddMaskGroup(QStringLiteral("*.*"), QString(), true);
+        searcher.Folders.Add(QStringLiteral("T:\\"));
+        timer.start();
+        searcher.Execute();
+        count = searcher.Results.Count();
     } else if (what.startsWith(QLatin1String("floor"))) {
         timer.start();
         count = floorWalk(QFile::encodeName(hostRoot), what.mid(5).toInt()).files;

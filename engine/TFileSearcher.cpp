@@ -1,5 +1,8 @@
 #include "engine/TFileSearcher.h"
 
+#include <QDateTime>
+
+#include "core/DateTime.h"
 #include "core/Tools.h"
 #include "engine/FileMask.h"
 #include "engine/FindMaskSet.h"
@@ -10,11 +13,13 @@
 #include "platform/Wildcard.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -92,6 +97,42 @@ void sortByName(std::vector<const platform::FindData*>& entries)
     entries = std::move(sorted);
 }
 
+// ListingFileDate, made on the walk's threads without taking the C
+// library's time-zone lock for every file: the offset from UTC is asked once
+// per quarter of an hour that the dates fall in, at both its ends; a quarter
+// in which the offset changes is converted date by date.
+TDateTime listingDate(qint64 msecs)
+{
+    constexpr qint64 kQuarterMs = 15 * 60 * 1000;
+    constexpr int kChanges = std::numeric_limits<int>::min();
+    thread_local std::unordered_map<qint64, int> offsets; // quarter -> seconds east of UTC
+    const qint64 quarter = msecs >= 0 ? msecs / kQuarterMs : -((-msecs + kQuarterMs - 1) / kQuarterMs);
+    auto it = offsets.find(quarter);
+    if (it == offsets.end()) {
+        if (offsets.size() > 100000) {
+            offsets.clear();
+        }
+        const int first = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterMs).offsetFromUtc();
+        const int last = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterMs + kQuarterMs - 1).offsetFromUtc();
+        it = offsets.emplace(quarter, first == last ? first : kChanges).first;
+    }
+    if (it->second == kChanges) {
+        return ListingFileDate(msecs);
+    }
+    // The local date and time, as a file date (2-second steps) like DateTimeToFileDate.
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecs + qint64(it->second) * 1000, Qt::UTC);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    if (!local.isValid() || d.year() < 1980 || d.year() > 2107) {
+        return -1.0;
+    }
+    const quint32 date = (static_cast<quint32>(d.year() - 1980) << 9) | (static_cast<quint32>(d.month()) << 5) |
+                         static_cast<quint32>(d.day());
+    const quint32 time = (static_cast<quint32>(t.hour()) << 11) | (static_cast<quint32>(t.minute()) << 5) |
+                         static_cast<quint32>(t.second() / 2);
+    return FileDateToDateTime(static_cast<qint32>((date << 16) | time));
+}
+
 // The file-mask matchers of one group's masks for the zero-length mode;
 // masks that cannot be parsed, or that name a path, match nothing.
 std::vector<TMask> fileMasks(const QStringList& masks)
@@ -113,6 +154,9 @@ bool anyMatches(const std::vector<TMask>& masks, const QString& name)
 {
     return std::any_of(masks.begin(), masks.end(), [&](const TMask& mask) { return mask.Matches(name); });
 }
+
+// A list of at least this many files is freed off the window's thread.
+constexpr size_t kLargeList = 16384;
 
 // Frees a large list on a thread of its own: a million names take the
 // window's thread longer to free than it may pause.
@@ -210,7 +254,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
             for (const platform::FindData* hit : hits) {
                 rows->files.push_back(*hit);
                 rows->groups.push_back(masks[g].index);
-                rows->dates.push_back(ListingFileDate(hit->lastWriteMSecs));
+                rows->dates.push_back(listingDate(hit->lastWriteMSecs));
             }
         }
     } else {
@@ -234,7 +278,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
         for (const platform::FindData* hit : hits) {
             rows->files.push_back(*hit);
             rows->groups.push_back(groupOf[size_t(hit - files.data())]);
-            rows->dates.push_back(ListingFileDate(hit->lastWriteMSecs));
+            rows->dates.push_back(listingDate(hit->lastWriteMSecs));
         }
     }
     folder.files.clear();
@@ -365,7 +409,9 @@ void TFileSearcher::Execute()
         WalkedFiles hits = std::move(*it);
         m_walked.erase(it);
         const bool whole = addFolderHits(i, folder, hits);
-        disposeOffThread(std::move(hits));
+        if (hits.files.size() >= kLargeList) {
+            disposeOffThread(std::move(hits));
+        }
         if (!whole) {
             break;
         }
@@ -412,7 +458,9 @@ platform::FolderResolver& TFileSearcher::resolver()
 void TFileSearcher::ReleaseFolders()
 {
     m_resolver.reset();
-    disposeOffThread(std::move(m_walked));
+    if (!m_walked.isEmpty()) {
+        disposeOffThread(std::move(m_walked));
+    }
     m_walked.clear();
 }
 
