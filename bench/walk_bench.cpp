@@ -17,7 +17,9 @@
 //   - the junk search: TFileSearcher::Execute with the default junk groups
 //     (the three enabled), beside fd (default threads and -j1, the faster
 //     counts) and find -iname;
-//   - GetFolderSize of the root beside du -sb.
+//   - GetFolderSize of the root beside du -sb;
+//   - the file search of the big-file and duplicate searches (every file, a
+//     row each), for the record.
 //
 // Each measurement of ours runs in a process of its own (this program with
 // --child), so that its peak memory is its own; the peers' times include
@@ -389,7 +391,7 @@ int main(int argc, char** argv)
     const QString pattern = QStringLiteral("^(?i:") + alternatives.join(QLatin1Char('|')) + QStringLiteral(")$");
     const QStringList fdArguments{QStringLiteral("-HI"), QStringLiteral("-t"), QStringLiteral("f"), pattern, hostRoot};
 
-    std::vector<double> floor1, floor8, scan, gdu, ncdu, du, junk, fdDefault, fdOne, find, size;
+    std::vector<double> floor1, floor8, scan, gdu, ncdu, du, junk, fdDefault, fdOne, find, size, every;
     qint64 scanPeak = 0;
     qint64 scanStart = 0;
     qint64 junkRows = 0;
@@ -416,14 +418,15 @@ int main(int argc, char** argv)
         const double fdOneSeconds = runTool(QStringLiteral("fdfind"), QStringList{"-j1"} + fdArguments);
         const double findSeconds = runTool(QStringLiteral("find"), findArguments, &findLines);
         const Ours ourSize = runOurs(QStringLiteral("size"), hostRoot);
+        const Ours ourEvery = runOurs(QStringLiteral("every"), hostRoot);
         std::printf(
             "%s %d: floor 1 thread %.3f s, 8 threads %.3f s | scan %.3f s (%lld MB peak), gdu %.3f s, du -sb "
             "%.3f s, ncdu %.3f s | junk %.3f s (%lld rows), fd %.3f s, fd -j1 %.3f s (%lld), find %.3f s (%lld) | "
-            "GetFolderSize %.3f s\n",
+            "GetFolderSize %.3f s | every file %.3f s (%lld MB peak)\n",
             warmUp ? "warm-up" : "round", run, f1, f8, ourScan.seconds, static_cast<long long>(ourScan.peakKiB / 1024),
             gduSeconds, duSeconds, ncduSeconds, ourJunk.seconds, static_cast<long long>(ourJunk.count), fdSeconds,
             fdOneSeconds, static_cast<long long>(fdLines), findSeconds, static_cast<long long>(findLines),
-            ourSize.seconds);
+            ourSize.seconds, ourEvery.seconds, static_cast<long long>(ourEvery.peakKiB / 1024));
         std::fflush(stdout);
         if (ourScan.count != tree.files || ourSize.count != tree.bytes) {
             std::fprintf(stderr, "counted %lld files and %lld bytes, the tree holds %lld files and %lld bytes\n",
@@ -448,6 +451,7 @@ int main(int argc, char** argv)
         fdOne.push_back(fdOneSeconds);
         find.push_back(findSeconds);
         size.push_back(ourSize.seconds);
+        every.push_back(ourEvery.seconds);
         sizeBytes = ourSize.count;
     }
 
@@ -469,6 +473,8 @@ int main(int argc, char** argv)
                 static_cast<long long>(findLines));
     std::printf("  GetFolderSize: %.3f s (%lld bytes) = %.2f x du -sb [target <= 0.5; the older bar 1.3]\n",
                 median(size), static_cast<long long>(sizeBytes), median(size) / median(du));
+    std::printf("  file search of every file (big files, duplicates): %.3f s for %lld rows\n", median(every),
+                static_cast<long long>(tree.files));
     if (keep.isEmpty()) {
         QDir(base).removeRecursively();
     }
