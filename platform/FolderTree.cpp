@@ -505,6 +505,10 @@ FolderResolver::FolderResolver()
     m_mountPoints = std::move(points);
 }
 
+FolderResolver::FolderResolver(std::shared_ptr<const std::vector<QByteArray>> mountPoints)
+    : m_mountPoints(std::move(mountPoints))
+{}
+
 FolderResolver::~FolderResolver() = default;
 
 // The mount a host path lies on, opened through the drive time-out: the

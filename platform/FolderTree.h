@@ -111,6 +111,8 @@ class FolderResolver
 {
 public:
     FolderResolver();
+    // With the mount points a caller has read already (sorted host paths).
+    explicit FolderResolver(std::shared_ptr<const std::vector<QByteArray>> mountPoints);
     ~FolderResolver();
     FolderResolver(const FolderResolver&) = delete;
     FolderResolver& operator=(const FolderResolver&) = delete;

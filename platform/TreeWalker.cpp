@@ -225,8 +225,7 @@ struct TreeWalker::State
     int idle = 0;
     std::deque<Slot> readers;
 
-    std::mutex resolverMutex;
-    std::unique_ptr<FolderResolver> resolver;
+    std::mutex resolverMutex; // guards mounts until it is read
     std::shared_ptr<const std::vector<QByteArray>> mounts;
 
     bool abandoned(const Node& node) const
@@ -368,15 +367,19 @@ void TreeWalker::read(State& s, Node& node, int slot)
     int fd = -1;
     quint64 mountId = 0;
     if (node.depth == 0) {
-        std::lock_guard lock(s.resolverMutex);
-        if (!s.resolver) {
-            s.resolver = std::make_unique<FolderResolver>(); // reads the mount table, once per walk
-            s.mounts = s.resolver->mountPoints();
+        {
+            std::lock_guard lock(s.resolverMutex);
+            if (!s.mounts) {
+                s.mounts = FolderResolver().mountPoints(); // the mount table, read once per walk
+            }
         }
         tick();
+        // A resolver of its own: a start folder whose drive hangs holds up
+        // no other.
+        FolderResolver resolver(s.mounts);
         const QString start = s.starts[node.root];
-        OpenFolder opened = s.options.inside.isEmpty() ? s.resolver->open(start, {}, true)
-                                                       : s.resolver->openInside(s.options.inside, start);
+        OpenFolder opened =
+            s.options.inside.isEmpty() ? resolver.open(start, {}, true) : resolver.openInside(s.options.inside, start);
         tick();
         if (!opened.isOpen()) {
             out.status = lastError() == ErrorNotReady ? WalkStatus::NotReady : WalkStatus::NotFound;
