@@ -2,7 +2,9 @@
 
 // The one walker of folder trees: a pool of threads reads the folders, the
 // calling thread (the window's) receives them in order and never touches
-// the file system itself.
+// the file system itself. The pool has as many threads as the machine has
+// cores (threadCount()), running a little below the window's priority; a
+// folder of many files has them stat'ed by several threads at once.
 //
 // Every folder is opened relative to its parent's open handle, without
 // following a link and without leaving the start folder's mount (as
