@@ -423,7 +423,7 @@ bool TFileSearcher::addFolderHits(int index, const QString& folder, const Walked
 {
     for (size_t k = 0; k < hits.files.size(); ++k) {
         // A folder of many hits still answers a stop on its way.
-        if (k > 0 && k % 4096 == 0) {
+        if (k > 0 && k % 1024 == 0) {
             progress(1, index, folder);
             if (Stopped) {
                 return false;
