@@ -125,8 +125,8 @@ int main(int argc, char** argv)
     std::printf("GetFolderSize: %lld bytes in %lld folders (files only)\n", static_cast<long long>(ours),
                 static_cast<long long>(FolderList.size()));
     std::printf("du -sb:        %lld bytes (files and folders)\n", static_cast<long long>(du));
-    std::printf("best of %d: GetFolderSize %.3f s, du -sb %.3f s, ratio %.2f (target <= 1.30)\n", runs, bestOurs,
-                bestDu, bestOurs / bestDu);
+    std::printf("best of %d: GetFolderSize %.3f s, du -sb %.3f s, ratio %.2f (targets <= 0.5, the older bar <= 1.30)\n",
+                runs, bestOurs, bestDu, bestOurs / bestDu);
     if (ours != tree.bytes) {
         std::fprintf(stderr, "GetFolderSize counted %lld bytes, the tree holds %lld\n", static_cast<long long>(ours),
                      static_cast<long long>(tree.bytes));

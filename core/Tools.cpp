@@ -1,5 +1,6 @@
 #include "core/Tools.h"
 
+#include "platform/Clock.h"
 #include "platform/Drives.h"
 #include "platform/Events.h"
 #include "platform/Files.h"
@@ -11,13 +12,20 @@
 #include "platform/ShellDialogs.h"
 #include "platform/TextCodec.h"
 #include "platform/Trash.h"
+#include "platform/TreeWalker.h"
 #include "platform/UntypedFile.h"
 #include "platform/Wildcard.h"
 #include "platform/WinTypes.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 QStringList FolderList;
@@ -173,25 +181,147 @@ QString BlockReadString(platform::UntypedFile& file)
 qint64 GetFolderSize(const QString& folder, bool recursive, const QString& inside)
 {
     FolderList.clear();
+    if (!isRootedFolder(folder)) {
+        return 0;
+    }
+    // The walk's threads read and add up each folder; this thread only
+    // gathers the folders' totals, in the walk's order.
+    platform::WalkOptions options;
+    options.inside = inside;
+    if (!recursive) {
+        options.enter = [](const QString&, int) { return false; };
+    }
+    options.digest = [](platform::WalkedFolder& walked) {
+        qint64 sum = 0;
+        for (const platform::FindData& data : walked.files) {
+            sum += data.size;
+        }
+        walked.files.clear();
+        walked.data = std::make_shared<qint64>(sum);
+    };
+    platform::TreeWalker walker({folder}, std::move(options));
+    platform::PumpThrottle pump;
+    const auto waiting = [&pump] {
+        pump.pump();
+        return true;
+    };
+    platform::WalkedFolder walked;
     qint64 total = 0;
-    if (recursive) {
-        // One listing per folder finds both its subfolders and its files; the
-        // total is the same as listing the collected folders a second time.
-        const platform::WalkStatus status = collectFolders(
-            folder, [&](const platform::OpenFolder&, const platform::FindData& data) { total += data.size; }, nullptr,
-            inside);
-        if (status == platform::WalkStatus::OutOfHandles) {
-            return -1; // deeper than the walk can go: no total rather than a short one
+    while (walker.next(walked, waiting)) {
+        // A start folder that is missing (or a link, or on a drive that does
+        // not answer) is listed all the same, with nothing below it.
+        FolderList.append(walked.depth == 0 && (!recursive || walked.status != platform::WalkStatus::Complete)
+                              ? folder
+                              : walked.path);
+        if (walked.data) {
+            total += *std::static_pointer_cast<qint64>(walked.data);
         }
-    } else if (isRootedFolder(folder)) {
-        FolderList.append(folder);
-        platform::FolderResolver resolver;
-        for (const platform::FindData& data : folderFiles(openFolder(resolver, folder, inside), kAllFiles)) {
-            total += data.size;
-        }
+        pump.pump();
+    }
+    if (walker.rootStatus(0) == platform::WalkStatus::OutOfHandles) {
+        return -1; // deeper than the walk can go: no total rather than a short one
     }
     return total;
 }
+
+namespace {
+
+// What a deleting walk on a thread of its own shares with the thread that
+// waits for it: everything it uses is its own, so it may go on after the
+// waiting thread gave up on it (until its next look at abandoned).
+struct DeletionJob
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool finished = false;
+    bool result = true;
+    QStringList folders; // FolderList of the walk
+    std::atomic<quint64> ticks{0};
+    std::atomic<bool> abandoned{false};
+};
+
+// DeleteFolderFiles itself, on the deleting thread.
+void deleteFolderFilesOn(DeletionJob& job, const QString& folder, const QString& mask, bool recursive,
+                         bool removeFolders, const QString& inside)
+{
+    bool result = true;
+    const auto tick = [&job] { job.ticks.fetch_add(1, std::memory_order_relaxed); };
+    // Each file goes only while it is the one the listing gave.
+    const auto deleteAll = [&](const platform::OpenFolder& in, const std::vector<platform::FindData>& files) {
+        for (const platform::FindData& data : files) {
+            if (job.abandoned) {
+                result = false;
+                return;
+            }
+            const platform::SeenFile seen{data.device, data.inode, data.size, data.lastWriteNs, data.changeNs, false};
+            if (in.deleteSeenFile(data.name, seen, false, false) != platform::DeleteOutcome::Deleted) {
+                result = false;
+            }
+            tick();
+        }
+    };
+    QStringList folders;
+    if (!recursive) {
+        folders.append(folder);
+        platform::FolderResolver resolver;
+        const platform::OpenFolder open = openFolder(resolver, folder, inside);
+        tick();
+        const std::vector<platform::FindData> files = folderFiles(open, mask);
+        tick();
+        deleteAll(open, files);
+    } else {
+        // The matching files of each open folder, deleted when the walk
+        // leaves it: the deepest folders are emptied (and removed) first,
+        // each through its own handle.
+        struct Pending
+        {
+            QString folder;
+            std::vector<platform::FindData> files;
+        };
+        const platform::WildcardMask wildcard(mask);
+        std::vector<Pending> pending;
+        platform::WalkCallbacks callbacks;
+        callbacks.enter = [&](const platform::OpenFolder& entered, int) {
+            folders.append(entered.path());
+            tick();
+            return true;
+        };
+        callbacks.file = [&](const platform::OpenFolder& in, const platform::FindData& data) {
+            if (pending.empty() || pending.back().folder != in.path()) {
+                pending.push_back(Pending{in.path(), {}});
+            }
+            if (!mask.isEmpty() && wildcard.matches(data.name)) {
+                pending.back().files.push_back(data);
+            }
+            tick();
+        };
+        callbacks.leave = [&](const platform::OpenFolder& in, const platform::OpenFolder* parent) {
+            if (!pending.empty() && pending.back().folder == in.path()) {
+                deleteAll(in, pending.back().files);
+                pending.pop_back();
+            }
+            if (removeFolders && parent && !job.abandoned) {
+                parent->removeChild(in);
+            }
+            tick();
+        };
+        callbacks.stopped = [&job] { return job.abandoned.load(); };
+        const platform::WalkStatus status = platform::walkTree(folder, callbacks, inside);
+        if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
+            folders.append(folder);
+        }
+        // A walk that could not reach every folder has not deleted every
+        // match; a folder that is not there (or is a link) has nothing to delete.
+        result = result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);
+    }
+    std::lock_guard lock(job.mutex);
+    job.result = result;
+    job.folders = std::move(folders);
+    job.finished = true;
+    job.changed.notify_all();
+}
+
+} // namespace
 
 bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool removeFolders, const QString& inside)
 {
@@ -201,56 +331,51 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     if (!isRootedFolder(folder)) {
         return true;
     }
-    bool result = true;
-    // Each file goes only while it is the one the listing gave.
-    const auto deleteAll = [&](const platform::OpenFolder& in, const std::vector<platform::FindData>& files) {
-        for (const platform::FindData& data : files) {
-            const platform::SeenFile seen{data.device, data.inode, data.size, data.lastWriteNs, data.changeNs, false};
-            if (in.deleteSeenFile(data.name, seen, false, false) != platform::DeleteOutcome::Deleted) {
-                result = false;
-            }
-        }
-    };
-    if (!recursive) {
-        FolderList.append(folder);
-        platform::FolderResolver resolver;
-        const platform::OpenFolder open = openFolder(resolver, folder, inside);
-        deleteAll(open, folderFiles(open, mask));
-        return result;
+    // The walk and its deletions run on a thread of their own while this
+    // one pumps its events; a drive that makes no progress for the drive
+    // time-out (no listing, stat or deletion came back) is given up: the
+    // deletion then stops at its next step and the result is false.
+    auto job = std::make_shared<DeletionJob>();
+    try {
+        std::thread([job, folder, mask, recursive, removeFolders, inside] {
+            deleteFolderFilesOn(*job, folder, mask, recursive, removeFolders, inside);
+        }).detach();
+    } catch (const std::system_error&) {
+        deleteFolderFilesOn(*job, folder, mask, recursive, removeFolders, inside);
     }
-    // The matching files of each open folder, deleted when the walk leaves
-    // it: the deepest folders are emptied (and removed) first, each through
-    // its own handle.
-    struct Pending
-    {
-        QString folder;
-        std::vector<platform::FindData> files;
-    };
-    const platform::WildcardMask wildcard(mask);
-    std::vector<Pending> pending;
-    const platform::WalkStatus status = collectFolders(
-        folder,
-        [&](const platform::OpenFolder& in, const platform::FindData& data) {
-            if (pending.empty() || pending.back().folder != in.path()) {
-                pending.push_back(Pending{in.path(), {}});
-            }
-            if (!mask.isEmpty() && wildcard.matches(data.name)) {
-                pending.back().files.push_back(data);
-            }
-        },
-        [&](const platform::OpenFolder& in, const platform::OpenFolder* parent) {
-            if (!pending.empty() && pending.back().folder == in.path()) {
-                deleteAll(in, pending.back().files);
-                pending.pop_back();
-            }
-            if (removeFolders && parent) {
-                parent->removeChild(in);
-            }
-        },
-        inside);
-    // A walk that could not reach every folder has not deleted every match;
-    // a folder that is not there (or is a link) has nothing to delete.
-    return result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);
+    platform::PumpThrottle pump;
+    const int timeoutMs = platform::driveQueryTimeoutMs();
+    quint64 seenTicks = 0;
+    qint64 seenMs = platform::nowMs();
+    std::unique_lock lock(job->mutex);
+    while (!job->finished) {
+        job->changed.wait_for(lock, std::chrono::milliseconds(20));
+        if (job->finished) {
+            break;
+        }
+        lock.unlock();
+        pump.pump();
+        lock.lock();
+        const quint64 ticks = job->ticks.load(std::memory_order_relaxed);
+        const qint64 now = platform::nowMs();
+        if (ticks != seenTicks) {
+            seenTicks = ticks;
+            seenMs = now;
+        } else if (now - seenMs >= timeoutMs && !job->finished) {
+            job->abandoned = true;
+            FolderList.append(folder);
+            return false;
+        }
+    }
+    FolderList = job->folders;
+    if (recursive) {
+        // The walk leaves the Windows view's current folder on the drive's root.
+        const QString expanded = platform::expandFileName(folder);
+        if (expanded.size() >= 3) {
+            platform::setCurrentDirectory(expanded.left(3));
+        }
+    }
+    return job->result;
 }
 
 void CollectFolders(const QString& folder)

@@ -104,23 +104,24 @@ bool FindMaskSet::matchesWildcards(const QString& name) const
     return false;
 }
 
-void FindMaskSet::markMatches(const std::vector<platform::FindData>& files, std::vector<char>& hits) const
+template <typename NameOf>
+void FindMaskSet::mark(size_t count, const NameOf& nameOf, std::vector<char>& hits) const
 {
     if (m_all) {
         std::fill(hits.begin(), hits.end(), 1);
         return;
     }
     if (!m_extensions.isEmpty() || !m_masks.empty()) {
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (!hits[i] && matchesWildcards(files[i].name)) {
+        for (size_t i = 0; i < count; ++i) {
+            if (!hits[i] && matchesWildcards(nameOf(i))) {
                 hits[i] = 1;
             }
         }
     }
     for (const Plain& plain : m_plain) {
         bool exact = false;
-        for (size_t i = 0; i < files.size(); ++i) {
-            if (files[i].name == plain.name) {
+        for (size_t i = 0; i < count; ++i) {
+            if (nameOf(i) == plain.name) {
                 hits[i] = 1;
                 exact = true;
                 break;
@@ -129,8 +130,8 @@ void FindMaskSet::markMatches(const std::vector<platform::FindData>& files, std:
         if (exact) {
             continue;
         }
-        for (size_t i = 0; i < files.size(); ++i) {
-            const QString& name = files[i].name;
+        for (size_t i = 0; i < count; ++i) {
+            const QString& name = nameOf(i);
             const bool same = plain.ascii && isAscii(name) ? name.compare(plain.name, Qt::CaseInsensitive) == 0
                                                            : plain.mask.matches(name);
             if (same) {
@@ -138,4 +139,16 @@ void FindMaskSet::markMatches(const std::vector<platform::FindData>& files, std:
             }
         }
     }
+}
+
+void FindMaskSet::markMatches(const std::vector<platform::FindData>& files, std::vector<char>& hits) const
+{
+    mark(
+        files.size(), [&](size_t i) -> const QString& { return files[i].name; }, hits);
+}
+
+void FindMaskSet::markMatches(const std::vector<QString>& names, std::vector<char>& hits) const
+{
+    mark(
+        names.size(), [&](size_t i) -> const QString& { return names[i]; }, hits);
 }

@@ -31,12 +31,16 @@ public:
 
     // Sets hits[i] for every file of the listing that the set takes.
     void markMatches(const std::vector<platform::FindData>& files, std::vector<char>& hits) const;
+    // The same for the names of a listing's files (all of them, in any order).
+    void markMatches(const std::vector<QString>& names, std::vector<char>& hits) const;
 
     // True for masks the searcher refuses (a path or stream part).
     static bool isRefused(const QString& mask);
 
 private:
     bool matchesWildcards(const QString& name) const;
+    template <typename NameOf>
+    void mark(size_t count, const NameOf& nameOf, std::vector<char>& hits) const;
 
     bool m_all = false;
     // "*.ext" masks with a plain ASCII extension, lower-cased: matched by

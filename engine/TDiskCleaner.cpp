@@ -4,6 +4,7 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
+#include "platform/Events.h"
 #include "platform/FileStatus.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -64,26 +65,27 @@ void TDiskCleaner::AddGroupEntry(const QString& description, const QString& capt
 
 void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 groupId, bool ownedOnly)
 {
+    ReleaseFolders();
     SearchFolders.Clear();
     FileList.Clear();
     GroupTotals.AddGroup(SpecialGroupNames[size_t(groupId)], groupId);
-    ExpandFolders(roots, SearchFolders);
+    {
+        // One walk reads every file of the trees, with its kind and owner.
+        const WalkFilesScope everyFile(*this, WalkFiles::All);
+        ExpandFolders(roots, SearchFolders);
+    }
     // Each row is built from its folder and its name as listed, with the
     // listing's size and date: a full path is never split again, nor its
     // file looked up a second time.
     // Whether a file is the user's is asked of the folder as listed.
     QHash<QString, ListedFile> listed;
     for (const QString& folder : SearchFolders) {
-        const platform::OpenFolder open = openSearchedFolder(folder);
-        std::vector<platform::FindData> files;
-        if (open.isOpen()) {
-            open.listFiles(files);
-        }
-        for (platform::FindData& data : files) {
+        const WalkedFiles& walked = walkedFiles(folder);
+        for (size_t k = 0; k < walked.files.size(); ++k) {
+            platform::FindData data = walked.files[k];
             const QString fileName = folder + data.name;
-            platform::FileStatus status;
-            const bool ownRegular =
-                ownedOnly && open.fileStatus(data.name, status) && status.isRegular && status.ownedByUser;
+            const platform::FileStatus& status = walked.statuses[k];
+            const bool ownRegular = ownedOnly && status.isRegular && status.ownedByUser;
             FileList.Add(fileName);
             listed.insert(fileName, ListedFile{folder, std::move(data), ownRegular});
         }
@@ -144,6 +146,7 @@ void TDiskCleaner::Execute()
         GroupTotals.SetTotals(gidTrashBins, bin.ItemCount, bin.Size);
         Results.AddToTotalSize(bin.Size);
     }
-    Results.RemoveDuplicates();
+    // A sort of every row: off the window's thread, which keeps its events.
+    platform::runPumping([this] { Results.RemoveDuplicates(); });
     ReleaseFolders();
 }

@@ -1,16 +1,25 @@
 #include "engine/TFileSearcher.h"
 
+#include <QDateTime>
+
+#include "core/DateTime.h"
 #include "core/Tools.h"
 #include "engine/FileMask.h"
 #include "engine/FindMaskSet.h"
 #include "engine/TextCollation.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/TreeWalker.h"
+#include "platform/Wildcard.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -34,29 +43,94 @@ void sortByName(std::vector<const platform::FindData*>& entries)
     if (entries.size() < 2) {
         return;
     }
-    const TextCollation collation;
+    // Sorted on the walk's threads: a collation of each thread's own.
+    thread_local const TextCollation collation;
     if (entries.size() < 16) {
         std::sort(entries.begin(), entries.end(), [&](const platform::FindData* a, const platform::FindData* b) {
             return collation.compare(a->name, b->name) < 0;
         });
         return;
     }
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(entries.size());
-    for (const platform::FindData* entry : entries) {
-        keys.push_back(collation.sortKey(entry->name));
-    }
-    std::vector<size_t> order(entries.size());
+    // Many names: their keys are made and runs of them sorted by several
+    // threads, and the runs merged.
+    const size_t count = entries.size();
+    const size_t runs = std::clamp<size_t>(count / 32768, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t length = (count + runs - 1) / runs;
+    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return compareKeyed(keys[a], entries[a]->name, keys[b], entries[b]->name) < 0;
-    });
+    const auto less = [&](size_t a, size_t b) {
+        return compareKeyed(*keys[a], entries[a]->name, *keys[b], entries[b]->name) < 0;
+    };
+    const auto sortRun = [&](size_t run) {
+        thread_local const TextCollation own;
+        const size_t from = std::min(run * length, count);
+        const size_t to = std::min(from + length, count);
+        for (size_t i = from; i < to; ++i) {
+            keys[i].emplace(own.sortKey(entries[i]->name));
+        }
+        std::sort(order.begin() + qsizetype(from), order.begin() + qsizetype(to), less);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t run = 1; run < runs; ++run) {
+        try {
+            helpers.emplace_back(sortRun, run);
+        } catch (const std::system_error&) {
+            sortRun(run);
+        }
+    }
+    sortRun(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (size_t width = length; width < count; width *= 2) {
+        for (size_t from = 0; from + width < count; from += 2 * width) {
+            std::inplace_merge(order.begin() + qsizetype(from), order.begin() + qsizetype(from + width),
+                               order.begin() + qsizetype(std::min(from + 2 * width, count)), less);
+        }
+    }
     std::vector<const platform::FindData*> sorted;
-    sorted.reserve(entries.size());
+    sorted.reserve(count);
     for (const size_t i : order) {
         sorted.push_back(entries[i]);
     }
     entries = std::move(sorted);
+}
+
+// ListingFileDate, made on the walk's threads without taking the C
+// library's time-zone lock for every file: the offset from UTC is asked once
+// per quarter of an hour that the dates fall in, at both its ends; a quarter
+// in which the offset changes is converted date by date.
+TDateTime listingDate(qint64 msecs)
+{
+    constexpr qint64 kQuarterMs = 15 * 60 * 1000;
+    constexpr int kChanges = std::numeric_limits<int>::min();
+    thread_local std::unordered_map<qint64, int> offsets; // quarter -> seconds east of UTC
+    const qint64 quarter = msecs >= 0 ? msecs / kQuarterMs : -((-msecs + kQuarterMs - 1) / kQuarterMs);
+    auto it = offsets.find(quarter);
+    if (it == offsets.end()) {
+        if (offsets.size() > 100000) {
+            offsets.clear();
+        }
+        const int first = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterMs).offsetFromUtc();
+        const int last = QDateTime::fromMSecsSinceEpoch(quarter * kQuarterMs + kQuarterMs - 1).offsetFromUtc();
+        it = offsets.emplace(quarter, first == last ? first : kChanges).first;
+    }
+    if (it->second == kChanges) {
+        return ListingFileDate(msecs);
+    }
+    // The local date and time, as a file date (2-second steps) like DateTimeToFileDate.
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecs + qint64(it->second) * 1000, Qt::UTC);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    if (!local.isValid() || d.year() < 1980 || d.year() > 2107) {
+        return -1.0;
+    }
+    const quint32 date = (static_cast<quint32>(d.year() - 1980) << 9) | (static_cast<quint32>(d.month()) << 5) |
+                         static_cast<quint32>(d.day());
+    const quint32 time = (static_cast<quint32>(t.hour()) << 11) | (static_cast<quint32>(t.minute()) << 5) |
+                         static_cast<quint32>(t.second() / 2);
+    return FileDateToDateTime(static_cast<qint32>((date << 16) | time));
 }
 
 // The file-mask matchers of one group's masks for the zero-length mode;
@@ -81,21 +155,137 @@ bool anyMatches(const std::vector<TMask>& masks, const QString& name)
     return std::any_of(masks.begin(), masks.end(), [&](const TMask& mask) { return mask.Matches(name); });
 }
 
+// A list of at least this many files is freed off the window's thread.
+constexpr size_t kLargeList = 16384;
+
+// Frees a large list on a thread of its own: a million names take the
+// window's thread longer to free than it may pause.
+template <typename T>
+void disposeOffThread(T&& large)
+{
+    try {
+        std::thread([doomed = std::forward<T>(large)]() mutable { T gone = std::move(doomed); }).detach();
+    } catch (const std::system_error&) {
+        // No thread: it is freed here.
+    }
+}
+
 } // namespace
 
 // The compiled masks of the enabled groups, for one search.
+namespace {
+
+// The compiled masks of one enabled group.
+struct MaskGroup
+{
+    int index;
+    FindMaskSet include;
+    FindMaskSet exclude;
+    std::vector<TMask> includeMasks; // zero-length mode
+    std::vector<TMask> excludeMasks;
+};
+
+} // namespace
+
 struct TFileSearcher::CompiledGroups
 {
-    struct Group
-    {
-        int index;
-        FindMaskSet include;
-        FindMaskSet exclude;
-        std::vector<TMask> includeMasks; // zero-length mode
-        std::vector<TMask> excludeMasks;
-    };
-    std::vector<Group> groups;
+    std::vector<MaskGroup> groups;
 };
+
+namespace {
+
+// On the walk's threads: the files of a folder that the groups take (each
+// group's include masks less its exclude masks, over every file of the
+// folder), kept in folder.data as the ordinals, among the files chosen, of
+// each group's hits.
+void selectMatches(const std::vector<MaskGroup>& masks, platform::WalkedFolder& folder,
+                   const std::vector<QString>& names, std::vector<char>& wanted)
+{
+    const size_t count = names.size();
+    auto perGroup = std::make_shared<std::vector<std::vector<size_t>>>(masks.size());
+    std::vector<char> included;
+    std::vector<char> excluded;
+    for (size_t g = 0; g < masks.size(); ++g) {
+        if (masks[g].include.isEmpty()) {
+            continue;
+        }
+        included.assign(count, 0);
+        excluded.assign(count, 0);
+        masks[g].include.markMatches(names, included);
+        masks[g].exclude.markMatches(names, excluded);
+        for (size_t i = 0; i < count; ++i) {
+            if (included[i] && !excluded[i]) {
+                wanted[i] = 1;
+                (*perGroup)[g].push_back(i);
+            }
+        }
+    }
+    std::vector<size_t> ordinal(count, 0);
+    size_t chosen = 0;
+    for (size_t i = 0; i < count; ++i) {
+        ordinal[i] = chosen;
+        chosen += wanted[i] ? 1 : 0;
+    }
+    for (std::vector<size_t>& hits : *perGroup) {
+        for (size_t& hit : hits) {
+            hit = ordinal[hit];
+        }
+    }
+    folder.data = perGroup;
+}
+
+// On the walk's threads: the rows of a folder, in order (group by group,
+// each group's hits by name), with the listing data of their files.
+void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platform::WalkedFolder& folder)
+{
+    auto rows = std::make_shared<TFileSearcher::WalkedFiles>();
+    const std::vector<platform::FindData>& files = folder.files;
+    std::vector<const platform::FindData*> hits;
+    if (!zeroLength) {
+        const auto perGroup = std::static_pointer_cast<std::vector<std::vector<size_t>>>(folder.data);
+        for (size_t g = 0; perGroup && g < masks.size(); ++g) {
+            hits.clear();
+            for (const size_t k : (*perGroup)[g]) {
+                if (k < files.size()) {
+                    hits.push_back(&files[k]);
+                }
+            }
+            sortByName(hits);
+            for (const platform::FindData* hit : hits) {
+                rows->files.push_back(*hit);
+                rows->groups.push_back(masks[g].index);
+                rows->dates.push_back(listingDate(hit->lastWriteMSecs));
+            }
+        }
+    } else {
+        std::vector<qint32> groupOf(files.size(), -2);
+        for (size_t f = 0; f < files.size(); ++f) {
+            const platform::FindData& file = files[f];
+            for (const auto& group : masks) {
+                if (anyMatches(group.includeMasks, file.name) && !anyMatches(group.excludeMasks, file.name)) {
+                    groupOf[f] = group.index;
+                    break;
+                }
+            }
+            if (groupOf[f] == -2 && file.size == 0) {
+                groupOf[f] = -1;
+            }
+            if (groupOf[f] != -2) {
+                hits.push_back(&file);
+            }
+        }
+        sortByName(hits);
+        for (const platform::FindData* hit : hits) {
+            rows->files.push_back(*hit);
+            rows->groups.push_back(groupOf[size_t(hit - files.data())]);
+            rows->dates.push_back(listingDate(hit->lastWriteMSecs));
+        }
+    }
+    folder.files.clear();
+    folder.data = rows;
+}
+
+} // namespace
 
 TFileSearcher::TFileSearcher() = default;
 
@@ -151,6 +341,7 @@ void TFileSearcher::Execute()
     EmptyCount = 0;
     EmptySize = 0;
     m_folderIdentities.clear();
+    m_walked.clear();
     // Files are only ever opened for reading by a search: there is no
     // program-wide file mode to set here.
     Stopped = false;
@@ -167,24 +358,15 @@ void TFileSearcher::Execute()
             }
         }
     }
-    SearchFolders.Clear();
-    ExcludeList.Clear();
-    ExpandFolders(Folders, SearchFolders);
-    expandExcludedFolders();
-    RemoveListed(SearchFolders, ExcludeList);
-    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
-        IncludeGroups.GetItem(g)->FoundSize = 0;
-        IncludeGroups.GetItem(g)->FoundCount = 0;
-    }
 
-    CompiledGroups masks;
+    auto masks = std::make_shared<CompiledGroups>();
     for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
         const TMaskItem* include = IncludeGroups.GetItem(g);
         if (!include->Enabled) {
             continue;
         }
         const QStringList excludeMasks = g < ExcludeGroups.GetCount() ? ExcludeGroups.GetItem(g)->Masks : QStringList();
-        CompiledGroups::Group group{g, {}, {}, {}, {}};
+        MaskGroup group{g, {}, {}, {}, {}};
         if (FindEmptyFiles) {
             group.includeMasks = fileMasks(include->Masks);
             group.excludeMasks = fileMasks(excludeMasks);
@@ -192,7 +374,24 @@ void TFileSearcher::Execute()
             group.include = FindMaskSet(include->Masks);
             group.exclude = FindMaskSet(excludeMasks);
         }
-        masks.groups.push_back(std::move(group));
+        masks->groups.push_back(std::move(group));
+    }
+
+    // One walk: each folder is listed once, its files matched in memory and
+    // only the hits stat'ed, on the walk's threads.
+    SearchFolders.Clear();
+    ExcludeList.Clear();
+    m_masks = masks;
+    {
+        const WalkFilesScope matches(*this, WalkFiles::Matches);
+        ExpandFolders(Folders, SearchFolders);
+    }
+    m_masks = nullptr;
+    expandExcludedFolders();
+    RemoveListed(SearchFolders, ExcludeList);
+    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
+        IncludeGroups.GetItem(g)->FoundSize = 0;
+        IncludeGroups.GetItem(g)->FoundCount = 0;
     }
 
     const int folderCount = SearchFolders.Count();
@@ -203,9 +402,49 @@ void TFileSearcher::Execute()
         if (Stopped) {
             break;
         }
-        searchFolder(folder, masks);
+        const auto it = m_walked.find(folder);
+        if (it == m_walked.end()) {
+            continue;
+        }
+        WalkedFiles hits = std::move(*it);
+        m_walked.erase(it);
+        const bool whole = addFolderHits(i, folder, hits);
+        if (hits.files.size() >= kLargeList) {
+            disposeOffThread(std::move(hits));
+        }
+        if (!whole) {
+            break;
+        }
     }
     ReleaseFolders();
+}
+
+bool TFileSearcher::addFolderHits(int index, const QString& folder, const WalkedFiles& hits)
+{
+    for (size_t k = 0; k < hits.files.size(); ++k) {
+        // A folder of many hits still answers a stop on its way.
+        if (k > 0 && k % 1024 == 0) {
+            progress(1, index, folder);
+            if (Stopped) {
+                return false;
+            }
+        }
+        addFoundEntry(folder, hits.files[k], hits.groups[k], hits.dates[k]);
+    }
+    return true;
+}
+
+const TFileSearcher::WalkedFiles& TFileSearcher::walkedFiles(const QString& folder) const
+{
+    static const WalkedFiles none;
+    const auto it = m_walked.constFind(folder);
+    return it == m_walked.constEnd() ? none : *it;
+}
+
+bool TFileSearcher::waitingForWalk(quint8 kind, qint32 position, const QString& path)
+{
+    progress(kind, position, path);
+    return !Stopped;
 }
 
 platform::FolderResolver& TFileSearcher::resolver()
@@ -219,6 +458,10 @@ platform::FolderResolver& TFileSearcher::resolver()
 void TFileSearcher::ReleaseFolders()
 {
     m_resolver.reset();
+    if (!m_walked.isEmpty()) {
+        disposeOffThread(std::move(m_walked));
+    }
+    m_walked.clear();
 }
 
 void TFileSearcher::noteFolderIdentity(TFileInfoItem* row) const
@@ -247,71 +490,94 @@ platform::OpenFolder TFileSearcher::openSearchedFolder(const QString& folder)
     return resolver().open(folder, m_folderIdentities.value(folder));
 }
 
-void TFileSearcher::searchFolder(const QString& folder, const CompiledGroups& masks)
-{
-    const std::vector<platform::FindData> files = ListFileEntries(folder);
-    if (files.empty()) {
-        return;
-    }
-    std::vector<const platform::FindData*> hits;
-    if (!FindEmptyFiles) {
-        std::vector<char> included;
-        std::vector<char> excluded;
-        for (const CompiledGroups::Group& group : masks.groups) {
-            hits.clear();
-            if (group.include.isEmpty()) {
-                continue;
-            }
-            included.assign(files.size(), 0);
-            excluded.assign(files.size(), 0);
-            group.include.markMatches(files, included);
-            group.exclude.markMatches(files, excluded);
-            for (size_t i = 0; i < files.size(); ++i) {
-                if (included[i] && !excluded[i]) {
-                    hits.push_back(&files[i]);
-                }
-            }
-            sortByName(hits);
-            for (const platform::FindData* hit : hits) {
-                addFoundEntry(folder, *hit, group.index);
-            }
-        }
-        return;
-    }
-
-    std::vector<qint32> groupOf(files.size(), -2);
-    for (size_t f = 0; f < files.size(); ++f) {
-        const platform::FindData& file = files[f];
-        for (const CompiledGroups::Group& group : masks.groups) {
-            if (anyMatches(group.includeMasks, file.name) && !anyMatches(group.excludeMasks, file.name)) {
-                groupOf[f] = group.index;
-                break;
-            }
-        }
-        if (groupOf[f] == -2 && file.size == 0) {
-            groupOf[f] = -1;
-        }
-        if (groupOf[f] != -2) {
-            hits.push_back(&file);
-        }
-    }
-    sortByName(hits);
-    for (const platform::FindData* hit : hits) {
-        addFoundEntry(folder, *hit, groupOf[size_t(hit - files.data())]);
-    }
-}
-
 void TFileSearcher::ExpandFolders(const TSortedStrings& roots, TSortedStrings& dest)
 {
     dest.Clear();
+    QStringList starts;
+    std::vector<int> events;
+    QStringList names;
     const int count = roots.Count();
-    for (int i = 0; i < count && !Stopped; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString root = roots[i];
-        if (!isUsableRoot(root)) {
+        if (isUsableRoot(root)) {
+            starts.append(normalizedRoot(root));
+            events.push_back(i);
+            names.append(root);
+        }
+    }
+    walkRoots(starts, events, names, dest);
+}
+
+void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>& events, const QStringList& names,
+                              TSortedStrings& dest)
+{
+    if (starts.isEmpty() || Stopped) {
+        return;
+    }
+    // The walk goes by handle: links to folders are not followed, a mount
+    // point is another tree, and a folder swapped for a link is not entered.
+    platform::WalkOptions options;
+    switch (m_walkFiles) {
+    case WalkFiles::None:
+        options.files = false;
+        break;
+    case WalkFiles::All:
+        options.fileStatus = true;
+        break;
+    case WalkFiles::Matches: {
+        const std::shared_ptr<const CompiledGroups> masks = m_masks;
+        const bool zeroLength = FindEmptyFiles;
+        if (!zeroLength) {
+            options.select = [masks](platform::WalkedFolder& folder, const std::vector<QString>& names,
+                                     std::vector<char>& wanted) {
+                selectMatches(masks->groups, folder, names, wanted);
+            };
+        }
+        options.digest = [masks, zeroLength](platform::WalkedFolder& folder) {
+            digestMatches(masks->groups, zeroLength, folder);
+        };
+        break;
+    }
+    }
+    platform::TreeWalker walker(starts, std::move(options));
+    platform::WalkedFolder folder;
+    int root = -1;
+    QString last = starts.front();
+    const auto waiting = [&] { return waitingForWalk(0, -1, last); };
+    while (walker.next(folder, waiting)) {
+        if (folder.root != root) {
+            if (Stopped) {
+                break;
+            }
+            root = folder.root;
+            if (events[size_t(root)] >= 0) {
+                progress(0, events[size_t(root)], names[root]);
+            }
+        }
+        if (folder.depth > 0) {
+            progress(0, -1, folder.path);
+            if (Stopped) {
+                break;
+            }
+        }
+        last = folder.path;
+        if (folder.status != platform::WalkStatus::Complete) {
+            // A folder that cannot be listed adds itself and nothing below it.
+            dest.Add(starts[root]);
             continue;
         }
-        progress(0, i, root);
-        AddFolderTree(normalizedRoot(root), dest);
+        dest.Add(folder.path);
+        m_folderIdentities.insert(folder.path, folder.identity);
+        // Moved in, never copied: a folder may hold a million files.
+        if (m_walkFiles == WalkFiles::All) {
+            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}, {}};
+        } else if (m_walkFiles == WalkFiles::Matches && folder.data) {
+            m_walked[folder.path] = std::move(*std::static_pointer_cast<WalkedFiles>(folder.data));
+        }
+        folder.data.reset();
+        if (Stopped) {
+            break;
+        }
     }
 }
 
@@ -322,67 +588,72 @@ void TFileSearcher::ExpandFolders(const TSortedStrings& roots, TSortedStrings& d
 void TFileSearcher::expandExcludedFolders()
 {
     ExpandFolders(ExcludedFolders, ExcludeList);
-    constexpr int kMaxSpellings = 64;
+    if (Stopped) {
+        return;
+    }
+    QStringList spellings;
     for (const QString& root : ExcludedFolders) {
-        if (Stopped) {
-            return;
-        }
-        if (!isUsableRoot(root)) {
-            continue;
-        }
-        const QString exact = normalizedRoot(root);
-        const QStringList parts = exact.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-        QStringList spellings{exact.left(3)};
-        for (const QString& part : parts) {
-            if (part.contains(QLatin1Char('*')) || part.contains(QLatin1Char('?')) || isDotEntry(part)) {
-                spellings.clear();
-                break;
-            }
-            QStringList next;
-            for (const QString& parent : spellings) {
-                platform::FindHandle handle;
-                platform::FindData data;
-                if (!handle.findFirst(parent + part, platform::faAnyFile, data)) {
-                    continue;
-                }
-                do {
-                    if ((data.attributes & platform::faDirectory) != 0 && next.size() < kMaxSpellings) {
-                        next.append(parent + data.name + QLatin1Char('\\'));
-                    }
-                } while (handle.findNext(data));
-            }
-            spellings = next;
-        }
-        for (const QString& spelling : spellings) {
-            if (spelling != exact && !Stopped) {
-                AddFolderTree(spelling, ExcludeList);
-            }
+        if (isUsableRoot(root) && !Stopped) {
+            spellings.append(otherSpellings(normalizedRoot(root)));
         }
     }
+    if (spellings.isEmpty() || Stopped) {
+        return;
+    }
+    std::vector<int> events(size_t(spellings.size()), -1);
+    walkRoots(spellings, events, spellings, ExcludeList);
+}
+
+QStringList TFileSearcher::otherSpellings(const QString& exact)
+{
+    // A walk from the drive's root that enters, level by level, the folder
+    // of the root's name, or when the host holds none in exactly that case,
+    // every folder whose name it matches without regard to case.
+    constexpr qsizetype kMaxSpellings = 64;
+    const QStringList parts = exact.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    auto levels = std::make_shared<std::vector<std::pair<QString, platform::WildcardMask>>>();
+    for (const QString& part : parts) {
+        if (part.contains(QLatin1Char('*')) || part.contains(QLatin1Char('?')) || isDotEntry(part)) {
+            return {};
+        }
+        levels->emplace_back(part, platform::WildcardMask(part));
+    }
+    if (levels->empty()) {
+        return {};
+    }
+    platform::WalkOptions options;
+    options.files = false;
+    options.order = [levels](const platform::WalkedFolder& folder, const QStringList& names, std::vector<int>& order) {
+        order.clear();
+        if (size_t(folder.depth) >= levels->size()) {
+            return;
+        }
+        const auto& [name, mask] = (*levels)[size_t(folder.depth)];
+        const qsizetype exactly = names.indexOf(name);
+        if (exactly >= 0) {
+            order.push_back(int(exactly));
+            return;
+        }
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (mask.matches(names[i])) {
+                order.push_back(int(i));
+            }
+        }
+    };
+    platform::TreeWalker walker({exact.left(3)}, std::move(options));
+    QStringList spellings;
+    platform::WalkedFolder folder;
+    while (walker.next(folder, [&] { return waitingForWalk(0, -1, exact); })) {
+        if (folder.depth == parts.size() && folder.path != exact && spellings.size() < kMaxSpellings) {
+            spellings.append(folder.path);
+        }
+    }
+    return spellings;
 }
 
 void TFileSearcher::AddFolderTree(const QString& folder, TSortedStrings& dest)
 {
-    // The walk goes by handle: links to folders are not followed, a mount
-    // point is another tree, and a folder swapped for a link is not entered.
-    platform::WalkCallbacks callbacks;
-    callbacks.enter = [&](const platform::OpenFolder& entered, int depth) {
-        if (depth > 0) {
-            progress(0, -1, entered.path());
-            if (Stopped) {
-                return false;
-            }
-        }
-        dest.Add(entered.path());
-        m_folderIdentities.insert(entered.path(), entered.identity());
-        return true;
-    };
-    callbacks.stopped = [this] { return Stopped; };
-    const platform::WalkStatus status = platform::walkTree(folder, callbacks);
-    if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
-        // A folder that cannot be listed adds itself and nothing below it.
-        dest.Add(folder);
-    }
+    walkRoots({folder}, {-1}, {folder}, dest);
 }
 
 void TFileSearcher::ListFiles(const QString& folder, const QString& mask, TSortedStrings& dest)
@@ -416,7 +687,7 @@ void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
     }
 }
 
-void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group)
+void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group, TDateTime date)
 {
     if (group < -1) {
         return;
@@ -424,7 +695,6 @@ void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindDat
     if (DistinctFiles && (entry.isSymLink || !m_foundFiles.emplace(entry.device, entry.inode).second)) {
         return;
     }
-    const TDateTime date = ListingFileDate(entry.lastWriteMSecs);
     TFileInfoItem* row = nullptr;
     if (group >= 0) {
         TMaskItem* include = IncludeGroups.GetItem(group);

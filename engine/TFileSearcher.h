@@ -18,6 +18,7 @@
 #include "engine/TFileInfo.h"
 #include "engine/TMasks.h"
 
+#include "platform/FileStatus.h"
 #include "platform/FolderTree.h"
 
 #include <QHash>
@@ -114,7 +115,8 @@ public:
     // Throws std::logic_error("Item is not a file type") for a virtual row.
     TDeleteResult DeleteItem(int index);
     // Closes the handles that searches and deletions keep on the mounts they
-    // used (call when a pass is over, so the mounts can be unmounted).
+    // used (call when a pass is over, so the mounts can be unmounted), and
+    // drops what the walks read.
     void ReleaseFolders();
 
     // Workers of the search, also used by the junk cleaner.
@@ -128,6 +130,18 @@ public:
     static void RemoveListed(TSortedStrings& list, const TSortedStrings& remove) { list.RemoveListed(remove); }
     // A row of group (0 or more) or of the zero-length mode (-1), with size and date read from the file.
     void AddFoundFile(const QString& fileName, qint32 group);
+
+    // The files a walk read of a folder: with WalkFiles::All every file with
+    // its kind and owner; with WalkFiles::Matches the hits in the order of
+    // their rows, each with its group and the date of its row. Empty for a
+    // folder it did not read.
+    struct WalkedFiles
+    {
+        std::vector<platform::FindData> files;
+        std::vector<platform::FileStatus> statuses;
+        std::vector<qint32> groups;
+        std::vector<TDateTime> dates;
+    };
 
 protected:
     // The files (no folders) of one folder with their listing data, in the
@@ -145,11 +159,43 @@ protected:
     void noteFolderIdentity(TFileInfoItem* row) const;
     platform::FolderResolver& resolver();
 
+    // What the walks of ExpandFolders read of each folder's files: nothing
+    // (the default), the files the enabled groups take (the search), or
+    // every file with its kind and owner (the category passes).
+    enum class WalkFiles { None, Matches, All };
+    // Sets what ExpandFolders reads for the lifetime of the scope.
+    class WalkFilesScope
+    {
+    public:
+        WalkFilesScope(TFileSearcher& searcher, WalkFiles files) : m_searcher(searcher)
+        {
+            searcher.m_walkFiles = files;
+        }
+        ~WalkFilesScope() { m_searcher.m_walkFiles = WalkFiles::None; }
+        WalkFilesScope(const WalkFilesScope&) = delete;
+        WalkFilesScope& operator=(const WalkFilesScope&) = delete;
+
+    private:
+        TFileSearcher& m_searcher;
+    };
+    const WalkedFiles& walkedFiles(const QString& folder) const;
+
 private:
     struct CompiledGroups;
-    void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group);
-    void searchFolder(const QString& folder, const CompiledGroups& masks);
+    void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group, TDateTime date);
+    // Adds the rows of a folder's hits; false when stopped meanwhile.
+    bool addFolderHits(int index, const QString& folder, const WalkedFiles& hits);
     void expandExcludedFolders();
+    // The folders that the excluded root (normalized) names in other letter
+    // cases than its own.
+    QStringList otherSpellings(const QString& exact);
+    // The walk of ExpandFolders and AddFolderTree: starts are normalized
+    // roots, events[i] the position of start i in its progress event (-1:
+    // none), names[i] its text there.
+    void walkRoots(const QStringList& starts, const std::vector<int>& events, const QStringList& names,
+                   TSortedStrings& dest);
+    // Progress events while a walk waits for its drive.
+    bool waitingForWalk(quint8 kind, qint32 position, const QString& path);
     TDeleteResult deleteInFolder(const QString& folder, const QString& name, const platform::FolderIdentity& identity,
                                  const platform::SeenFile& file);
 
@@ -157,4 +203,9 @@ private:
     QHash<QString, platform::FolderIdentity> m_folderIdentities;
     std::unique_ptr<platform::FolderResolver> m_resolver;
     std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
+    WalkFiles m_walkFiles = WalkFiles::None;
+    std::shared_ptr<const CompiledGroups> m_masks; // of the running search, shared with the walk's threads
+    // What the walks read of each folder's files, by Windows path ending in
+    // "": the search's hits in the order of their rows, or every file.
+    QHash<QString, WalkedFiles> m_walked;
 };

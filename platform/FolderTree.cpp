@@ -579,6 +579,10 @@ FolderResolver::FolderResolver()
     m_mountPoints = std::move(points);
 }
 
+FolderResolver::FolderResolver(std::shared_ptr<const std::vector<QByteArray>> mountPoints)
+    : m_mountPoints(std::move(mountPoints))
+{}
+
 FolderResolver::~FolderResolver() = default;
 
 // The mount a host path lies on, opened through the drive time-out: the
@@ -748,11 +752,11 @@ OpenFolder FolderResolver::openInside(const QString& windowsBase, const QString&
 
 // ---------------------------------------------------------------------------
 
-// The walk itself: a stack of open folders, one per level.
-class TreeWalker
+// The sequential walk: a stack of open folders, one per level.
+class SequentialWalk
 {
 public:
-    TreeWalker(const WalkCallbacks& callbacks, const std::shared_ptr<const MountPoints>& mounts)
+    SequentialWalk(const WalkCallbacks& callbacks, const std::shared_ptr<const MountPoints>& mounts)
         : m_callbacks(callbacks), m_mounts(mounts)
     {}
 
@@ -893,7 +897,7 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
     if (!root.isOpen()) {
         return lastError() == ErrorNotReady ? WalkStatus::NotReady : WalkStatus::NotFound;
     }
-    return TreeWalker(callbacks, resolver.mountPoints()).run(std::move(root));
+    return SequentialWalk(callbacks, resolver.mountPoints()).run(std::move(root));
 }
 
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
@@ -995,9 +999,35 @@ bool folderReady(const QString& windowsFolder)
 
 bool listSubfolders(const QString& windowsFolder, QStringList& names)
 {
-    FolderResolver resolver;
-    const OpenFolder folder = resolver.open(windowsFolder, {}, true);
-    return folder.isOpen() && folder.listFolders(names);
+    // On a thread of its own under the drive time-out: a folder below a
+    // drive's root may stop answering as well as the root itself.
+    struct Listing
+    {
+        std::mutex mutex;
+        bool listed = false;
+        QStringList names;
+    };
+    auto listing = std::make_shared<Listing>();
+    const QByteArray host = toHostBytes(windowsFolder);
+    QByteArray key = host.isEmpty() ? QByteArray() : mountAnchorOf(host, *FolderResolver().mountPoints());
+    if (key.isEmpty()) {
+        return fail(ErrorPathNotFound);
+    }
+    const bool finished = runWithTimeout(QFile::decodeName(key), driveQueryTimeoutMs(), [listing, windowsFolder] {
+        FolderResolver resolver;
+        const OpenFolder folder = resolver.open(windowsFolder, {}, true);
+        QStringList found;
+        const bool listed = folder.isOpen() && folder.listFolders(found);
+        std::lock_guard lock(listing->mutex);
+        listing->listed = listed;
+        listing->names = std::move(found);
+    });
+    if (!finished) {
+        return fail(ErrorNotReady);
+    }
+    std::lock_guard lock(listing->mutex);
+    names.append(listing->names);
+    return listing->listed;
 }
 
 void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook)
@@ -1010,5 +1040,29 @@ void setOpenat2Enabled(bool enabled)
 {
     g_openat2.store(enabled, std::memory_order_relaxed);
 }
+
+namespace detail {
+
+int openFolderBeneath(int dirFd, const QByteArray& relative, quint64 mountId)
+{
+    return openBeneath(dirFd, relative, mountId);
+}
+
+void reachWalkRacePoint(RacePoint point, const QByteArray& hostPath)
+{
+    reachRacePoint(point, hostPath);
+}
+
+void raiseOpenHandleLimit()
+{
+    raiseHandleLimit();
+}
+
+bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder)
+{
+    return hasMountsBelow(mountPoints, folder);
+}
+
+} // namespace detail
 
 } // namespace platform

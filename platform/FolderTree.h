@@ -124,6 +124,7 @@ public:
 private:
     friend class FolderResolver;
     friend class TreeWalker;
+    friend class SequentialWalk;
     friend bool deleteFileInside(const QString&, const QString&);
     friend QList<bool> deleteFilesInside(const QString&, const QStringList&);
     int m_fd = -1;
@@ -143,6 +144,8 @@ class FolderResolver
 {
 public:
     FolderResolver();
+    // With the mount points a caller has read already (sorted host paths).
+    explicit FolderResolver(std::shared_ptr<const std::vector<QByteArray>> mountPoints);
     ~FolderResolver();
     FolderResolver(const FolderResolver&) = delete;
     FolderResolver& operator=(const FolderResolver&) = delete;

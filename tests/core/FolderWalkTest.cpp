@@ -4,12 +4,17 @@
 
 #include "platform/FileDevice.h"
 #include "platform/Files.h"
+#include "platform/FolderTree.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -207,4 +212,76 @@ TEST(FolderWalk, WalksStayOnTheirDevice)
     for (const QString& folder : sameDevice) {
         EXPECT_TRUE(FolderList.contains(folder)) << folder.toStdString();
     }
+}
+
+namespace {
+
+// Holds a walk's thread where a folder has been listed, as a drive that stops
+// answering below its root holds it, until released.
+class HeldFolder
+{
+public:
+    explicit HeldFolder(const QString& hostPath)
+    {
+        platform::setRaceHook([this, hostPath](platform::RacePoint point, const QString& path) {
+            if (point != platform::RacePoint::FolderListed || path != hostPath) {
+                return;
+            }
+            std::unique_lock lock(m_mutex);
+            m_reached = true;
+            m_changed.wait(lock, [this] { return m_released; });
+        });
+    }
+    ~HeldFolder()
+    {
+        release();
+        platform::setRaceHook(nullptr);
+    }
+    bool reached()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reached;
+    }
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_released = false;
+};
+
+} // namespace
+
+// A deletion whose drive stops answering below the folder: the caller keeps
+// processing its events, gives the deletion up after the drive time-out
+// (false: not every match deleted) and nothing is deleted after that.
+TEST(FolderWalk, ADeletionWhoseFolderStopsAnsweringIsGivenUpAfterTheDriveTimeOut)
+{
+    testsupport::TestEnv env;
+    env.setHostValue("Host", "DriveTimeout", "300");
+    env.writeFile("C:\\Del\\a.tmp", "a");
+    env.writeFile("C:\\Del\\Stuck\\b.tmp", "b");
+    env.writeFile("C:\\Del\\Stuck\\deep\\c.tmp", "c");
+    HeldFolder held(env.hostPath("C:\\Del\\Stuck"));
+    int eventsWhileHeld = 0;
+    QTimer events;
+    QObject::connect(&events, &QTimer::timeout, &events, [&] {
+        if (held.reached()) {
+            ++eventsWhileHeld;
+        }
+    });
+    events.start(0);
+    EXPECT_FALSE(DeleteFolderFiles("C:\\Del\\*.tmp", true, false));
+    EXPECT_TRUE(held.reached());
+    EXPECT_GT(eventsWhileHeld, 0);
+    held.release();
+    // Given up: the files it had not deleted yet stay.
+    EXPECT_TRUE(env.exists("C:\\Del\\a.tmp"));
+    EXPECT_TRUE(env.exists("C:\\Del\\Stuck\\b.tmp"));
 }

@@ -10,12 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTimeZone>
 
+#include <map>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -308,6 +315,82 @@ TEST_F(FileSearcherTest, StopFromAProgressHandlerEndsTheSearch)
         EXPECT_TRUE(searcher.Stopped);
         EXPECT_EQ(rows(searcher), c.rows);
         EXPECT_EQ(searcher.SearchFolders.Count(), c.searchFolders);
+    }
+}
+
+// One folder of many hits: the search still reports its progress inside the
+// folder's rows, and a stop there ends them (a window pumps its events and
+// answers "Přerušit" in those reports).
+TEST_F(FileSearcherTest, AStopInsideOneBigFolderEndsItsRows)
+{
+    constexpr int kFiles = 12000;
+    env.makeFolder("C:\\Big");
+    const QByteArray folder = QFile::encodeName(env.hostPath("C:\\Big"));
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray name = folder + "/junk" + QByteArray::number(i) + ".tmp";
+        QFile file(QFile::decodeName(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TFileSearcher searcher;
+    searcher.AddMaskGroup("*.tmp", "", true);
+    searcher.Folders.Add("C:\\Big\\");
+    int inTheFolder = 0;
+    searcher.SetOnProgress([&](TFileSearcher* sender, quint8 kind, qint32 position, const QString& path) {
+        if (kind == 1 && position == 0 && path == "C:\\Big\\" && ++inTheFolder == 2) {
+            sender->Stop();
+        }
+    });
+    searcher.Execute();
+    EXPECT_TRUE(searcher.Stopped);
+    EXPECT_EQ(inTheFolder, 2);
+    EXPECT_GT(searcher.Results.Count(), 0);
+    EXPECT_LT(searcher.Results.Count(), kFiles);
+}
+
+// The rows' dates are the local dates of the files' last writes, also at the
+// instants the clocks are put forward and back.
+TEST_F(FileSearcherTest, RowDatesAreLocalAcrossTheChangesOfSummerTime)
+{
+    const QByteArray savedZone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Prague");
+    ::tzset();
+    const auto restore = qScopeGuard([&] {
+        if (savedZone.isNull()) {
+            qunsetenv("TZ");
+        } else {
+            qputenv("TZ", savedZone);
+        }
+        ::tzset();
+    });
+    // Summer time began at 01:00 UTC on 31 March 2024 and ended at 01:00 UTC on 27 October.
+    const qint64 spring = QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+    const qint64 autumn = QDateTime(QDate(2024, 10, 27), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch();
+    if (ListingFileDate(spring + 60000) - ListingFileDate(spring - 60000) < 1.0 / 24) {
+        GTEST_SKIP() << "the time zone Europe/Prague is not known here";
+    }
+    const qint64 offsets[] = {-3600000, -60000, -2000, 0, 2000, 60000, 7 * 60000, 20 * 60000, 3600000};
+    int n = 0;
+    std::map<QString, qint64> written;
+    for (const qint64 around : {spring, autumn}) {
+        for (const qint64 offset : offsets) {
+            const QString name = QStringLiteral("f%1.tmp").arg(n++);
+            touch("C:\\Dst\\" + name);
+            const qint64 msecs = around + offset;
+            const timespec times[2] = {{msecs / 1000, 0}, {msecs / 1000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(env.hostPath("C:\\Dst\\" + name)).constData(), times, 0),
+                      0);
+            written[name] = msecs / 1000 * 1000;
+        }
+    }
+    TFileSearcher searcher;
+    searcher.AddMaskGroup("*.tmp", "", true);
+    searcher.Folders.Add("C:\\Dst\\");
+    searcher.Execute();
+    ASSERT_EQ(searcher.Results.Count(), int(written.size()));
+    for (int i = 0; i < searcher.Results.Count(); ++i) {
+        const TFileInfoItem* row = searcher.Results.Items(i);
+        SCOPED_TRACE(row->FileName.toStdString());
+        EXPECT_EQ(row->Date, ListingFileDate(written[row->FileName]));
     }
 }
 

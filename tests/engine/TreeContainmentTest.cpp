@@ -129,10 +129,12 @@ TEST_P(TreeContainmentTest, ABindMountInsideTheTreeIsNeitherSearchedNorCleaned)
 }
 
 // A folder of the tree replaced by a link to the outside folder at each
-// stage between the walk and the deletion.
+// stage between the walk and the deletion. The search lists each folder in
+// its walk, from the handle the walk holds: there is no later listing that
+// could be led elsewhere.
 TEST_P(TreeContainmentTest, AFolderSwappedForALinkIsNeverFollowed)
 {
-    enum Stage { DuringWalk, BetweenWalkAndListing, BetweenSearchAndDeletion, DuringDeletion };
+    enum Stage { DuringWalk, BetweenSearchAndDeletion, DuringDeletion };
     const struct
     {
         Stage stage;
@@ -141,7 +143,6 @@ TEST_P(TreeContainmentTest, AFolderSwappedForALinkIsNeverFollowed)
         QStringList deleted; // the rows deleted
     } cases[] = {
         {DuringWalk, "during the walk", {"D:\\Tree\\junk.tmp"}, {"D:\\Tree\\junk.tmp"}},
-        {BetweenWalkAndListing, "between the walk and the listing", {"D:\\Tree\\junk.tmp"}, {"D:\\Tree\\junk.tmp"}},
         {BetweenSearchAndDeletion, "between the search and the deletion", kAllJunk, {"D:\\Tree\\junk.tmp"}},
         // The folder the deletion holds open is the one the search saw, now
         // elsewhere: its chosen file goes, the link's target stays, and the
@@ -169,11 +170,8 @@ TEST_P(TreeContainmentTest, AFolderSwappedForALinkIsNeverFollowed)
         };
         platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
             const bool walkListedTree = point == platform::RacePoint::FolderListed && hostPath == host("D:\\Tree");
-            const bool treeReopened =
-                point == platform::RacePoint::FolderResolved && hostPath == host("D:\\Tree") && listing;
             const bool subResolved = point == platform::RacePoint::FolderResolved && hostPath == sub;
-            if ((c.stage == DuringWalk && walkListedTree) || (c.stage == BetweenWalkAndListing && treeReopened) ||
-                (c.stage == DuringDeletion && subResolved && !listing)) {
+            if ((c.stage == DuringWalk && walkListedTree) || (c.stage == DuringDeletion && subResolved && !listing)) {
                 swap();
             }
         });
@@ -262,11 +260,14 @@ TEST_P(TreeContainmentTest, ATreeDeeperThanPathMaxIsWalkedToItsBottom)
     EXPECT_TRUE(DeleteFolderFiles("D:\\Deep\\*.tmp", true, false));
     EXPECT_EQ(testsupport::countDeepFiles(host("D:\\Deep"), kNameLength, "junk.tmp"), 0);
 
-    // With too few handles for its depth the walk says so: no total, no success.
+    // With fewer handles than levels: the measuring walk keeps a folder's
+    // handle only while its subfolders wait to be opened and still reaches
+    // the bottom; the deleting walk, which holds every level open, says it
+    // could not: no success.
     ASSERT_TRUE(testsupport::makeDeepTree(host("D:\\Deep"), kLevels, kNameLength, "junk.tmp"));
     {
         const testsupport::HandleLimit limit(128);
-        EXPECT_EQ(GetFolderSize("D:\\Deep\\", true), -1);
+        EXPECT_EQ(GetFolderSize("D:\\Deep\\", true), kLevels);
         EXPECT_FALSE(DeleteFolderFiles("D:\\Deep\\*.tmp", true, false));
     }
     EXPECT_GT(testsupport::countDeepFiles(host("D:\\Deep"), kNameLength, "junk.tmp"), 0);

@@ -5,6 +5,7 @@
 #include "ui/cleaner/TDiskClean.h"
 
 #include "engine/TFileSearcher.h"
+#include "platform/Events.h"
 #include "platform/ui/MessageBox.h"
 #include "ui/cleaner/BigFilesSearch.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -84,7 +85,7 @@ void TDiskClean::Button9Click()
                           QStringLiteral("Procházím adresáře..."), QString(), false, 0, false, false, true);
     }
     BigFilesSearcher->Execute();
-    list.Sort(1, true);
+    platform::runPumping([&list] { list.Sort(1, true); });
 
     const int unit = cbDividerSelector->currentIndex();
     double typed = 0;

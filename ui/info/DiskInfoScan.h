@@ -29,6 +29,10 @@
 
 #include <memory>
 
+namespace platform {
+struct WalkedFolder;
+}
+
 class DiskInfoScan
 {
 public:
@@ -85,11 +89,16 @@ protected:
     double NewStamp(double Offset);
 
 private:
-    // False when the tree was deeper than the walk's open handles allow.
+    // False when the tree was deeper than the walk's open handles allow, or
+    // its drive stopped answering.
     bool GetSubDirsEx(const QString& Path, QStringList& List, double Stamp, bool Recursive);
-    // Subfolders, when given, receives the paths of the direct subfolders it counts.
     bool GetDirInfoEx(const QString& Path, qint64& Size, qint32& FileCount, qint32& FolderCount, TExtInfo* Exts,
-                      bool Recursive, double Stamp, QStringList* Subfolders = nullptr);
+                      bool Recursive, double Stamp);
+    bool CountFiles(const platform::WalkedFolder& Folder, qint64& Size, qint32& FileCount, TExtInfo* Exts,
+                    double Stamp);
+    // While a walk waits for its drive: events are pumped; false once the
+    // walk of Stamp is stopped.
+    bool WaitForWalk(double Stamp);
 
     struct Pump;
     std::unique_ptr<Pump> m_pump;

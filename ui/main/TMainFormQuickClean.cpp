@@ -158,7 +158,7 @@ void TMainForm::ProcessTrashResults(TDiskCleaner* Cleaner)
     } else if (choice == mrYes) {
         const auto details = std::make_unique<TCleanResult>(DiskClean);
         details->SearchResult = Cleaner;
-        Cleaner->Results.Sort(4, false);
+        platform::runPumping([Cleaner] { Cleaner->Results.Sort(4, false); });
         details->SearchMode = rmJunk;
         details->SetSafetyLevel(0);
         details->exec();
@@ -269,8 +269,11 @@ void TMainForm::FileSearchOnProgress(TFileSearcher* Sender, quint8 Kind, qint32 
         Sender->Stop();
     }
     // The box's setters pump events; once per interval keeps the window
-    // responsive without costing the walk a pump per folder.
+    // responsive without costing the walk a pump per folder. Between two
+    // displays the events are still let through at a shorter interval.
     if (!m_searchDisplay.due()) {
+        static platform::PumpThrottle between(15);
+        between.pump();
         return;
     }
     if (Kind == 0) {

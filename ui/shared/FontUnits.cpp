@@ -1,5 +1,7 @@
 #include "ui/shared/FontUnits.h"
 
+#include "platform/Events.h"
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLayout>
@@ -90,7 +92,14 @@ int FontUnits::widestCell(const QAbstractItemModel& model, int column) const
     constexpr std::size_t kMeasured = 32;
     std::vector<std::pair<qsizetype, int>> longest; // (length, row), a min-heap
     const int rows = model.rowCount();
+    // A list of a million rows takes longer to read than the window may
+    // pause: its events are let through on the way.
+    platform::PumpThrottle pump;
+    constexpr int kRowsBetweenLooks = 4096;
     for (int row = 0; row < rows; ++row) {
+        if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1) {
+            pump.pump();
+        }
         const qsizetype length = model.index(row, column).data(Qt::DisplayRole).toString().size();
         if (longest.size() < kMeasured) {
             longest.emplace_back(length, row);

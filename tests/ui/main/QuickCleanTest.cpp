@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Files.h"
+#include "platform/TreeWalker.h"
 #include "platform/WinTypes.h"
 #include "tests/support/FirefoxProfiles.h"
 #include "tests/support/HostileTree.h"
@@ -21,6 +22,7 @@
 #include "ui/shared/TInfoBox.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using testsupport::MessageBoxScript;
@@ -348,6 +351,56 @@ TEST_F(QuickCleanTest, AbortDuringTheSearchShowsNoSummaryAndDeletesNothing)
     EXPECT_TRUE(env.exists("D:\\a.tmp"));
     EXPECT_TRUE(env.exists("D:\\Tree\\F0\\x.tmp"));
     EXPECT_EQ(MainForm->QuickCleaner, nullptr);
+}
+
+// One folder of many junk files, held while it is read (as a slow disk
+// holds it): the window processes its events meanwhile, "Přerušit" is
+// honoured there, and nothing is shown or deleted.
+TEST_F(QuickCleanTest, PrerusitIsHonouredWhileOneBigFolderIsRead)
+{
+    constexpr int kFiles = 20000;
+    env.makeFolder("D:\\Big");
+    const QString big = env.hostPath("D:\\Big");
+    for (int i = 0; i < kFiles; ++i) {
+        QFile junk(big + QStringLiteral("/junk%1.tmp").arg(i));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    }
+    std::atomic<bool> reading{false};
+    std::atomic<bool> held{true};
+    platform::setFolderHangHook([&](const QString& hostPath) {
+        if (hostPath != big) {
+            return false;
+        }
+        reading = true;
+        return held.load();
+    });
+    select({"D:"});
+    testsupport::ModalGuard<TDiskCleanResults> noSummary;
+    MessageBoxScript boxes;
+    boxes.expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
+    int eventsWhileReading = 0;
+    bool pressed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        if (!reading || !InfoBox->isVisible()) {
+            return;
+        }
+        if (++eventsWhileReading >= 3 && !pressed && InfoBox->Button1->isEnabled()) {
+            pressed = true;
+            QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
+            held = false;
+            platform::setFolderHangHook([](const QString&) { return false; });
+        }
+    });
+    user.start(0);
+    QTest::mouseClick(MainForm->sbVycistit, Qt::LeftButton);
+    platform::setFolderHangHook(nullptr);
+    EXPECT_TRUE(pressed);
+    EXPECT_GE(eventsWhileReading, 3);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_FALSE(InfoBox->isVisible());
+    EXPECT_EQ(MainForm->QuickCleaner, nullptr);
+    EXPECT_TRUE(env.exists("D:\\Big\\junk0.tmp"));
 }
 
 TEST_F(QuickCleanTest, EveryCleanCommandStartsTheQuickClean)

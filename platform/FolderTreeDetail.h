@@ -1,0 +1,27 @@
+#pragma once
+
+// What the walker shares with FolderTree.cpp. Internal to platform/.
+
+#include "platform/FolderTree.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace platform::detail {
+
+// Opens a folder below dirFd (one name or "a/b/c") without following a link
+// and without leaving the mount mountId; -1 with errno set otherwise.
+int openFolderBeneath(int dirFd, const QByteArray& relative, quint64 mountId);
+
+// The race hook (setRaceHook) at a point of a walk.
+void reachWalkRacePoint(RacePoint point, const QByteArray& hostPath);
+
+// The soft limit of open handles raised to the hard one, once.
+void raiseOpenHandleLimit();
+
+// True when a sorted list of host mount points holds one below the folder.
+bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder);
+
+} // namespace platform::detail

@@ -1,0 +1,86 @@
+#pragma once
+
+// A small file system of the tests' own, served through /dev/fuse without
+// libfuse: a drive whose server stops answering where a test says, as a
+// network drive or a dying disk does. Root only (mount(2) needs it); check
+// canMount() and skip visibly otherwise.
+//
+// The tree holds folders and files added by path, "/" separated from the
+// root; a file's content is contentByte(position) for each position below
+// its size. A stalled path gets no
+// answer to anything asked about it (its lookup in its parent and every call
+// on it) until release(): the thread that asked stays in the kernel, as it
+// would on a real drive. Everything else keeps being answered.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class FuseServer
+{
+public:
+    // Mounts an empty root on the existing empty host folder.
+    explicit FuseServer(const QString& mountPoint);
+    // Answers what is stalled, ends the connection and unmounts.
+    ~FuseServer();
+    FuseServer(const FuseServer&) = delete;
+    FuseServer& operator=(const FuseServer&) = delete;
+
+    // Root and a /dev/fuse: false means the test must skip.
+    static bool canMount();
+    bool isMounted() const { return m_mounted; }
+
+    // Adds a folder or a file (its folders are added as needed).
+    void addFolder(const QByteArray& path);
+    void addFile(const QByteArray& path, qint64 size);
+
+    // From now on nothing about path is answered.
+    void stallAt(const QByteArray& path);
+    // Answers the requests held so far (as if path did not exist) and
+    // stalls nothing any more.
+    void release();
+    // The number of requests held unanswered so far.
+    int stalledRequests() const { return m_stalled.load(); }
+
+    // The byte at a position of every file.
+    static char contentByte(quint64 position) { return char('a' + position % 26); }
+
+private:
+    struct Node
+    {
+        quint64 id = 0;
+        quint64 parent = 0;
+        QByteArray name;
+        QByteArray path;
+        bool folder = false;
+        qint64 size = 0;
+        std::vector<quint64> children;
+    };
+    quint64 nodeFor(const QByteArray& path, bool folder, qint64 size); // caller holds m_mutex
+    void serve();
+    void handle(const char* request, size_t length);
+    void reply(quint64 unique, int error, const void* body = nullptr, size_t size = 0);
+    bool stalledLocked(quint64 nodeId, const QByteArray& childName) const;
+
+    int m_fd = -1;
+    QString m_mountPoint;
+    bool m_mounted = false;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_stalled{0};
+    mutable std::mutex m_mutex;
+    std::map<quint64, Node> m_nodes;
+    QByteArray m_stallPath;
+    std::vector<quint64> m_held; // unique ids of the requests not answered
+    std::thread m_thread;
+};
+
+} // namespace testsupport
