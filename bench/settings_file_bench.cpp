@@ -10,6 +10,7 @@
 //
 // Targets: open and save in under 1 s each, under 200 MB peak memory.
 
+#include "bench/PeakMemory.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "tests/support/TestEnv.h"
@@ -31,22 +32,6 @@ double seconds(QElapsedTimer& timer)
     const double s = double(timer.nsecsElapsed()) / 1e9;
     timer.restart();
     return s;
-}
-
-// The peak resident size of this process image: VmHWM, which starts anew
-// at exec (getrusage's maximum would carry the parent's over).
-long peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-        }
-    }
-    return -1;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)

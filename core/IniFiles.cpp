@@ -1,6 +1,6 @@
 #include "core/IniFiles.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/FileContents.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/KeptFiles.h"
@@ -10,7 +10,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -220,28 +219,6 @@ bool TIniFile::loadFile(platform::IniDocument& doc, QByteArray* bytes) const
     return true;
 }
 
-bool TIniFile::fileHolds(const QByteArray& bytes) const
-{
-    QFile file(m_fileName);
-    if (!file.exists()) {
-        return bytes.isEmpty();
-    }
-    if (bytes.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) {
-        return false;
-    }
-    // Compared a block at a time: a big file is not held twice more.
-    QByteArray block(qsizetype(1) << 20, Qt::Uninitialized);
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qint64 read = file.read(block.data(), block.size());
-        if (read <= 0 || at + read > bytes.size() ||
-            std::memcmp(block.constData(), bytes.constData() + at, size_t(read)) != 0) {
-            return false;
-        }
-        at += read;
-    }
-    return file.read(block.data(), 1) == 0;
-}
-
 void TIniFile::Track(IniBaseline& baseline) const
 {
     if (!baseline.m_file.isEmpty() && baseline.m_file != m_fileName) {
@@ -445,7 +422,10 @@ bool TIniFile::UpdateFile()
     if (m_fileName.isEmpty() || !m_loadedWhole) {
         return false;
     }
-    const bool unchanged = fileHolds(m_loadedBytes);
+    // A missing file is unchanged when none was loaded.
+    const bool unchanged = QFile::exists(m_fileName)
+                               ? !m_loadedBytes.isEmpty() && platform::fileHolds(m_fileName, m_loadedBytes)
+                               : m_loadedBytes.isEmpty();
     platform::IniDocument fresh;
     platform::IniDocument* target = &m_doc;
     if (!unchanged) {
@@ -459,7 +439,7 @@ bool TIniFile::UpdateFile()
         target = &fresh;
     }
     const QByteArray out = target->serialize();
-    if (!platform::writeWholeFile(m_fileName, out)) {
+    if (!platform::writeWholeFileInBlocks(m_fileName, out)) {
         return false;
     }
     if (m_baseline) {

@@ -156,8 +156,6 @@ private:
     static bool apply(platform::IniDocument& doc, const Change& change);
     void change(Change change);
     void remember(const QString& section, const QString& ident, const QString& taken) const;
-    // Whether the file holds these bytes now (a missing file: none).
-    bool fileHolds(const QByteArray& bytes) const;
     // Loads the file into doc; a file that is no text is kept aside first.
     bool loadFile(platform::IniDocument& doc, QByteArray* bytes) const;
 

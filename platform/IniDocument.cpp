@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
+#include "platform/TextHash.h"
 
 #include <QAnyStringView>
 #include <QFile>
@@ -49,37 +50,16 @@ char16_t foldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? char16_t(c - 'A' + 'a') : char16_t(static_cast<unsigned char>(c));
 }
 
-// The hash of a case-folded key over its UTF-16 units, so that a key kept as
-// ASCII bytes and the same key as folded text hash alike.
-class KeyHasher
-{
-public:
-    void add(char16_t unit) { m_hash = (m_hash ^ unit) * 0x100000001B3ull; }
-    quint32 result() const
-    {
-        quint64 x = m_hash;
-        x ^= x >> 33;
-        x *= 0xFF51AFD7ED558CCDull;
-        x ^= x >> 33;
-        return quint32(x);
-    }
-
-private:
-    quint64 m_hash = 0xCBF29CE484222325ull;
-};
-
+// Keys are hashed case-folded (TextHasher), so that a key kept as ASCII
+// bytes and the same key as folded text hash alike.
 quint32 foldedHash(QStringView folded)
 {
-    KeyHasher hasher;
-    for (const QChar c : folded) {
-        hasher.add(c.unicode());
-    }
-    return hasher.result();
+    return TextHasher::of(folded);
 }
 
 quint32 asciiHash(const char* key, qsizetype size)
 {
-    KeyHasher hasher;
+    TextHasher hasher;
     for (qsizetype i = 0; i < size; ++i) {
         hasher.add(foldAscii(key[i]));
     }
