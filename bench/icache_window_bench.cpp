@@ -1,13 +1,16 @@
 // Times the Internet-cache window on a large URL cache, as a user drives it:
 // opening (the cache read into the record store and the list built), "Vybrat
 // všechny 'cookies'" (every third entry, so the selection is many short
-// runs), deleting that selection, and closing.
+// runs) or, with --all, "Vybrat vše", deleting that selection, and closing;
+// then the window's record store alone. The peak memory is the process's so
+// far (the seeding itself takes little).
 //
-//   build/bench/icache_window_bench [--entries N,M,...]
+//   build/bench/icache_window_bench [--entries N,M,...] [--all]
 //
 // Each size runs in a sandbox of its own (a temporary prefix and drives);
 // the window runs offscreen. Default sizes: 10 000 and 100 000 entries.
 
+#include "bench/PeakMemory.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestEnv.h"
 #include "ui/cleaner/ICacheRecordStore.h"
@@ -28,10 +31,15 @@ namespace {
 
 bool g_all = false;
 
+// Written a block at a time, so that the seeding takes no memory to speak of.
 void seed(const testsupport::TestEnv& env, int entries)
 {
+    QFile file(env.prefix() + QStringLiteral("/urlcache.ini"));
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot seed the cache\n");
+        return;
+    }
     QByteArray text;
-    text.reserve(qsizetype(entries) * 200);
     for (int i = 0; i < entries; ++i) {
         QString url;
         switch (i % 3) {
@@ -50,10 +58,13 @@ void seed(const testsupport::TestEnv& env, int entries)
                     .arg(url)
                     .arg(1000 + i)
                     .toUtf8();
-    }
-    QFile file(env.prefix() + QStringLiteral("/urlcache.ini"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-        std::fprintf(stderr, "cannot seed the cache\n");
+        if (text.size() > (1 << 20) || i + 1 == entries) {
+            if (file.write(text) != text.size()) {
+                std::fprintf(stderr, "cannot seed the cache\n");
+                return;
+            }
+            text.clear();
+        }
     }
 }
 
@@ -73,6 +84,7 @@ void run(int entries)
     timer.start();
     MainForm->LaunchIECleaner(MainForm);
     const double open = seconds(timer);
+    const long openPeak = peakMegabytes();
     if (!ICacheClean) {
         std::fprintf(stderr, "the window did not open\n");
         return;
@@ -83,6 +95,7 @@ void run(int entries)
         ICacheClean->pmSelectAllCookiesClick();
     }
     const double select = seconds(timer);
+    const long selectPeak = peakMegabytes();
     const int chosen = ICacheClean->SelectedCount();
     ICacheClean->BitBtn4Click();
     const double remove = seconds(timer);
@@ -90,8 +103,10 @@ void run(int entries)
     ICacheClean->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double close = seconds(timer);
-    std::printf("%8d entries: open %.2f s, select %d cookies %.2f s, delete them %.2f s (%d left), close %.2f s\n",
-                entries, open, chosen, select, remove, left, close);
+    std::printf("%8d entries: open %.2f s, select %d %s %.2f s, delete them %.2f s (%d left), close %.2f s; "
+                "peak memory so far: after opening %ld MB, selecting %ld MB, deleting %ld MB\n",
+                entries, open, chosen, g_all ? "entries" : "cookies", select, remove, left, close, openPeak, selectPeak,
+                peakMegabytes());
 
     // The window's own share: the record store alone.
     ICacheRecordStore store;

@@ -3,12 +3,14 @@
 // reader and written back by its writer (one path changed), and a
 // "tamberly.ini" padded with sections the program does not know, read and
 // saved by the settings object (one setting changed). Each case runs in a
-// child process of its own, so that its peak memory is its own.
+// child process of its own, so that its peak memory is its own (with the
+// few megabytes of the process itself).
 //
 //   build/bench/settings_file_bench [--megabytes N]      (default 13)
 //
 // Targets: open and save in under 1 s each, under 200 MB peak memory.
 
+#include "bench/PeakMemory.h"
 #include "core/IniFiles.h"
 #include "core/Settings.h"
 #include "tests/support/TestEnv.h"
@@ -19,10 +21,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -31,13 +32,6 @@ double seconds(QElapsedTimer& timer)
     const double s = double(timer.nsecsElapsed()) / 1e9;
     timer.restart();
     return s;
-}
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -72,7 +66,17 @@ QByteArray settingsFile(qsizetype bytes)
     return text;
 }
 
-int runCase(const QString& name, qsizetype bytes)
+// The file is made by the parent and copied in by the kernel, so that the
+// child's peak memory is that of opening and saving alone.
+void copyIn(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(from));
+    }
+}
+
+int runCase(const QString& name, const QString& source, qsizetype bytes)
 {
     testsupport::TestEnv env;
     QElapsedTimer timer;
@@ -80,7 +84,7 @@ int runCase(const QString& name, qsizetype bytes)
     double save = 0;
     bool saved = false;
     if (name == QLatin1String("cleaner")) {
-        writeFile(env.programFile(kDiskCleanerIniName), cleanerFile(bytes));
+        copyIn(source, env.programFile(kDiskCleanerIniName));
         timer.start();
         DiskCleanerSettings s;
         IniBaseline baseline;
@@ -101,7 +105,7 @@ int runCase(const QString& name, qsizetype bytes)
         std::printf("vostrelly.ini, %lld MB, %lld paths: ", static_cast<long long>(bytes >> 20),
                     static_cast<long long>(s.SearchPaths.size()));
     } else {
-        writeFile(env.programFile(QStringLiteral("tamberly.ini")), settingsFile(bytes));
+        copyIn(source, env.programFile(QStringLiteral("tamberly.ini")));
         timer.start();
         Settings settings;
         settings.load(*OpenProgramIni(QStringLiteral("tamberly.ini")));
@@ -129,15 +133,20 @@ int main(int argc, char** argv)
     if (const qsizetype at = args.indexOf(QStringLiteral("--megabytes")); at >= 0 && at + 1 < args.size()) {
         megabytes = args.at(at + 1).toLongLong();
     }
-    if (const qsizetype at = args.indexOf(QStringLiteral("--case")); at >= 0 && at + 1 < args.size()) {
-        return runCase(args.at(at + 1), megabytes << 20);
+    const qsizetype at = args.indexOf(QStringLiteral("--case"));
+    if (at >= 0 && at + 2 < args.size()) {
+        return runCase(args.at(at + 1), args.at(at + 2), megabytes << 20);
     }
+    QTemporaryDir folder;
     int failures = 0;
     for (const char* name : {"cleaner", "settings"}) {
+        const QString source = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".ini"));
+        writeFile(source,
+                  QByteArrayView(name) == "cleaner" ? cleanerFile(megabytes << 20) : settingsFile(megabytes << 20));
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--case"), QString::fromLatin1(name), QStringLiteral("--megabytes"),
+                    {QStringLiteral("--case"), QString::fromLatin1(name), source, QStringLiteral("--megabytes"),
                      QString::number(megabytes)});
         child.waitForFinished(-1);
         failures += child.exitCode() != 0 ? 1 : 0;

@@ -1,6 +1,6 @@
 #include "core/IniFiles.h"
 
-#include "platform/AtomicFile.h"
+#include "platform/FileContents.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/KeptFiles.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
 namespace {
 
@@ -102,12 +101,28 @@ QString IniBaseline::keyOf(const QString& section, const QString& name)
 
 QByteArray IniBaseline::digestOf(const QList<QStringList>& rows)
 {
-    // Two seeded 64-bit hashes over every field and its length: 128 bits.
+    // Two seeded 64-bit hashes over every field and its length (128 bits),
+    // fed in blocks: a long list costs two hash runs over its text.
     size_t first = 0x9E3779B97F4A7C15u;
     size_t second = 0xC2B2AE3D27D4EB4Fu;
+    QByteArray block;
+    constexpr qsizetype kBlock = 64 * 1024;
+    block.reserve(kBlock + 64);
+    const auto flush = [&] {
+        first = qHashBits(block.constData(), size_t(block.size()), first);
+        second = qHashBits(block.constData(), size_t(block.size()), second ^ 0x165667B19E3779F9u);
+        block.resize(0);
+    };
     const auto add = [&](const void* data, qsizetype size) {
-        first = qHashBits(data, size_t(size), first);
-        second = qHashBits(data, size_t(size), second ^ 0x165667B19E3779F9u);
+        if (block.size() + size > kBlock) {
+            flush();
+        }
+        if (size > kBlock) {
+            first = qHashBits(data, size_t(size), first);
+            second = qHashBits(data, size_t(size), second ^ 0x165667B19E3779F9u);
+            return;
+        }
+        block.append(static_cast<const char*>(data), size);
     };
     for (const QStringList& row : rows) {
         const qint64 fields = row.size();
@@ -118,6 +133,7 @@ QByteArray IniBaseline::digestOf(const QList<QStringList>& rows)
             add(field.constData(), size * 2);
         }
     }
+    flush();
     QByteArray digest;
     digest.append(reinterpret_cast<const char*>(&first), sizeof first);
     digest.append(reinterpret_cast<const char*>(&second), sizeof second);
@@ -340,32 +356,35 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
 
 std::vector<TIniFile::ListEntry> TIniFile::ReadList(const QString& section, const NumberedList& list) const
 {
-    // One pass over the section: entry index -> its fields.
+    // One pass over the section collects (index, field, value); sorted by
+    // index they group into the entries.
+    struct Found
+    {
+        int index;
+        qsizetype field;
+        QString value;
+    };
     const qsizetype fields = std::max<qsizetype>(1, list.suffixes.size());
-    std::map<int, QStringList> found;
-    std::map<int, bool> decided;
-    m_doc.forEachValue(section, [&](const QString& key, const QString& value) {
+    std::vector<Found> found;
+    m_doc.forEachValue(section, [&](const QString& key, const platform::IniDocument::LazyValue& value) {
         for (qsizetype field = 0; field < fields; ++field) {
-            const std::optional<int> index = listIndex(key, list.prefix, list.suffixes.value(field));
-            if (!index) {
-                continue;
+            if (const std::optional<int> index = listIndex(key, list.prefix, list.suffixes.value(field))) {
+                found.push_back({*index, field, value.text()});
+                return;
             }
-            QStringList& values = found[*index];
-            if (values.isEmpty()) {
-                values.resize(fields);
-            }
-            values[field] = value;
-            if (field == 0) {
-                decided[*index] = true;
-            }
-            return;
         }
     });
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.index < b.index; });
     std::vector<ListEntry> entries;
-    entries.reserve(decided.size());
-    for (auto& [index, values] : found) {
-        if (decided.contains(index)) {
-            entries.push_back({index, std::move(values)});
+    for (size_t i = 0; i < found.size();) {
+        ListEntry entry{found[i].index, QStringList(fields)};
+        bool decided = false;
+        for (; i < found.size() && found[i].index == entry.index; ++i) {
+            decided = decided || found[i].field == 0;
+            entry.values[found[i].field] = std::move(found[i].value);
+        }
+        if (decided) {
+            entries.push_back(std::move(entry));
         }
     }
     return entries;
@@ -403,17 +422,10 @@ bool TIniFile::UpdateFile()
     if (m_fileName.isEmpty() || !m_loadedWhole) {
         return false;
     }
-    QByteArray now;
-    bool unchanged = false;
-    {
-        QFile file(m_fileName);
-        if (!file.exists()) {
-            unchanged = m_loadedBytes.isEmpty();
-        } else if (file.open(QIODevice::ReadOnly)) {
-            now = file.readAll();
-            unchanged = file.error() == QFileDevice::NoError && now == m_loadedBytes && !m_loadedBytes.isEmpty();
-        }
-    }
+    // A missing file is unchanged when none was loaded.
+    const bool unchanged = QFile::exists(m_fileName)
+                               ? !m_loadedBytes.isEmpty() && platform::fileHolds(m_fileName, m_loadedBytes)
+                               : m_loadedBytes.isEmpty();
     platform::IniDocument fresh;
     platform::IniDocument* target = &m_doc;
     if (!unchanged) {
@@ -427,7 +439,7 @@ bool TIniFile::UpdateFile()
         target = &fresh;
     }
     const QByteArray out = target->serialize();
-    if (!platform::writeWholeFile(m_fileName, out)) {
+    if (!platform::writeWholeFileInBlocks(m_fileName, out)) {
         return false;
     }
     if (m_baseline) {
@@ -469,16 +481,39 @@ bool TIniFile::apply(platform::IniDocument& doc, const Change& change)
         doc.removeSection(change.section);
         return true;
     case Change::WriteList: {
-        const NumberedList list{change.key, change.suffixes};
-        doc.removeKeysIf(change.section, [&list](const QString& key) { return list.owns(key); });
-        std::vector<std::pair<QString, QString>> values;
-        for (int n = 0; n < change.rows->size(); ++n) {
-            const QStringList& row = change.rows->at(n);
-            for (int field = 0; field < row.size(); ++field) {
-                values.emplace_back(list.key(n, field), row.at(field));
-            }
+        // The list goes to the end of its section in the order of its rows;
+        // a row's value that its key held already keeps the line's bytes.
+        const QList<QStringList>& rows = *change.rows;
+        std::vector<qsizetype> rowStart;
+        rowStart.reserve(size_t(rows.size()) + 1);
+        QStringList values;
+        for (const QStringList& row : rows) {
+            rowStart.push_back(values.size());
+            values += row;
         }
-        doc.setValues(change.section, values);
+        rowStart.push_back(values.size());
+        const qsizetype fields = std::max<qsizetype>(1, change.suffixes.size());
+        doc.rewriteKeys(
+            change.section,
+            [&](const QString& key) -> std::optional<qsizetype> {
+                for (qsizetype field = 0; field < fields; ++field) {
+                    const std::optional<int> index = listIndex(key, change.key, change.suffixes.value(field));
+                    if (!index) {
+                        continue;
+                    }
+                    if (*index < rows.size() && field < rows.at(*index).size()) {
+                        return rowStart[size_t(*index)] + field;
+                    }
+                    return -1;
+                }
+                return std::nullopt;
+            },
+            values,
+            [&](qsizetype position) {
+                const auto next = std::upper_bound(rowStart.begin(), rowStart.end(), position);
+                const qsizetype row = (next - rowStart.begin()) - 1;
+                return NumberedList{change.key, change.suffixes}.key(int(row), int(position - rowStart[size_t(row)]));
+            });
         return true;
     }
     }

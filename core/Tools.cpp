@@ -142,7 +142,7 @@ TDateTime GetFileDateTime(const QString& fileName)
     }
 }
 
-void BlockWriteString(platform::UntypedFile& file, const QString& text)
+void BlockAppendString(QByteArray& out, const QString& text)
 {
     QByteArray bytes = platform::toAnsi(text);
     if (bytes.size() > 0xFFFF) {
@@ -155,11 +155,30 @@ void BlockWriteString(platform::UntypedFile& file, const QString& text)
         bytes.truncate(cut);
     }
     const quint16 size = static_cast<quint16>(bytes.size());
-    const unsigned char header[2] = {static_cast<unsigned char>(size & 0xFF), static_cast<unsigned char>(size >> 8)};
-    if (file.write(header, 2) != 2) {
-        throw EInOutError("BlockWriteString: cannot write the length");
+    out += static_cast<char>(size & 0xFF);
+    out += static_cast<char>(size >> 8);
+    out += bytes;
+}
+
+QString BlockTakeString(QByteArrayView& in)
+{
+    if (in.size() < 2) {
+        throw EInOutError("BlockTakeString: no length");
     }
-    if (size > 0 && file.write(bytes.constData(), size) != size) {
+    const qsizetype size = static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8);
+    if (in.size() < 2 + size) {
+        throw EInOutError("BlockTakeString: the text is cut short");
+    }
+    const QString text = platform::fromAnsi(QByteArray::fromRawData(in.data() + 2, size));
+    in = in.sliced(2 + size);
+    return text;
+}
+
+void BlockWriteString(platform::UntypedFile& file, const QString& text)
+{
+    QByteArray bytes;
+    BlockAppendString(bytes, text);
+    if (file.write(bytes.constData(), bytes.size()) != bytes.size()) {
         throw EInOutError("BlockWriteString: cannot write the text");
     }
 }

@@ -40,6 +40,10 @@ TDateTime GetFileDateTime(const QString& fileName);
 // whole character that fits.
 void BlockWriteString(platform::UntypedFile& file, const QString& text);
 QString BlockReadString(platform::UntypedFile& file);
+// The same bytes in memory: appended to out, and taken from the front of in
+// (EInOutError when in holds less than the length promises).
+void BlockAppendString(QByteArray& out, const QString& text);
+QString BlockTakeString(QByteArrayView& in);
 
 // The walks: FolderList gets the folder and, when recursive, every folder
 // below it, each before its subfolders. They go by folder handle

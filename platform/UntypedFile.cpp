@@ -173,4 +173,49 @@ bool UntypedFile::atEnd() const
     return !m_file || m_file->atEnd();
 }
 
+qint64 UntypedFile::readAt(qint64 position, void* buffer, qint64 count)
+{
+    if (!m_file) {
+        setLastError(ErrorInvalidHandle);
+        return -1;
+    }
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(m_file->handle(), static_cast<char*>(buffer) + done, size_t(count - done), off_t(position + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+qint64 UntypedFile::writeAt(qint64 position, const void* buffer, qint64 count)
+{
+    if (!m_file) {
+        setLastError(ErrorInvalidHandle);
+        return -1;
+    }
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::pwrite(m_file->handle(), static_cast<const char*>(buffer) + done, size_t(count - done),
+                                   off_t(position + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
 } // namespace platform

@@ -45,6 +45,13 @@ public:
     qint64 size() const;
     bool atEnd() const;
 
+    // Reads or writes at a position in one call, without moving the file's
+    // position: bytes read or written (all of them, unless the file ends or
+    // the write fails), -1 on error. They go around the buffer of read() and
+    // write(), so a file is used through one pair or the other.
+    qint64 readAt(qint64 position, void* buffer, qint64 count);
+    qint64 writeAt(qint64 position, const void* buffer, qint64 count);
+
 private:
     std::unique_ptr<QFile> m_file;
     int m_createdIn = -1;     // the folder of a file this object created

@@ -252,7 +252,10 @@ TEST(IniFile, AListIsRewrittenOnlyWhenItChangedAndKeepsUnknownKeys)
 {
     testsupport::TestEnv env;
     const QString path = env.programFile("vostrelly.ini");
-    const QByteArray text = "[Paths]\r\nDir0=C:\\A\\\r\nDir0_checked=1\r\nDir2=C:\\C\\\r\nDir1_checkd=1\r\n"
+    // Dir0's path is in Windows-1250, as an older copy of the program wrote it.
+    const QByteArray oldPath = platform::toWindows1250("Dir0=C:\\Účty\\\r\n");
+    const QByteArray text = "[Paths]\r\n" + oldPath +
+                            "Dir0_checked=1\r\nDir2=C:\\C\\\r\nDir1_checkd=1\r\n"
                             "Note=mine\r\n";
     writeAll(path, text);
     const NumberedList list{"Dir", {"", "_checked"}};
@@ -292,6 +295,8 @@ TEST(IniFile, AListIsRewrittenOnlyWhenItChangedAndKeepsUnknownKeys)
                                                      "Dir1_checked", "Dir2", "Dir2_checked"}));
     EXPECT_EQ(ini.ReadString("Paths", "Dir2", {}), "C:\\D\\");
     EXPECT_EQ(ini.ReadString("Paths", "Note", {}), "mine");
+    EXPECT_EQ(ini.ReadString("Paths", "Dir0", {}), "C:\\Účty\\");
+    EXPECT_TRUE(readAll(path).contains("\r\n" + oldPath)) << "an entry that kept its value keeps its line";
 }
 
 TEST(IniFile, ReadsUtf16AndCarriageReturnFilesAndSavesThemAsUtf8)

@@ -19,21 +19,21 @@ namespace {
 constexpr qint64 kMaxDataSize = std::numeric_limits<qint32>::max();
 
 template <typename T>
-void writeLittle(platform::UntypedFile& file, T value)
+void appendLittle(QByteArray& out, T value)
 {
     const T little = qToLittleEndian(value);
-    if (file.write(&little, sizeof little) != qint64(sizeof little)) {
-        throw EInOutError("cannot write to the record store");
-    }
+    out.append(reinterpret_cast<const char*>(&little), sizeof little);
 }
 
 template <typename T>
-T readLittle(platform::UntypedFile& file)
+T takeLittle(QByteArrayView& in)
 {
-    T little{};
-    if (file.read(&little, sizeof little) != qint64(sizeof little)) {
-        throw EInOutError("cannot read from the record store");
+    if (in.size() < qsizetype(sizeof(T))) {
+        throw EInOutError("the record is cut short");
     }
+    T little{};
+    std::memcpy(&little, in.data(), sizeof little);
+    in = in.sliced(sizeof little);
     return qFromLittleEndian(little);
 }
 
@@ -114,59 +114,113 @@ bool ICacheRecordStore::writeIndexInt(qint64 offset, qint32 value)
 
 bool ICacheRecordStore::AppendOneRecord(const TCacheRecord& Rec)
 {
-    if (!isOpen() || m_count == std::numeric_limits<qint32>::max() || !DataFile.seek(m_dataEnd)) {
+    return appendRecords(&Rec, 1);
+}
+
+bool ICacheRecordStore::AppendRecords(const std::vector<TCacheRecord>& Recs)
+{
+    return appendRecords(Recs.data(), Recs.size());
+}
+
+bool ICacheRecordStore::appendRecords(const TCacheRecord* recs, size_t count)
+{
+    if (!isOpen() || count > size_t(std::numeric_limits<qint32>::max() - m_count)) {
         return false;
     }
-    try {
-        writeLittle<quint8>(DataFile, Rec.Kind);
-        BlockWriteString(DataFile, Rec.Url);
-        BlockWriteString(DataFile, Rec.Address);
-        writeLittle<qint64>(DataFile, Rec.Size);
-        writeLittle<quint64>(DataFile, doubleBits(Rec.Date));
-        BlockWriteString(DataFile, Rec.LocalFile);
-        BlockWriteString(DataFile, Rec.Extension);
-        BlockWriteString(DataFile, Rec.User);
-    } catch (const EInOutError&) {
+    if (count == 0) {
+        return true;
+    }
+    if (m_count == 0) {
+        // A new store.
+        m_records.clear();
+        m_read.clear();
+    }
+    // The records are put together in memory and written in one call, their
+    // index slots in a second and the count in a third.
+    QByteArray& bytes = m_buffer;
+    bytes.resize(0);
+    std::vector<qint32> range;
+    range.reserve(count + 1);
+    std::vector<Slot> added;
+    added.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TCacheRecord& rec = recs[i];
+        const qsizetype start = bytes.size();
+        appendLittle<quint8>(bytes, rec.Kind);
+        BlockAppendString(bytes, rec.Url);
+        BlockAppendString(bytes, rec.Address);
+        appendLittle<qint64>(bytes, rec.Size);
+        appendLittle<quint64>(bytes, doubleBits(rec.Date));
+        BlockAppendString(bytes, rec.LocalFile);
+        BlockAppendString(bytes, rec.Extension);
+        BlockAppendString(bytes, rec.User);
+        if (m_dataEnd + bytes.size() > kMaxDataSize) {
+            return false;
+        }
+        range.push_back(qToLittleEndian(qint32(m_dataEnd + start)));
+        added.push_back({qint32(m_dataEnd + start), qint32(bytes.size() - start), rec.Kind});
+    }
+    const qint64 end = m_dataEnd + bytes.size();
+    // The first record's own start slot is written too: after a deletion the
+    // slot at the end of the index no longer holds the end of the data.
+    range.push_back(qToLittleEndian(qint32(end)));
+    const qint64 rangeBytes = qint64(range.size() * sizeof(qint32));
+    const qint32 newCount = qToLittleEndian(qint32(m_count + qint32(count)));
+    if (DataFile.writeAt(m_dataEnd, bytes.constData(), bytes.size()) != bytes.size() ||
+        IndexFile.writeAt(4 + 4 * qint64(m_count), range.data(), rangeBytes) != rangeBytes ||
+        IndexFile.writeAt(0, &newCount, sizeof newCount) != qint64(sizeof newCount)) {
         return false;
     }
-    const qint64 end = DataFile.position();
-    if (end < 0 || end > kMaxDataSize) {
-        return false;
-    }
-    // The record's own start slot is written too: after a deletion the slot
-    // at the end of the index no longer holds the end of the data.
-    const qint64 slot = 4 + 4 * qint64(m_count);
-    if (!writeIndexInt(slot, qint32(m_dataEnd)) || !writeIndexInt(slot + 4, qint32(end)) ||
-        !writeIndexInt(0, m_count + 1)) {
-        return false;
-    }
-    ++m_count;
+    m_records.insert(m_records.end(), added.begin(), added.end());
+    m_count += qint32(count);
     m_dataEnd = end;
     return true;
 }
 
 bool ICacheRecordStore::ReadOneRecord(qint32 RecNo, TCacheRecord& Rec)
 {
-    if (!isOpen() || RecNo < 1 || RecNo > m_count || !IndexFile.seek(4 * qint64(RecNo))) {
+    if (!isOpen() || RecNo < 1 || RecNo > m_count || size_t(RecNo) > m_records.size()) {
         return false;
     }
-    try {
-        const qint32 offset = readLittle<qint32>(IndexFile);
-        if (offset < 0 || !DataFile.seek(offset)) {
+    // The index is kept in memory as well as in its file, so a record is read
+    // from its offset in one call; that call reads ahead, as the list and the
+    // deletion go through the records in order. The data up to the end of
+    // the records never changes once written, so what was read ahead of it
+    // stays true until a new store is made.
+    const Slot& slot = m_records[size_t(RecNo - 1)];
+    if (slot.Start < m_readStart || qint64(slot.Start) + slot.Size > m_readStart + m_read.size()) {
+        constexpr qint64 kReadAhead = 64 * 1024;
+        m_read.resize(std::max<qint64>(slot.Size, std::min(kReadAhead, m_dataEnd - slot.Start)));
+        const qint64 read = DataFile.readAt(slot.Start, m_read.data(), m_read.size());
+        m_read.resize(std::max<qint64>(read, 0));
+        m_readStart = slot.Start;
+        if (read < slot.Size) {
+            m_read.clear();
             return false;
         }
-        Rec.Kind = readLittle<quint8>(DataFile);
-        Rec.Url = BlockReadString(DataFile);
-        Rec.Address = BlockReadString(DataFile);
-        Rec.Size = readLittle<qint64>(DataFile);
-        Rec.Date = bitsDouble(readLittle<quint64>(DataFile));
-        Rec.LocalFile = BlockReadString(DataFile);
-        Rec.Extension = BlockReadString(DataFile);
-        Rec.User = BlockReadString(DataFile);
+    }
+    QByteArrayView in(m_read.constData() + (slot.Start - m_readStart), slot.Size);
+    try {
+        Rec.Kind = takeLittle<quint8>(in);
+        Rec.Url = BlockTakeString(in);
+        Rec.Address = BlockTakeString(in);
+        Rec.Size = takeLittle<qint64>(in);
+        Rec.Date = bitsDouble(takeLittle<quint64>(in));
+        Rec.LocalFile = BlockTakeString(in);
+        Rec.Extension = BlockTakeString(in);
+        Rec.User = BlockTakeString(in);
     } catch (const EInOutError&) {
         return false;
     }
     return true;
+}
+
+int ICacheRecordStore::Kind(qint32 RecNo) const
+{
+    if (RecNo < 1 || RecNo > m_count || size_t(RecNo) > m_records.size()) {
+        return -1;
+    }
+    return m_records[size_t(RecNo - 1)].Kind;
 }
 
 bool ICacheRecordStore::DeleteRecord(qint32 First, qint32 Count)
@@ -192,30 +246,34 @@ bool ICacheRecordStore::DeleteRecords(const QList<RecordRun>& Runs)
     if (Runs.isEmpty()) {
         return true;
     }
-    // The offsets of records 1..N, compacted in memory and written back over
-    // the first N' of them; the offsets after those keep their bytes.
-    std::vector<qint32> offsets(static_cast<size_t>(m_count));
-    const qint64 bytes = 4 * qint64(m_count);
-    if (!IndexFile.seek(4) || IndexFile.read(offsets.data(), bytes) != bytes) {
+    // The index is compacted in memory and its start slots written back
+    // over the first N' of them; the slots after those keep their bytes.
+    if (m_records.size() != size_t(m_count)) {
         return false;
     }
-    qsizetype kept = 0;
+    std::vector<Slot> left;
+    left.reserve(m_records.size());
     qsizetype runIndex = 0;
     for (qint32 rec = 1; rec <= m_count; ++rec) {
         while (runIndex < Runs.size() && rec >= Runs.at(runIndex).First + Runs.at(runIndex).Count) {
             ++runIndex;
         }
-        if (runIndex < Runs.size() && rec >= Runs.at(runIndex).First) {
-            continue;
+        if (runIndex >= Runs.size() || rec < Runs.at(runIndex).First) {
+            left.push_back(m_records[size_t(rec - 1)]);
         }
-        offsets[size_t(kept++)] = offsets[size_t(rec - 1)];
     }
-    const qint64 keptBytes = 4 * qint64(kept);
-    if (!IndexFile.seek(4) || (keptBytes > 0 && IndexFile.write(offsets.data(), keptBytes) != keptBytes) ||
-        !writeIndexInt(0, qint32(kept))) {
+    std::vector<qint32> offsets(left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        offsets[i] = qToLittleEndian(left[i].Start);
+    }
+    const qint64 keptBytes = 4 * qint64(left.size());
+    const qint32 newCount = qToLittleEndian(qint32(left.size()));
+    if ((keptBytes > 0 && IndexFile.writeAt(4, offsets.data(), keptBytes) != keptBytes) ||
+        IndexFile.writeAt(0, &newCount, sizeof newCount) != qint64(sizeof newCount)) {
         return false;
     }
-    m_count = qint32(kept);
+    m_count = qint32(left.size());
+    m_records = std::move(left);
     return true;
 }
 

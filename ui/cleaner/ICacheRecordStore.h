@@ -14,7 +14,8 @@
 // numbers are little-endian.
 //
 // Deleting records removes their index slots only: the data file keeps its
-// size. Both files are deleted when the store is closed.
+// size. Both files are deleted when the store is closed. The index is kept
+// in memory too, so that each record is written and read in one call.
 
 #include "engine/TInternetExplorer.h"
 #include "platform/UntypedFile.h"
@@ -22,6 +23,8 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <vector>
 
 class ICacheRecordStore
 {
@@ -55,6 +58,9 @@ public:
     bool CreateDataIndex(const QString& programFolder, const QString& tempFolder);
     // Appends a record; False (the store unchanged in its count) when a write fails.
     bool AppendOneRecord(const TCacheRecord& Rec);
+    // Appends records as AppendOneRecord does each, in three writes for all of
+    // them; False, and none of them counted, when a write fails.
+    bool AppendRecords(const std::vector<TCacheRecord>& Recs);
     // Reads record RecNo (1..Count()); False when it is out of range or a read fails.
     bool ReadOneRecord(qint32 RecNo, TCacheRecord& Rec);
     // Removes Count records from First on (DeleteRecords of one run).
@@ -63,6 +69,9 @@ public:
     // call) in one pass over the index. False, and nothing changed, when a run
     // lies outside the store; False when the index cannot be rewritten.
     bool DeleteRecords(const QList<RecordRun>& Runs);
+    // The kind of record RecNo (1..Count()), -1 outside the store; read
+    // from memory, so a list of a large cache is built without reading it.
+    int Kind(qint32 RecNo) const;
     // N, the number of records; 0 without a store.
     qint32 Count() const { return m_count; }
     bool isOpen() const { return DataFile.isOpen() && IndexFile.isOpen(); }
@@ -73,8 +82,21 @@ public:
 private:
     bool createIn(const QString& folder);
     bool writeIndexInt(qint64 offset, qint32 value);
+    bool appendRecords(const TCacheRecord* recs, size_t count);
+
+    // The index as in its file (O[1..N]), with each record's size and kind.
+    struct Slot
+    {
+        qint32 Start = 0;
+        qint32 Size = 0;
+        quint8 Kind = 0;
+    };
 
     qint32 m_count = 0;
-    qint64 m_dataEnd = 0;         // O[N]
+    qint64 m_dataEnd = 0; // O[N]
+    std::vector<Slot> m_records;
+    QByteArray m_buffer; // records on their way to the data file
+    QByteArray m_read;   // data read ahead, from m_readStart on
+    qint64 m_readStart = 0;
     bool m_privateFolder = false; // StoreFolder was made for the store
 };

@@ -394,20 +394,30 @@ bool TICacheClean::ReadCache()
     // Every record before the end record goes into the store, error records
     // too (the list never shows them). Reading a big cache takes a while: the
     // window pumps meanwhile, and "Přerušit" leaves the cache unread.
+    // The records go to the store in batches, each written in a few calls.
     platform::PumpThrottle pump;
     bool stored = true;
+    std::vector<TCacheRecord> batch;
+    const auto store = [&] {
+        stored = stored && RecordStore.AppendRecords(batch);
+        batch.clear();
+    };
     TCacheRecord rec;
     platform::runPumping([&] { IECleaner->FindFirst(rec); });
     if (rec.Kind != ceEnd) {
-        stored = AppendOneRecord(rec);
+        batch.push_back(rec);
         while (stored && !aborted()) {
             IECleaner->FindNext(rec);
             if (IECleaner->LastError == platform::ErrorNoMoreItems || rec.Kind == ceEnd) {
                 break;
             }
-            stored = AppendOneRecord(rec);
+            batch.push_back(rec);
+            if (batch.size() == 1024) {
+                store();
+            }
             pump.pump();
         }
+        store();
     }
     platform::runPumping([&] { IECleaner->FindClose(); });
     if (aborted()) {
@@ -490,20 +500,18 @@ void TICacheClean::rebuildList()
     const bool showHistory = CheckBox3->isChecked();
     QVector<qint32> records;
     QVector<quint8> kinds;
-    TCacheRecord rec;
     platform::PumpThrottle pump;
     for (qint32 r = 1; r <= count; ++r) {
         pump.pump();
-        if (!ReadOneRecord(r, rec)) {
-            continue;
-        }
-        const bool shown = (rec.Kind == ceFile && showFiles) || (rec.Kind == ceCookie && showCookies) ||
-                           (rec.Kind == ceHistory && showHistory);
+        // Only the kind decides: the store keeps it beside the index.
+        const int kind = RecordStore.Kind(r);
+        const bool shown =
+            (kind == ceFile && showFiles) || (kind == ceCookie && showCookies) || (kind == ceHistory && showHistory);
         if (!shown) {
             continue;
         }
         records.append(r);
-        kinds.append(rec.Kind);
+        kinds.append(quint8(kind));
         if (r % 250 == 0 && InfoBox) {
             InfoBox->SetProgressPosition(r / 250);
         }

@@ -151,6 +151,12 @@ TEST_F(RecordStoreTest, FilesHoldTheDocumentedLayout)
     index += QByteArray::fromHex("1f000000"); // 31, where record 2 starts
     index += QByteArray::fromHex("3e000000"); // 62, the end of the data
     EXPECT_EQ(programFile("mossbrini.tmp"), index);
+
+    // Both appended at once: the same files.
+    ASSERT_TRUE(store.CreateDataIndex(kProgram, kTemp));
+    ASSERT_TRUE(store.AppendRecords({rec, rec}));
+    EXPECT_EQ(programFile("mossbrind.tmp"), one + one);
+    EXPECT_EQ(programFile("mossbrini.tmp"), index);
 }
 
 TEST_F(RecordStoreTest, DeletingRecordsShiftsTheIndexAndLeavesTheData)

@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using namespace platform;
@@ -46,6 +47,41 @@ namespace {
 
 const QString kCacheFolder = QStringLiteral("C:\\Users\\test\\Temporary Internet Files\\");
 const QString kStart = QStringLiteral("Spustit nástroj RuzuzariDerar Ozevare?");
+const QString kAbortQuestion = QStringLiteral("Opravdu si přejete přerušit prováděnou akci ?");
+
+// The user presses "Přerušit" in the progress box once, as soon as inLoop()
+// holds while the box shows (the answer to its question is the test's). The
+// clock has moved on at every look, so a loop pumps at each turn however
+// fast the machine runs it: the press can land only inside a loop that pumps.
+class PrerusitPress
+{
+public:
+    explicit PrerusitPress(std::function<bool()> inLoop) : m_inLoop(std::move(inLoop))
+    {
+        m_user.setInterval(0);
+        QObject::connect(&m_user, &QTimer::timeout, [this] {
+            if (!InfoBox->isVisible() || InfoBox->Aborted || m_presses > 0 || !m_inLoop()) {
+                return;
+            }
+            ++m_presses;
+            QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
+        });
+        m_user.start();
+    }
+    int presses() const { return m_presses; }
+
+private:
+    struct SteppingClock : platform::Clock
+    {
+        std::int64_t nowMs() const override { return now.fetch_add(31); }
+        mutable std::atomic<std::int64_t> now{1'000'000};
+    };
+    std::function<bool()> m_inLoop;
+    int m_presses = 0;
+    QTimer m_user;
+    SteppingClock m_stepping;
+    platform::ScopedClock m_clock{m_stepping};
+};
 
 class ICacheCleanTest : public ::testing::Test
 {
@@ -525,31 +561,12 @@ TEST_F(ICacheCleanTest, DeletingAllPumpsAndStopsOnPrerusit)
         }
         return count;
     };
-    int ticksInLoop = 0;
     testsupport::MessageBoxScript script;
-    script.expect("Opravdu si přejete přerušit prováděnou akci ?", IDYES);
-    QTimer user;
-    user.setInterval(0);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (!InfoBox->isVisible() || InfoBox->Aborted || ticksInLoop > 0 || cacheSize() == kEntries) {
-            return;
-        }
-        ++ticksInLoop;
-        QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
-    });
-    // A clock that has moved on at every look, so the loop pumps at each
-    // entry however fast the machine deletes.
-    struct SteppingClock : platform::Clock
-    {
-        std::int64_t nowMs() const override { return now.fetch_add(31); }
-        mutable std::atomic<std::int64_t> now{1'000'000};
-    } stepping;
-    const platform::ScopedClock clock(stepping);
-    user.start();
+    script.expect(kAbortQuestion, IDYES);
+    const PrerusitPress user([&] { return cacheSize() < kEntries; });
     ICacheClean->BitBtn4Click();
-    user.stop();
     EXPECT_EQ(script.pending(), 0) << "the question came and no failure was reported";
-    EXPECT_EQ(ticksInLoop, 1) << "events were handled inside the loop";
+    EXPECT_EQ(user.presses(), 1) << "events were handled inside the loop";
 
     // What was deleted until then is saved; the rest stays, still selected.
     const int left = int(icachetest::cachedUrls(env).size());
@@ -557,6 +574,41 @@ TEST_F(ICacheCleanTest, DeletingAllPumpsAndStopsOnPrerusit)
     EXPECT_LT(left, kEntries);
     EXPECT_EQ(ICacheClean->RecordCount(), left);
     EXPECT_EQ(ICacheClean->SelectedCount(), left);
+}
+
+TEST_F(ICacheCleanTest, ReadingABigCachePumpsAndStopsOnPrerusit)
+{
+    seeds.clear();
+    constexpr int kEntries = 20000;
+    for (int i = 0; i < kEntries; ++i) {
+        seeds.append({QStringLiteral("http://www%1.example.com/").arg(i), 100, {}, false});
+    }
+    icachetest::seedCache(env, seeds);
+    const QByteArray cache = icachetest::storeBytes(env);
+    windows = std::make_unique<StartupWindows>();
+    testsupport::MessageBoxScript script;
+    script.expect(kStart, IDYES);
+    script.expect(kAbortQuestion, IDYES);
+    // Once the store holds part of the cache, the reading loop runs.
+    const PrerusitPress user([] { return ICacheClean && ICacheClean->RecordStore.Count() > 0; });
+    qint32 mostStored = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout,
+                     [&] { mostStored = std::max(mostStored, ICacheClean ? ICacheClean->RecordStore.Count() : 0); });
+    watch.start();
+    MainForm->InternetCacheCleaner1Click();
+    EXPECT_EQ(script.pending(), 0);
+    EXPECT_EQ(user.presses(), 1) << "events were handled inside the loop";
+    EXPECT_LT(mostStored, kEntries / 2) << "the reading stopped soon after the press";
+
+    // A cache read in part is no cache: nothing listed, the store gone, the cache untouched.
+    ASSERT_TRUE(ICacheClean);
+    EXPECT_FALSE(ICacheClean->CacheLoaded);
+    EXPECT_EQ(panel(0), "- - -");
+    EXPECT_EQ(row(0), (QStringList{"-", "Cache není načtena... ", "", ""}));
+    EXPECT_FALSE(storeFileIn("C:\\Program\\"));
+    EXPECT_EQ(icachetest::storeBytes(env), cache);
 }
 
 TEST_F(ICacheCleanTest, HelpShowsTheTopicOfTheInternetCaches)
