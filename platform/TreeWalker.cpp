@@ -377,7 +377,7 @@ void TreeWalker::read(State& s, Node& node, int slot)
         // A resolver of its own: a start folder whose drive hangs holds up
         // no other.
         FolderResolver resolver(s.mounts);
-        const QString start = s.starts[node.root];
+        const QString start = s.starts.at(node.root);
         OpenFolder opened =
             s.options.inside.isEmpty() ? resolver.open(start, {}, true) : resolver.openInside(s.options.inside, start);
         tick();
