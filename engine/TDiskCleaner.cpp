@@ -1,6 +1,7 @@
 #include "engine/TDiskCleaner.h"
 
 #include "core/Tools.h"
+#include "engine/RowHandOver.h"
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
@@ -17,8 +18,16 @@ namespace {
 struct ListedFile
 {
     QString folder;
+    platform::FolderIdentity identity; // of the folder, as the walk saw it
     platform::FindData data;
     bool ownRegular = false; // a regular file of the user, in the folder as listed
+};
+
+struct ListedFolder
+{
+    QString path;
+    platform::FolderIdentity identity;
+    TFileSearcher::WalkedFiles files;
 };
 
 } // namespace
@@ -74,33 +83,73 @@ void TDiskCleaner::filePass(const TSortedStrings& roots, quint8 kind, qint16 gro
         const WalkFilesScope everyFile(*this, WalkFiles::All);
         ExpandFolders(roots, SearchFolders);
     }
-    // Each row is built from its folder and its name as listed, with the
-    // listing's size and date: a full path is never split again, nor its
-    // file looked up a second time.
-    // Whether a file is the user's is asked of the folder as listed.
-    QHash<QString, ListedFile> listed;
-    for (const QString& folder : SearchFolders) {
-        const WalkedFiles& walked = walkedFiles(folder);
-        for (size_t k = 0; k < walked.files.size(); ++k) {
-            platform::FindData data = walked.files[k];
-            const QString fileName = folder + data.name;
-            const platform::FileStatus& status = walked.statuses[k];
-            const bool ownRegular = ownedOnly && status.isRegular && status.ownedByUser;
-            FileList.Add(fileName);
-            listed.insert(fileName, ListedFile{folder, std::move(data), ownRegular});
-        }
+    if (SearchFolders.IsEmpty()) {
+        return;
     }
-    for (const QString& file : FileList) {
-        const ListedFile& entry = listed[file];
-        if (ownedOnly && !entry.ownRegular) {
-            continue;
+    // What the walk read, handed to a worker that sorts every file by its
+    // full name and makes the rows in that order, off the window's thread.
+    struct Pass
+    {
+        std::vector<ListedFolder> folders;
+        TSortedStrings files; // FileList, once made
+    };
+    auto pass = std::make_shared<Pass>();
+    for (const QString& folder : SearchFolders) {
+        pass->folders.push_back({folder, walkedIdentity(folder), takeWalkedFiles(folder)});
+    }
+    const QString lastFolder = SearchFolders[SearchFolders.Count() - 1];
+    const TColor color = SpecialGroupColors[size_t(groupId)];
+    const auto make = [pass, kind, groupId, color, ownedOnly](RowOutlet& out) {
+        // Each row is built from its folder and its name as listed, with the
+        // listing's size and date: a full path is never split again, nor its
+        // file looked up a second time. Whether a file is the user's is
+        // asked of the folder as listed.
+        QHash<QString, ListedFile> listed;
+        for (ListedFolder& folder : pass->folders) {
+            WalkedFiles& walked = folder.files;
+            for (size_t k = 0; k < walked.files.size(); ++k) {
+                platform::FindData& data = walked.files[k];
+                const QString fileName = folder.path + data.name;
+                const platform::FileStatus& status = walked.statuses[k];
+                const bool ownRegular = ownedOnly && status.isRegular && status.ownedByUser;
+                pass->files.Add(fileName);
+                listed.insert(fileName, ListedFile{folder.path, folder.identity, std::move(data), ownRegular});
+            }
+            walked = {};
         }
-        TFileInfoItem* row = Results.AddFoundFile(entry.folder, entry.data.name, entry.data.size,
-                                                  ListingFileDate(entry.data.lastWriteMSecs), kind, clWindow,
-                                                  SpecialGroupColors[size_t(groupId)], groupId);
-        row->SetFileIdentity(entry.data);
-        noteFolderIdentity(row);
-        countInGroup(groupId, row->Size);
+        if (out.ended() || pass->files.Count() == 0) { // Count sorts them
+            return;
+        }
+        for (const QString& file : pass->files) {
+            const ListedFile& entry = listed[file];
+            if (ownedOnly && !entry.ownRegular) {
+                continue;
+            }
+            auto row = std::make_unique<TFileInfoItem>();
+            row->Folder = entry.folder;
+            row->FileName = entry.data.name;
+            row->Size = entry.data.size;
+            row->Date = ListingFileDate(entry.data.lastWriteMSecs);
+            row->Kind = kind;
+            row->BkColor = clWindow;
+            row->Color = color;
+            row->Group = groupId;
+            row->SetFileIdentity(entry.data);
+            row->FolderDev = entry.identity.device;
+            row->FolderIno = entry.identity.inode;
+            if (!out.add(0, std::move(row))) {
+                return;
+            }
+        }
+    };
+    RowHandOverSteps steps;
+    steps.added = [this, groupId](TFileInfoItem& row) { countInGroup(groupId, row.Size); };
+    steps.waiting = [this, lastFolder](int) {
+        progress(0, -1, lastFolder);
+        return !Stopped;
+    };
+    if (HandOverRows(Results, 1, make, steps)) {
+        FileList = std::move(pass->files);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Tools.h"
 #include "engine/TextCollation.h"
+#include "engine/WorkerThreads.h"
 #include "platform/Files.h"
 
 #include <QHash>
@@ -141,7 +142,18 @@ int CompareByGroup(const TFileInfoItem* a, const TFileInfoItem* b)
 // ---------------------------------------------------------------------------
 // TFileInfo
 
-TFileInfo::~TFileInfo() = default;
+TFileInfo::~TFileInfo()
+{
+    disposeRows(std::move(m_rows));
+}
+
+void TFileInfo::disposeRows(std::vector<std::unique_ptr<TFileInfoItem>>&& rows)
+{
+    if (rows.size() >= kDisposeOffThreadAt) {
+        DisposeOffThread(std::move(rows));
+    }
+    rows.clear();
+}
 
 std::unique_ptr<TFileInfoItem> TFileInfo::SetItem(int index, std::unique_ptr<TFileInfoItem> item)
 {
@@ -153,6 +165,18 @@ TFileInfoItem* TFileInfo::NewItem()
 {
     auto row = std::make_unique<TFileInfoItem>();
     row->SetOnCheckChange([this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); });
+    m_rows.push_back(std::move(row));
+    return m_rows.back().get();
+}
+
+TFileInfoItem* TFileInfo::AppendRow(std::unique_ptr<TFileInfoItem> row)
+{
+    row->SetOnCheckChange([this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); });
+    m_totalSize += row->Size;
+    if (row->Checked()) {
+        m_checkedSize += row->Size;
+        m_checkedCount += 1;
+    }
     m_rows.push_back(std::move(row));
     return m_rows.back().get();
 }
@@ -241,10 +265,11 @@ void TFileInfo::Delete(int index)
 int TFileInfo::DeleteRows(const std::function<bool(const TFileInfoItem&)>& remove)
 {
     size_t kept = 0;
+    std::vector<std::unique_ptr<TFileInfoItem>> removed;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (remove(*m_rows[i])) {
             removeTotals(*m_rows[i]);
-            m_rows[i].reset();
+            removed.push_back(std::move(m_rows[i]));
         } else {
             if (kept != i) {
                 m_rows[kept] = std::move(m_rows[i]);
@@ -252,13 +277,15 @@ int TFileInfo::DeleteRows(const std::function<bool(const TFileInfoItem&)>& remov
             ++kept;
         }
     }
-    const int removed = static_cast<int>(m_rows.size() - kept);
     m_rows.resize(kept);
-    return removed;
+    const int count = static_cast<int>(removed.size());
+    disposeRows(std::move(removed));
+    return count;
 }
 
 void TFileInfo::Clear()
 {
+    disposeRows(std::move(m_rows));
     m_rows.clear();
     m_totalSize = 0;
     m_checkedSize = 0;

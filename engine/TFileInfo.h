@@ -137,6 +137,9 @@ public:
     // is added to TotalSize.
     TFileInfoItem* AddFoundFile(const QString& folder, const QString& name, qint64 size, TDateTime date, quint8 kind,
                                 TColor bkColor, TColor color, qint16 group);
+    // Appends a row made elsewhere (on a worker thread, say): its check
+    // changes update this list's totals, and its size is added to TotalSize.
+    TFileInfoItem* AppendRow(std::unique_ptr<TFileInfoItem> row);
     // A row from two texts stored unchanged (virtual rows).
     TFileInfoItem* AddEntry(const QString& folder, const QString& fileName, quint8 kind, TColor bkColor, TColor color,
                             qint16 group, bool calcSize);
@@ -163,6 +166,8 @@ public:
 
 private:
     void removeTotals(const TFileInfoItem& row);
+    // Frees rows; a long list off the calling thread.
+    static void disposeRows(std::vector<std::unique_ptr<TFileInfoItem>>&& rows);
     void sortKeyed(quint8 column, bool descending);
 
     std::vector<std::unique_ptr<TFileInfoItem>> m_rows;

@@ -6,7 +6,9 @@
 #include "core/Tools.h"
 #include "engine/FileMask.h"
 #include "engine/FindMaskSet.h"
+#include "engine/RowHandOver.h"
 #include "engine/TextCollation.h"
+#include "engine/WorkerThreads.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/TreeWalker.h"
@@ -153,21 +155,6 @@ std::vector<TMask> fileMasks(const QStringList& masks)
 bool anyMatches(const std::vector<TMask>& masks, const QString& name)
 {
     return std::any_of(masks.begin(), masks.end(), [&](const TMask& mask) { return mask.Matches(name); });
-}
-
-// A list of at least this many files is freed off the window's thread.
-constexpr size_t kLargeList = 16384;
-
-// Frees a large list on a thread of its own: a million names take the
-// window's thread longer to free than it may pause.
-template <typename T>
-void disposeOffThread(T&& large)
-{
-    try {
-        std::thread([doomed = std::forward<T>(large)]() mutable { T gone = std::move(doomed); }).detach();
-    } catch (const std::system_error&) {
-        // No thread: it is freed here.
-    }
 }
 
 } // namespace
@@ -349,12 +336,14 @@ void TFileSearcher::Execute()
         return;
     }
     stage(0, -1);
-    m_foundFiles.clear();
+    // The identities already in Results, with DistinctFiles: a file found
+    // again under any name gets no second row.
+    auto found = std::make_shared<std::set<std::pair<quint64, quint64>>>();
     if (DistinctFiles) {
         for (int i = 0; i < Results.Count(); ++i) {
             const TFileInfoItem* row = Results.Items(i);
             if (row->FileDev != 0 || row->FileIno != 0) {
-                m_foundFiles.emplace(row->FileDev, row->FileIno);
+                found->emplace(row->FileDev, row->FileIno);
             }
         }
     }
@@ -396,49 +385,107 @@ void TFileSearcher::Execute()
 
     const int folderCount = SearchFolders.Count();
     stage(1, folderCount);
-    for (int i = 0; i < folderCount && !Stopped; ++i) {
-        const QString folder = SearchFolders[i];
-        progress(1, i, folder);
-        if (Stopped) {
-            break;
-        }
-        const auto it = m_walked.find(folder);
-        if (it == m_walked.end()) {
-            continue;
-        }
-        WalkedFiles hits = std::move(*it);
-        m_walked.erase(it);
-        const bool whole = addFolderHits(i, folder, hits);
-        if (hits.files.size() >= kLargeList) {
-            disposeOffThread(std::move(hits));
-        }
-        if (!whole) {
-            break;
-        }
-    }
+    addFolderHits(found);
     ReleaseFolders();
 }
 
-bool TFileSearcher::addFolderHits(int index, const QString& folder, const WalkedFiles& hits)
+namespace {
+
+// The hits of one folder, for the worker that makes their rows.
+struct FolderHits
 {
-    for (size_t k = 0; k < hits.files.size(); ++k) {
-        // A folder of many hits still answers a stop on its way.
-        if (k > 0 && k % 1024 == 0) {
-            progress(1, index, folder);
-            if (Stopped) {
-                return false;
-            }
+    int index; // in SearchFolders
+    QString folder;
+    platform::FolderIdentity identity;
+    TFileSearcher::WalkedFiles hits;
+};
+
+} // namespace
+
+void TFileSearcher::addFolderHits(const std::shared_ptr<std::set<std::pair<quint64, quint64>>>& found)
+{
+    // The rows are made on a worker, in the order of the folders and of each
+    // folder's hits; here they are appended and counted, and the progress
+    // event of each folder comes before its rows, as a stop there keeps them out.
+    auto folders = std::make_shared<std::vector<FolderHits>>();
+    const int folderCount = SearchFolders.Count();
+    for (int i = 0; i < folderCount; ++i) {
+        const QString& folder = SearchFolders[i];
+        if (m_walked.contains(folder)) {
+            folders->push_back({i, folder, walkedIdentity(folder), takeWalkedFiles(folder)});
         }
-        addFoundEntry(folder, hits.files[k], hits.groups[k], hits.dates[k]);
     }
-    return true;
+    auto colors = std::make_shared<std::vector<TColor>>();
+    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
+        colors->push_back(IncludeGroups.GetItem(g)->Color);
+    }
+    const bool distinct = DistinctFiles;
+    const auto make = [folders, colors, found, distinct](RowOutlet& out) {
+        for (FolderHits& folder : *folders) {
+            const TFileSearcher::WalkedFiles& hits = folder.hits;
+            for (size_t k = 0; k < hits.files.size(); ++k) {
+                const platform::FindData& entry = hits.files[k];
+                const qint32 group = hits.groups[k];
+                if (group < -1 || (group >= 0 && size_t(group) >= colors->size())) {
+                    continue;
+                }
+                if (distinct && (entry.isSymLink || !found->emplace(entry.device, entry.inode).second)) {
+                    continue;
+                }
+                auto row = std::make_unique<TFileInfoItem>();
+                row->Folder = folder.folder;
+                row->FileName = entry.name;
+                row->Size = entry.size;
+                row->Date = hits.dates[k];
+                row->Kind = ikFile;
+                row->BkColor = clWindow;
+                row->Color = group >= 0 ? (*colors)[size_t(group)] : clWindowText;
+                row->Group = qint16(group);
+                row->FileDev = entry.device;
+                row->FileIno = entry.inode;
+                row->FileMTimeNs = entry.lastWriteNs;
+                row->FileCTimeNs = entry.changeNs;
+                row->FolderDev = folder.identity.device;
+                row->FolderIno = folder.identity.inode;
+                if (!out.add(folder.index, std::move(row))) {
+                    return;
+                }
+            }
+            folder.hits = {}; // freed here, off the window's thread
+        }
+    };
+    RowHandOverSteps steps;
+    steps.start = [this](int index) {
+        if (Stopped) {
+            return false;
+        }
+        progress(1, index, SearchFolders[index]);
+        return !Stopped;
+    };
+    steps.added = [this](TFileInfoItem& row) {
+        if (row.Group >= 0) {
+            TMaskItem* include = IncludeGroups.GetItem(row.Group);
+            include->FoundSize += row.Size;
+            include->FoundCount += 1;
+        } else {
+            EmptyCount += 1;
+            EmptySize += row.Size;
+        }
+    };
+    // A folder of many hits still answers a stop on its way.
+    steps.waiting = steps.start;
+    HandOverRows(Results, folderCount, make, steps);
 }
 
-const TFileSearcher::WalkedFiles& TFileSearcher::walkedFiles(const QString& folder) const
+TFileSearcher::WalkedFiles TFileSearcher::takeWalkedFiles(const QString& folder)
 {
-    static const WalkedFiles none;
-    const auto it = m_walked.constFind(folder);
-    return it == m_walked.constEnd() ? none : *it;
+    WalkedFiles files;
+    const auto it = m_walked.find(folder);
+    if (it != m_walked.end()) {
+        files = std::move(*it);
+        m_walked.erase(it);
+    }
+    return files;
 }
 
 bool TFileSearcher::waitingForWalk(quint8 kind, qint32 position, const QString& path)
@@ -459,7 +506,7 @@ void TFileSearcher::ReleaseFolders()
 {
     m_resolver.reset();
     if (!m_walked.isEmpty()) {
-        disposeOffThread(std::move(m_walked));
+        DisposeOffThread(std::move(m_walked));
     }
     m_walked.clear();
 }
@@ -685,33 +732,6 @@ void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
         EmptyCount += 1;
         EmptySize += row->Size;
     }
-}
-
-void TFileSearcher::addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group, TDateTime date)
-{
-    if (group < -1) {
-        return;
-    }
-    if (DistinctFiles && (entry.isSymLink || !m_foundFiles.emplace(entry.device, entry.inode).second)) {
-        return;
-    }
-    TFileInfoItem* row = nullptr;
-    if (group >= 0) {
-        TMaskItem* include = IncludeGroups.GetItem(group);
-        row =
-            Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, include->Color, qint16(group));
-        include->FoundSize += entry.size;
-        include->FoundCount += 1;
-    } else {
-        row = Results.AddFoundFile(folder, entry.name, entry.size, date, ikFile, clWindow, clWindowText, -1);
-        EmptyCount += 1;
-        EmptySize += entry.size;
-    }
-    row->FileDev = entry.device;
-    row->FileIno = entry.inode;
-    row->FileMTimeNs = entry.lastWriteNs;
-    row->FileCTimeNs = entry.changeNs;
-    noteFolderIdentity(row);
 }
 
 TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)

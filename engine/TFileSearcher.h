@@ -178,13 +178,17 @@ protected:
     private:
         TFileSearcher& m_searcher;
     };
-    const WalkedFiles& walkedFiles(const QString& folder) const;
+    // What the walks read of a folder's files, handed over (empty for a
+    // folder they did not read), and the identity they saw of the folder.
+    WalkedFiles takeWalkedFiles(const QString& folder);
+    platform::FolderIdentity walkedIdentity(const QString& folder) const { return m_folderIdentities.value(folder); }
 
 private:
     struct CompiledGroups;
-    void addFoundEntry(const QString& folder, const platform::FindData& entry, qint32 group, TDateTime date);
-    // Adds the rows of a folder's hits; false when stopped meanwhile.
-    bool addFolderHits(int index, const QString& folder, const WalkedFiles& hits);
+    // Adds the rows of the folders' hits that the walk read, made off the
+    // window's thread; found holds the identities already given a row, with
+    // DistinctFiles.
+    void addFolderHits(const std::shared_ptr<std::set<std::pair<quint64, quint64>>>& found);
     void expandExcludedFolders();
     // The folders that the excluded root (normalized) names in other letter
     // cases than its own.
@@ -202,7 +206,6 @@ private:
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;
     std::unique_ptr<platform::FolderResolver> m_resolver;
-    std::set<std::pair<quint64, quint64>> m_foundFiles; // identities of the rows, with DistinctFiles
     WalkFiles m_walkFiles = WalkFiles::None;
     std::shared_ptr<const CompiledGroups> m_masks; // of the running search, shared with the walk's threads
     // What the walks read of each folder's files, by Windows path ending in

@@ -6,6 +6,7 @@
 #include "tests/ui/cleaner/DiskCleanFixture.h"
 
 #include "engine/TDiskCleaner.h"
+#include "platform/Clock.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -26,10 +27,13 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <unistd.h>
@@ -87,6 +91,14 @@ struct Shown
     QWidget* parent = nullptr;
     QList<ResultRow> rows;
     bool idle = true;
+};
+
+// A clock that has moved on by 16 ms at every look, from where it is set.
+struct StepClock : platform::Clock
+{
+    void from(std::int64_t ms) { now = ms; }
+    std::int64_t nowMs() const override { return now.fetch_add(16); }
+    mutable std::atomic<std::int64_t> now{0};
 };
 
 class DiskCleanSearchTest : public DiskCleanFixture
@@ -258,6 +270,54 @@ TEST_F(DiskCleanSearchTest, AnAbortedJunkSearchShowsNothing)
     EXPECT_TRUE(abort.pressed());
     EXPECT_TRUE(w->TrashCleaner->Stopped);
     EXPECT_TRUE(w->Idle);
+}
+
+// The rows of a temporary folder of many files are sorted and made off the
+// window's thread: the window processes its events while they come in, and
+// "Přerušit" ends the search there, before every row is made, with no summary.
+TEST_F(DiskCleanSearchTest, TheRowsOfABigTemporaryFolderLetTheEventsThrough)
+{
+    constexpr int kFiles = 20000;
+    env.makeFolder("C:\\Temp\\Many");
+    const QString many = env.hostPath("C:\\Temp\\Many");
+    for (int i = 0; i < kFiles; ++i) {
+        QFile temp(many + QStringLiteral("/t%1.dat").arg(i));
+        ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+    }
+    TDiskClean* w = open();
+    addSearchPath("D:\\");
+    MessageBoxScript boxes;
+    boxes.expect(kAbortQuestion, platform::IDYES);
+    const ModalGuard<TDiskCleanResults> noSummary;
+    // Once the search reads its folders, a clock that has moved on at every
+    // look, so the window lets its events through at every step however
+    // fast the machine makes the rows.
+    StepClock stepping;
+    std::optional<platform::ScopedClock> clock;
+    int turnsWithSomeRows = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        if (!InfoBox->isVisible()) {
+            return;
+        }
+        if (!clock && InfoBox->Label1->text() == QStringLiteral("Načítám soubory...")) {
+            stepping.from(platform::nowMs());
+            clock.emplace(stepping);
+        }
+        const int rows = w->TrashCleaner->Results.Count();
+        if (rows > 0 && rows < kFiles && ++turnsWithSomeRows == 2) {
+            QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
+        }
+    });
+    user.start(0);
+    QTest::mouseClick(w->BitBtn4, Qt::LeftButton);
+    clock.reset();
+    EXPECT_GE(turnsWithSomeRows, 2);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_TRUE(w->TrashCleaner->Stopped);
+    EXPECT_LT(w->TrashCleaner->Results.Count(), kFiles);
+    EXPECT_TRUE(w->Idle);
+    EXPECT_FALSE(InfoBox->isVisible());
 }
 
 // ---------------------------------------------------------------------------

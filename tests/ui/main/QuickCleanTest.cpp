@@ -5,6 +5,7 @@
 
 #include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/TreeWalker.h"
 #include "platform/WinTypes.h"
@@ -38,6 +39,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 using testsupport::MessageBoxScript;
 using testsupport::whenModal;
@@ -80,6 +82,18 @@ protected:
         file("D:\\keep.log", 10);
         file("D:\\Work\\readme.txt", 5);
         file("D:\\Work\\report.doc", 5);
+    }
+
+    // D:\\Big with count empty junk files; its host path.
+    QString bigJunkFolder(int count)
+    {
+        env.makeFolder("D:\\Big");
+        const QString big = env.hostPath("D:\\Big");
+        for (int i = 0; i < count; ++i) {
+            QFile junk(big + QStringLiteral("/junk%1.tmp").arg(i));
+            EXPECT_TRUE(junk.open(QIODevice::WriteOnly));
+        }
+        return big;
     }
 
     void select(const QStringList& drives)
@@ -359,12 +373,7 @@ TEST_F(QuickCleanTest, AbortDuringTheSearchShowsNoSummaryAndDeletesNothing)
 TEST_F(QuickCleanTest, PrerusitIsHonouredWhileOneBigFolderIsRead)
 {
     constexpr int kFiles = 20000;
-    env.makeFolder("D:\\Big");
-    const QString big = env.hostPath("D:\\Big");
-    for (int i = 0; i < kFiles; ++i) {
-        QFile junk(big + QStringLiteral("/junk%1.tmp").arg(i));
-        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    }
+    const QString big = bigJunkFolder(kFiles);
     std::atomic<bool> reading{false};
     std::atomic<bool> held{true};
     platform::setFolderHangHook([&](const QString& hostPath) {
@@ -397,6 +406,54 @@ TEST_F(QuickCleanTest, PrerusitIsHonouredWhileOneBigFolderIsRead)
     platform::setFolderHangHook(nullptr);
     EXPECT_TRUE(pressed);
     EXPECT_GE(eventsWhileReading, 3);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_FALSE(InfoBox->isVisible());
+    EXPECT_EQ(MainForm->QuickCleaner, nullptr);
+    EXPECT_TRUE(env.exists("D:\\Big\\junk0.tmp"));
+}
+
+// The rows of one folder of many junk files are made off the window's
+// thread and come in while the window processes its events; "Přerušit"
+// ends them there, and nothing is shown or deleted.
+TEST_F(QuickCleanTest, PrerusitIsHonouredWhileTheRowsOfOneBigFolderComeIn)
+{
+    constexpr int kFiles = 20000;
+    bigJunkFolder(kFiles);
+    select({"D:"});
+    testsupport::ModalGuard<TDiskCleanResults> noSummary;
+    MessageBoxScript boxes;
+    boxes.expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
+    // From the rows' stage on, a clock that has moved on at every look, so
+    // the window lets its events through at every step however fast the
+    // machine makes the rows.
+    struct StepClock : platform::Clock
+    {
+        std::int64_t nowMs() const override { return now.fetch_add(16); }
+        mutable std::atomic<std::int64_t> now{0};
+    } stepping;
+    std::optional<platform::ScopedClock> clock;
+    int turnsWithSomeRows = 0;
+    int rowsAtTheEnd = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        if (!MainForm->QuickCleaner || !InfoBox->isVisible()) {
+            return;
+        }
+        if (!clock && InfoBox->Label1->text() == QStringLiteral("Načítám soubory...")) {
+            stepping.now = platform::nowMs();
+            clock.emplace(stepping);
+        }
+        const int rows = MainForm->QuickCleaner->Results.Count();
+        rowsAtTheEnd = rows;
+        if (rows > 0 && rows < kFiles && ++turnsWithSomeRows == 2) {
+            QTest::mouseClick(InfoBox->Button1, Qt::LeftButton);
+        }
+    });
+    user.start(0);
+    QTest::mouseClick(MainForm->sbVycistit, Qt::LeftButton);
+    clock.reset();
+    EXPECT_GE(turnsWithSomeRows, 2);
+    EXPECT_LT(rowsAtTheEnd, kFiles);
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_FALSE(InfoBox->isVisible());
     EXPECT_EQ(MainForm->QuickCleaner, nullptr);
