@@ -11,6 +11,7 @@
 #include "platform/Session.h"
 #include "platform/ShellDialogs.h"
 #include "platform/TextCodec.h"
+#include "platform/TimedCall.h"
 #include "platform/Trash.h"
 #include "platform/TreeWalker.h"
 #include "platform/UntypedFile.h"
@@ -18,14 +19,9 @@
 #include "platform/WinTypes.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 QStringList FolderList;
@@ -245,30 +241,24 @@ qint64 GetFolderSize(const QString& folder, bool recursive, const QString& insid
 
 namespace {
 
-// What a deleting walk on a thread of its own shares with the thread that
-// waits for it: everything it uses is its own, so it may go on after the
-// waiting thread gave up on it (until its next look at abandoned).
+// What a deleting walk on a thread of its own hands to the thread that
+// waits for it, once it is over.
 struct DeletionJob
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool finished = false;
     bool result = true;
     QStringList folders; // FolderList of the walk
-    std::atomic<quint64> ticks{0};
-    std::atomic<bool> abandoned{false};
 };
 
 // DeleteFolderFiles itself, on the deleting thread.
-void deleteFolderFilesOn(DeletionJob& job, const QString& folder, const QString& mask, bool recursive,
-                         bool removeFolders, const QString& inside)
+void deleteFolderFilesOn(DeletionJob& job, platform::WorkWatch& watch, const QString& folder, const QString& mask,
+                         bool recursive, bool removeFolders, const QString& inside)
 {
     bool result = true;
-    const auto tick = [&job] { job.ticks.fetch_add(1, std::memory_order_relaxed); };
+    const auto tick = [&watch] { watch.tick(); };
     // Each file goes only while it is the one the listing gave.
     const auto deleteAll = [&](const platform::OpenFolder& in, const std::vector<platform::FindData>& files) {
         for (const platform::FindData& data : files) {
-            if (job.abandoned) {
+            if (watch.abandoned()) {
                 result = false;
                 return;
             }
@@ -319,12 +309,12 @@ void deleteFolderFilesOn(DeletionJob& job, const QString& folder, const QString&
                 deleteAll(in, pending.back().files);
                 pending.pop_back();
             }
-            if (removeFolders && parent && !job.abandoned) {
+            if (removeFolders && parent && !watch.abandoned()) {
                 parent->removeChild(in);
             }
             tick();
         };
-        callbacks.stopped = [&job] { return job.abandoned.load(); };
+        callbacks.stopped = [&watch] { return watch.abandoned(); };
         const platform::WalkStatus status = platform::walkTree(folder, callbacks, inside);
         if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
             folders.append(folder);
@@ -333,11 +323,8 @@ void deleteFolderFilesOn(DeletionJob& job, const QString& folder, const QString&
         // match; a folder that is not there (or is a link) has nothing to delete.
         result = result && (status == platform::WalkStatus::Complete || status == platform::WalkStatus::NotFound);
     }
-    std::lock_guard lock(job.mutex);
     job.result = result;
     job.folders = std::move(folders);
-    job.finished = true;
-    job.changed.notify_all();
 }
 
 } // namespace
@@ -352,39 +339,17 @@ bool DeleteFolderFiles(const QString& folderAndMask, bool recursive, bool remove
     }
     // The walk and its deletions run on a thread of their own while this
     // one pumps its events; a drive that makes no progress for the drive
-    // time-out (no listing, stat or deletion came back) is given up: the
-    // deletion then stops at its next step and the result is false.
+    // time-out (no listing, stat or deletion came back) is given up, and not
+    // asked again while it hangs: the deletion then stops at its next step
+    // and the result is false.
     auto job = std::make_shared<DeletionJob>();
-    try {
-        std::thread([job, folder, mask, recursive, removeFolders, inside] {
-            deleteFolderFilesOn(*job, folder, mask, recursive, removeFolders, inside);
-        }).detach();
-    } catch (const std::system_error&) {
-        deleteFolderFilesOn(*job, folder, mask, recursive, removeFolders, inside);
-    }
-    platform::PumpThrottle pump;
-    const int timeoutMs = platform::driveQueryTimeoutMs();
-    quint64 seenTicks = 0;
-    qint64 seenMs = platform::nowMs();
-    std::unique_lock lock(job->mutex);
-    while (!job->finished) {
-        job->changed.wait_for(lock, std::chrono::milliseconds(20));
-        if (job->finished) {
-            break;
-        }
-        lock.unlock();
-        pump.pump();
-        lock.lock();
-        const quint64 ticks = job->ticks.load(std::memory_order_relaxed);
-        const qint64 now = platform::nowMs();
-        if (ticks != seenTicks) {
-            seenTicks = ticks;
-            seenMs = now;
-        } else if (now - seenMs >= timeoutMs && !job->finished) {
-            job->abandoned = true;
-            FolderList.append(folder);
-            return false;
-        }
+    const bool answered =
+        platform::runOnDrive(folder, [job, folder, mask, recursive, removeFolders, inside](platform::WorkWatch& watch) {
+            deleteFolderFilesOn(*job, watch, folder, mask, recursive, removeFolders, inside);
+        });
+    if (!answered) {
+        FolderList.append(folder);
+        return false;
     }
     FolderList = job->folders;
     if (recursive) {
@@ -411,7 +376,43 @@ bool CollectFoldersThen(
     const QString& folder,
     const std::function<void(const platform::OpenFolder& folder, const platform::OpenFolder* parent)>& onLeave)
 {
-    return collectFolders(folder, nullptr, onLeave) == platform::WalkStatus::Complete;
+    // The walk and onLeave run on a thread of their own under the drive
+    // time-out while this one pumps its events; the folders are listed in
+    // FolderList once the walk is over.
+    struct Walk
+    {
+        QStringList folders;
+        platform::WalkStatus status = platform::WalkStatus::NotReady;
+    };
+    auto walk = std::make_shared<Walk>();
+    const bool answered =
+        isRootedFolder(folder) && platform::runOnDrive(folder, [walk, folder, onLeave](platform::WorkWatch& watch) {
+            platform::WalkCallbacks callbacks;
+            callbacks.enter = [&](const platform::OpenFolder& entered, int) {
+                walk->folders.append(entered.path());
+                watch.tick();
+                return true;
+            };
+            callbacks.leave = [&](const platform::OpenFolder& left, const platform::OpenFolder* parent) {
+                onLeave(left, parent);
+                watch.tick();
+            };
+            callbacks.stopped = [&watch] { return watch.abandoned(); };
+            walk->status = platform::walkTree(folder, callbacks);
+        });
+    const platform::WalkStatus status = answered ? walk->status : platform::WalkStatus::NotReady;
+    if (answered) {
+        FolderList.append(walk->folders);
+    }
+    if (status == platform::WalkStatus::NotFound || status == platform::WalkStatus::NotReady) {
+        FolderList.append(folder);
+    }
+    // The walk leaves the Windows view's current folder on the drive's root.
+    const QString expanded = platform::expandFileName(folder);
+    if (expanded.size() >= 3) {
+        platform::setCurrentDirectory(expanded.left(3));
+    }
+    return status == platform::WalkStatus::Complete;
 }
 
 QString GetTempFolder()

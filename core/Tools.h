@@ -73,9 +73,13 @@ void CollectFolders(const QString& folder);
 void AddFolderTree(const QString& folder);
 // CollectFolders that also calls onLeave for each folder after its
 // subfolders, with the folder still open and its parent (none for the
-// start), so a deletion acts by handle. False when the walk did not reach
-// every folder (the start is missing or a link, a drive did not answer, the
-// tree is deeper than the open handles allow).
+// start), so a deletion acts by handle. The walk and onLeave run on a thread
+// of their own while this one pumps its events, and a drive that makes no
+// progress for the drive time-out is given up; onLeave must therefore own
+// what it uses (it may still run for a folder after a drive was given up).
+// False when the walk did not reach every folder (the start is missing or a
+// link, a drive did not answer, the tree is deeper than the open handles
+// allow).
 bool CollectFoldersThen(
     const QString& folder,
     const std::function<void(const platform::OpenFolder& folder, const platform::OpenFolder* parent)>& onLeave);

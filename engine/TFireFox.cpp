@@ -7,8 +7,10 @@
 #include "platform/FolderTree.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
+#include "platform/TimedCall.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -78,14 +80,30 @@ void TFireFox::LoadProfiles(TFireFoxInfo& info)
 {
     const QString roaming = firefoxFolder(platform::CsidlAppData);
     const QString local = firefoxFolder(platform::CsidlLocalAppData);
-    if (!platform::directoryExists(roaming)) {
+    // The folder and its "profiles.ini" are read on a thread of their own
+    // under the drive time-out while the window keeps its events: a drive
+    // that does not answer reads as no Firefox.
+    struct Read
+    {
+        bool exists = false;
+        std::unique_ptr<TIniFile> ini;
+    };
+    auto read = std::make_shared<Read>();
+    const bool answered = platform::runOnDrive(roaming, [read, roaming](platform::WorkWatch& watch) {
+        read->exists = platform::directoryExists(roaming);
+        watch.tick();
+        if (read->exists) {
+            read->ini = OpenIniAt(roaming + QStringLiteral("profiles.ini"));
+        }
+    });
+    if (!answered || !read->exists) {
         info.ProfileCount = -1;
         info.RoamingFolder.clear();
         return;
     }
     info.RoamingFolder = roaming;
     info.LocalFolder = local;
-    const auto ini = OpenIniAt(roaming + QStringLiteral("profiles.ini"));
+    const std::unique_ptr<TIniFile>& ini = read->ini;
     qint32 i = 0;
     while (i < TFireFoxInfo::MaxProfiles && readProfile(*ini, i, info.Profiles[size_t(i)])) {
         ++i;
@@ -117,12 +135,24 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
     if (!local.isEmpty()) {
         profile.CacheSize += cacheSize(local, Info.LocalFolder);
     }
-    platform::FolderResolver resolver;
-    const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
-    std::vector<platform::FindData> files;
-    if (!folder.listFiles(files)) {
+    // The profile's files, listed on a thread of their own under the drive
+    // time-out while the window keeps its events.
+    struct Listing
+    {
+        bool listed = false;
+        std::vector<platform::FindData> files;
+    };
+    auto listing = std::make_shared<Listing>();
+    const QString base = Info.RoamingFolder;
+    const bool answered = platform::runOnDrive(roaming, [listing, base, roaming](platform::WorkWatch&) {
+        platform::FolderResolver resolver;
+        const platform::OpenFolder folder = resolver.openInside(base, roaming);
+        listing->listed = folder.listFiles(listing->files);
+    });
+    if (!answered || !listing->listed) {
         return;
     }
+    const std::vector<platform::FindData>& files = listing->files;
     const auto sizeOf = [&](const QStringList& names) {
         QStringList all;
         for (const QString& name : names) {
@@ -183,13 +213,30 @@ QStringList TFireFox::Clean(bool cache, bool cookies, bool history, bool formHis
         if (roaming.isEmpty()) {
             continue;
         }
-        // Reached from the Firefox folders without links: a profile folder,
-        // or a folder above it, that is a link leads out of them.
-        platform::FolderResolver resolver;
-        const platform::OpenFolder folder = resolver.openInside(Info.RoamingFolder, roaming);
-        // A running Firefox has the profile's files open: deleting its
-        // databases under it would lose or corrupt them.
-        if (folder.isOpen() && platform::firefoxProfileInUse(folder)) {
+        // The profile folder, reached from the Firefox folders without links
+        // (a profile folder, or a folder above it, that is a link leads out
+        // of them), and each step in it, on a thread of their own under the
+        // drive time-out while the window keeps its events: a drive that does
+        // not answer leaves the profile as it is.
+        struct Profile
+        {
+            platform::OpenFolder folder;
+            bool inUse = false;
+        };
+        auto held = std::make_shared<Profile>();
+        const QString base = Info.RoamingFolder;
+        const bool opened = platform::runOnDrive(roaming, [held, base, roaming](platform::WorkWatch& watch) {
+            platform::FolderResolver resolver;
+            held->folder = resolver.openInside(base, roaming);
+            watch.tick();
+            // A running Firefox has the profile's files open: deleting its
+            // databases under it would lose or corrupt them.
+            held->inUse = held->folder.isOpen() && platform::firefoxProfileInUse(held->folder);
+        });
+        if (!opened) {
+            continue;
+        }
+        if (held->inUse) {
             inUse.append(profile.Name);
             continue;
         }
@@ -201,14 +248,18 @@ QStringList TFireFox::Clean(bool cache, bool cookies, bool history, bool formHis
                 }
             }
         }
+        QStringList doomed;
         if (cookies) {
-            deleteFiles(folder, CookieFiles);
+            doomed += CookieFiles;
         }
         if (history) {
-            deleteFiles(folder, HistoryFiles);
+            doomed += HistoryFiles;
         }
         if (formHistory) {
-            deleteFiles(folder, FormHistoryFiles);
+            doomed += FormHistoryFiles;
+        }
+        if (!doomed.isEmpty()) {
+            platform::runOnDrive(roaming, [held, doomed](platform::WorkWatch&) { deleteFiles(held->folder, doomed); });
         }
     }
     return inUse;

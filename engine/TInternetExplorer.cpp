@@ -4,7 +4,11 @@
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
 #include "platform/Paths.h"
+#include "platform/TimedCall.h"
 #include "platform/WinTypes.h"
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -35,7 +39,12 @@ bool isCleanableFolder(const QString& folder)
         folder.at(2) != QLatin1Char('\\')) {
         return false;
     }
-    return platform::directoryExists(folder);
+    // Asked under the drive time-out: a drive that does not answer is no
+    // folder to clean.
+    auto exists = std::make_shared<bool>(false);
+    return platform::runOnDrive(
+               folder, [exists, folder](platform::WorkWatch&) { *exists = platform::directoryExists(folder); }) &&
+           *exists;
 }
 
 } // namespace
@@ -190,19 +199,21 @@ bool TInternetExplorer::CleanHistoryFolders()
         return false;
     }
     FolderList.clear();
-    bool result = true;
     // Each folder is emptied and removed when the walk leaves it, deepest
     // first and through its own handle: a folder swapped for a link is never
-    // followed. The History folder itself stays.
-    const bool walked = CollectFoldersThen(platform::includeTrailingBackslash(history),
-                                           [&](const platform::OpenFolder& folder, const platform::OpenFolder* parent) {
-                                               if (!parent) {
-                                                   return;
-                                               }
-                                               folder.deleteFile(QStringLiteral("index.dat"));
-                                               if (!parent->removeChild(folder)) {
-                                                   result = false;
-                                               }
-                                           });
-    return result && walked;
+    // followed. The History folder itself stays. The walk runs on a thread of
+    // its own, so what it changes is its own.
+    auto removedAll = std::make_shared<std::atomic<bool>>(true);
+    const bool walked =
+        CollectFoldersThen(platform::includeTrailingBackslash(history),
+                           [removedAll](const platform::OpenFolder& folder, const platform::OpenFolder* parent) {
+                               if (!parent) {
+                                   return;
+                               }
+                               folder.deleteFile(QStringLiteral("index.dat"));
+                               if (!parent->removeChild(folder)) {
+                                   *removedAll = false;
+                               }
+                           });
+    return walked && *removedAll;
 }

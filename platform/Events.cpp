@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace platform {
@@ -28,6 +29,20 @@ bool PumpThrottle::pump()
     }
     processMessages();
     return true;
+}
+
+std::function<bool()> pumpingWait(int intervalMs)
+{
+    const bool windowThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (!windowThread) {
+        return [] { return true; };
+    }
+    auto throttle = std::make_shared<PumpThrottle>(intervalMs);
+    return [throttle] {
+        throttle->pump();
+        return true;
+    };
 }
 
 void runPumping(const std::function<void()>& work)

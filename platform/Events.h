@@ -24,6 +24,10 @@ private:
     Throttle m_throttle;
 };
 
+// A waiting function for runWatched (platform/TimedCall.h): on the window's
+// thread it lets the events through about every intervalMs; it always goes on.
+std::function<bool()> pumpingWait(int intervalMs = 30);
+
 // Runs work on a worker thread and pumps window messages on the calling
 // thread until it is done, so a long computation (a sort of a million rows)
 // does not freeze the window. The work must not touch widgets, and the

@@ -997,6 +997,17 @@ bool folderReady(const QString& windowsFolder)
     return true;
 }
 
+QString hangKeyOf(const QByteArray& hostPath)
+{
+    const QByteArray anchor = mountAnchorOf(hostPath, *FolderResolver().mountPoints());
+    return QFile::decodeName(anchor.isEmpty() ? hostPath : anchor);
+}
+
+QString hangKeyOfFolder(const QString& windowsFolder)
+{
+    return hangKeyOf(toHostBytes(expandFileName(windowsFolder)));
+}
+
 bool listSubfolders(const QString& windowsFolder, QStringList& names)
 {
     // On a thread of its own under the drive time-out: a folder below a

@@ -225,6 +225,13 @@ bool folderReady(const QString& windowsFolder);
 // false, with lastError() ErrorNotReady, when that mount does not answer.
 bool listSubfolders(const QString& windowsFolder, QStringList& names);
 
+// The key under which the calls that may hang on the mount holding a host
+// path (or a Windows path) run under the drive time-out (runWithTimeout,
+// runWatched): the drive's root, or the mount below it that holds the path,
+// as the resolver opens it. The host path itself when no drive holds it.
+QString hangKeyOf(const QByteArray& hostPath);
+QString hangKeyOfFolder(const QString& windowsFolder);
+
 // Test seams.
 enum class RacePoint {
     FolderListed,   // a walk has read a folder's entries and not yet entered its subfolders

@@ -1,9 +1,11 @@
 #include "platform/Trash.h"
 
+#include "platform/Drives.h"
 #include "platform/EntryAttributes.h"
 #include "platform/Host.h"
 #include "platform/HostError.h"
 #include "platform/Paths.h"
+#include "platform/TimedCall.h"
 #include "platform/UniqueFd.h"
 #include "platform/WinTypes.h"
 
@@ -20,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <utility>
@@ -323,24 +327,36 @@ bool isDriveRoot(const QByteArray& hostPath)
 // ---------------------------------------------------------------------------
 // Walks inside a trash folder: never through a link, never off its device.
 
+// Each entry of a folder; the watch (may be null) hears of every entry that
+// came back and ends the visit once it is abandoned.
 template <typename F>
-bool forEachEntry(int dirFd, F&& visit)
+bool forEachEntry(int dirFd, WorkWatch* watch, F&& visit)
 {
     QList<QByteArray> names;
-    if (!forEachDirEntry(dirFd, [&](const dirent& entry) { names << QByteArray(entry.d_name); })) {
+    if (!forEachDirEntry(dirFd, [&](const dirent& entry) {
+            names << QByteArray(entry.d_name);
+            if (watch) {
+                watch->tick();
+            }
+        })) {
         return false;
     }
     for (const QByteArray& name : names) {
+        if (watch && watch->abandoned()) {
+            return false;
+        }
         visit(name);
     }
     return true;
 }
 
 // Bytes of the files under an entry (lstat sizes; folders add their content).
-qint64 entrySize(int dirFd, const QByteArray& name, dev_t device)
+qint64 entrySize(int dirFd, const QByteArray& name, dev_t device, WorkWatch& watch)
 {
     StatBuf st{};
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    const bool found = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    watch.tick();
+    if (!found) {
         return 0;
     }
     if (!S_ISDIR(st.st_mode)) {
@@ -350,23 +366,29 @@ qint64 entrySize(int dirFd, const QByteArray& name, dev_t device)
         return 0;
     }
     const Fd folder = openFolderAt(dirFd, name);
+    watch.tick();
     qint64 total = 0;
     if (folder.valid()) {
-        forEachEntry(folder.get(), [&](const QByteArray& child) { total += entrySize(folder.get(), child, device); });
+        forEachEntry(folder.get(), &watch,
+                     [&](const QByteArray& child) { total += entrySize(folder.get(), child, device, watch); });
     }
     return total;
 }
 
 // Deletes an entry and, for a folder, everything in it. False when anything
 // remained.
-bool removeEntry(int dirFd, const QByteArray& name, dev_t device)
+bool removeEntry(int dirFd, const QByteArray& name, dev_t device, WorkWatch& watch)
 {
     StatBuf st{};
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    const bool found = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    watch.tick();
+    if (!found) {
         return errno == ENOENT;
     }
     if (!S_ISDIR(st.st_mode)) {
-        return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT;
+        const bool removed = ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT;
+        watch.tick();
+        return removed;
     }
     bool ok = true;
     if (st.st_dev == device) {
@@ -377,66 +399,111 @@ bool removeEntry(int dirFd, const QByteArray& name, dev_t device)
             ::fchmodat(dirFd, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
         }
         const Fd folder = openFolderAt(dirFd, name);
+        watch.tick();
         if (!folder.valid()) {
             return false;
         }
-        ok = forEachEntry(folder.get(),
-                          [&](const QByteArray& child) { ok = removeEntry(folder.get(), child, device) && ok; }) &&
+        ok = forEachEntry(
+                 folder.get(), &watch,
+                 [&](const QByteArray& child) { ok = removeEntry(folder.get(), child, device, watch) && ok; }) &&
              ok;
     }
-    return ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0 && ok;
+    const bool removed = ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0;
+    watch.tick();
+    return removed && ok;
 }
 
-// The home trash and the trash folders at the roots of the mapped drives and
-// at the mount points of their devices, each once, opened and checked by
-// handle as a move to them is (nothing is created).
-std::vector<TrashFolder> allTrashFolders()
+// A place that may hold trash folders of the user: the folder that holds the
+// home trash, or a drive's root (with the top folder of its device).
+struct TrashPlace
 {
-    std::vector<TrashFolder> candidates;
-    const QByteArray home = homeTrash();
-    const Fd homeParent(::open(parentOf(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (homeParent.valid()) {
-        if (std::optional<TrashFolder> trash = openTrashFolder(homeParent.get(), "Trash", false)) {
-            candidates.push_back(std::move(*trash));
+    QByteArray path;
+    bool home = false;
+};
+
+// The home trash's place, then each mapped drive's, in the order of the map.
+std::vector<TrashPlace> trashPlaces()
+{
+    std::vector<TrashPlace> places{{parentOf(homeTrash()), true}};
+    for (const DriveMapping& drive : mappedDrives()) {
+        places.push_back({encoded(QDir::cleanPath(drive.hostRoot)), false});
+    }
+    return places;
+}
+
+// The trash folders of a place, opened and checked by handle as a move to
+// them is (nothing is created): the home trash; or at the drive's root and at
+// the mount point of its device, ".Trash/$uid" and ".Trash-$uid".
+std::vector<TrashFolder> trashFoldersAt(const TrashPlace& place, bool mountPoints, WorkWatch& watch)
+{
+    std::vector<TrashFolder> found;
+    if (place.home) {
+        const Fd homeParent(::open(place.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        watch.tick();
+        if (homeParent.valid()) {
+            if (std::optional<TrashFolder> trash = openTrashFolder(homeParent.get(), "Trash", false)) {
+                found.push_back(std::move(*trash));
+            }
+            watch.tick();
+        }
+        return found;
+    }
+    QList<QByteArray> topDirs{place.path};
+    if (mountPoints) {
+        const QByteArray top = deviceTopDir(place.path);
+        watch.tick();
+        if (!top.isEmpty() && top != place.path) {
+            topDirs << top;
         }
     }
+    for (const QByteArray& topPath : topDirs) {
+        const Fd top(::open(topPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        watch.tick();
+        if (!top.valid()) {
+            continue;
+        }
+        const Fd shared = openSharedTrash(top.get());
+        if (shared.valid()) {
+            if (std::optional<TrashFolder> trash = openTrashFolder(shared.get(), uidName(), false)) {
+                found.push_back(std::move(*trash));
+            }
+        }
+        if (std::optional<TrashFolder> trash = openTrashFolder(top.get(), ".Trash-" + uidName(), false)) {
+            found.push_back(std::move(*trash));
+        }
+        watch.tick();
+    }
+    return found;
+}
+
+using FolderKey = std::pair<dev_t, ino_t>;
+
+FolderKey keyOf(const TrashFolder& trash)
+{
+    StatBuf st{};
+    return ::fstat(trash.dir.get(), &st) == 0 ? FolderKey{st.st_dev, st.st_ino} : FolderKey{0, 0};
+}
+
+// Runs work for each place that may hold trash folders, one after the other,
+// each on a thread of its own under the drive time-out of the mount that
+// holds it, while this thread waits with waiting(): a drive that stops
+// answering is given up after the time-out (and not asked again while it
+// hangs), the others are still served. False when a place was given up.
+bool forEachTrashPlace(const std::vector<TrashPlace>& places,
+                       const std::function<void(size_t index, bool mountPoints, WorkWatch& watch)>& work,
+                       const std::function<bool()>& waiting)
+{
     const bool mountPoints =
         Host::value(QStringLiteral("Host"), QStringLiteral("TrashMountPoints"), QStringLiteral("1")).trimmed() !=
         QLatin1String("0");
-    for (const DriveMapping& drive : mappedDrives()) {
-        const QByteArray root = encoded(QDir::cleanPath(drive.hostRoot));
-        QList<QByteArray> topDirs{root};
-        if (mountPoints) {
-            const QByteArray top = deviceTopDir(root);
-            if (!top.isEmpty() && top != root) {
-                topDirs << top;
-            }
-        }
-        for (const QByteArray& topPath : topDirs) {
-            const Fd top(::open(topPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (!top.valid()) {
-                continue;
-            }
-            const Fd shared = openSharedTrash(top.get());
-            if (shared.valid()) {
-                if (std::optional<TrashFolder> trash = openTrashFolder(shared.get(), uidName(), false)) {
-                    candidates.push_back(std::move(*trash));
-                }
-            }
-            if (std::optional<TrashFolder> trash = openTrashFolder(top.get(), ".Trash-" + uidName(), false)) {
-                candidates.push_back(std::move(*trash));
-            }
-        }
+    bool all = true;
+    for (size_t i = 0; i < places.size(); ++i) {
+        all = runWatched(
+                  hangKeyOf(places[i].path), driveQueryTimeoutMs(),
+                  [work, i, mountPoints](WorkWatch& watch) { work(i, mountPoints, watch); }, waiting) &&
+              all;
     }
-    std::vector<TrashFolder> folders;
-    std::set<std::pair<dev_t, ino_t>> seen;
-    for (TrashFolder& trash : candidates) {
-        StatBuf st{};
-        if (::fstat(trash.dir.get(), &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second) {
-            folders.push_back(std::move(trash));
-        }
-    }
-    return folders;
+    return all;
 }
 
 dev_t deviceOf(int fd)
@@ -523,65 +590,124 @@ bool moveToTrash(const QString& windowsPath)
     return moveToTrashAt(dir.get(), source.mid(source.lastIndexOf('/') + 1), parent) == TrashMove::Moved;
 }
 
-bool queryTrash(TrashInfo& info)
+bool queryTrash(TrashInfo& info, const std::function<bool()>& waiting)
 {
+    // What each place holds, counted on its own thread: a trash folder
+    // reached from two places (two drives of one device) counts once.
+    struct Counted
+    {
+        FolderKey key;
+        bool readable = true; // "files" is there and could be opened, or is missing
+        qint64 count = 0;
+        qint64 size = 0;
+    };
+    struct Shared
+    {
+        std::vector<TrashPlace> places = trashPlaces();
+        std::mutex mutex;
+        std::vector<std::vector<Counted>> byPlace = std::vector<std::vector<Counted>>(places.size());
+    };
+    auto shared = std::make_shared<Shared>();
+    const bool answered = forEachTrashPlace(
+        shared->places,
+        [shared](size_t index, bool mountPoints, WorkWatch& watch) {
+            std::vector<Counted> counted;
+            for (const TrashFolder& trash : trashFoldersAt(shared->places[index], mountPoints, watch)) {
+                Counted folder{keyOf(trash), !trash.files.valid() ? trash.filesMissing : true, 0, 0};
+                if (trash.files.valid()) {
+                    const dev_t device = deviceOf(trash.files.get());
+                    forEachEntry(trash.files.get(), &watch, [&](const QByteArray& name) {
+                        ++folder.count;
+                        folder.size += entrySize(trash.files.get(), name, device, watch);
+                    });
+                }
+                counted.push_back(folder);
+            }
+            std::lock_guard lock(shared->mutex);
+            shared->byPlace[index] = std::move(counted);
+        },
+        waiting);
     info = TrashInfo{};
-    bool ok = true;
-    for (const TrashFolder& trash : allTrashFolders()) {
-        if (trash.filesMissing) {
-            continue;
+    bool ok = answered;
+    std::set<FolderKey> seen;
+    std::lock_guard lock(shared->mutex);
+    for (const std::vector<Counted>& place : shared->byPlace) {
+        for (const Counted& folder : place) {
+            if (folder.key == FolderKey{0, 0} || !seen.insert(folder.key).second) {
+                continue;
+            }
+            ok = ok && folder.readable;
+            info.count += folder.count;
+            info.size += folder.size;
         }
-        if (!trash.files.valid()) {
-            ok = false;
-            continue;
-        }
-        const dev_t device = deviceOf(trash.files.get());
-        forEachEntry(trash.files.get(), [&](const QByteArray& name) {
-            ++info.count;
-            info.size += entrySize(trash.files.get(), name, device);
-        });
     }
     if (!ok) {
-        setLastError(ErrorAccessDenied);
+        setLastError(answered ? ErrorAccessDenied : ErrorNotReady);
     }
     return ok;
 }
 
-bool emptyTrash()
+bool emptyTrash(const std::function<bool()>& waiting)
 {
-    bool ok = true;
-    for (const TrashFolder& trash : allTrashFolders()) {
-        const int files = trash.files.get();
-        const dev_t filesDevice = files >= 0 ? deviceOf(files) : 0;
-        if (!trash.filesMissing && !(trash.files.valid() && forEachEntry(files, [&](const QByteArray& name) {
-                                         ok = removeEntry(files, name, filesDevice) && ok;
-                                     }))) {
-            ok = false;
-        }
-        if (trash.infoMissing) {
-            continue;
-        }
-        if (!trash.info.valid()) {
-            ok = false;
-            continue;
-        }
-        const int info = trash.info.get();
-        const dev_t device = deviceOf(info);
-        forEachEntry(info, [&](const QByteArray& name) {
-            // The description of an entry that could not be deleted stays
-            // with it.
-            if (name.endsWith(".trashinfo") && trash.files.valid()) {
-                const QByteArray stem = name.left(name.size() - qsizetype(sizeof ".trashinfo") + 1);
-                StatBuf entry{};
-                if (::fstatat(files, stem.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
-                    return;
+    // Each trash folder is emptied once, by the first place that reaches it.
+    struct Shared
+    {
+        std::vector<TrashPlace> places = trashPlaces();
+        std::mutex mutex;
+        std::set<FolderKey> emptied;
+        bool ok = true;
+    };
+    auto shared = std::make_shared<Shared>();
+    const bool answered = forEachTrashPlace(
+        shared->places,
+        [shared](size_t index, bool mountPoints, WorkWatch& watch) {
+            bool ok = true;
+            for (const TrashFolder& trash : trashFoldersAt(shared->places[index], mountPoints, watch)) {
+                {
+                    std::lock_guard lock(shared->mutex);
+                    const FolderKey key = keyOf(trash);
+                    if (key == FolderKey{0, 0} || !shared->emptied.insert(key).second) {
+                        continue;
+                    }
                 }
+                const int files = trash.files.get();
+                const dev_t filesDevice = files >= 0 ? deviceOf(files) : 0;
+                if (!trash.filesMissing &&
+                    !(trash.files.valid() && forEachEntry(files, &watch, [&](const QByteArray& name) {
+                          ok = removeEntry(files, name, filesDevice, watch) && ok;
+                      }))) {
+                    ok = false;
+                }
+                if (trash.infoMissing) {
+                    continue;
+                }
+                if (!trash.info.valid()) {
+                    ok = false;
+                    continue;
+                }
+                const int info = trash.info.get();
+                const dev_t device = deviceOf(info);
+                forEachEntry(info, &watch, [&](const QByteArray& name) {
+                    // The description of an entry that could not be deleted
+                    // stays with it.
+                    if (name.endsWith(".trashinfo") && trash.files.valid()) {
+                        const QByteArray stem = name.left(name.size() - qsizetype(sizeof ".trashinfo") + 1);
+                        StatBuf entry{};
+                        if (::fstatat(files, stem.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+                            return;
+                        }
+                    }
+                    ok = removeEntry(info, name, device, watch) && ok;
+                });
             }
-            ok = removeEntry(info, name, device) && ok;
-        });
-    }
+            std::lock_guard lock(shared->mutex);
+            shared->ok = shared->ok && ok;
+        },
+        waiting);
+    std::lock_guard lock(shared->mutex);
+    const bool ok = answered && shared->ok;
     if (!ok) {
-        setLastError(ErrorAccessDenied);
+        setLastError(answered ? ErrorAccessDenied : ErrorNotReady);
     }
     return ok;
 }

@@ -26,6 +26,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform {
 
 // A file or a folder (with its content); a symbolic link goes as the link.
@@ -51,10 +53,19 @@ struct TrashInfo
     qint64 count = 0; // trashed entries (the entries of files/)
 };
 
-// False when a trash folder could not be read (the others still count).
-bool queryTrash(TrashInfo& info);
+// Each place (the home trash, each drive's root and the top folder of its
+// device) is read or emptied on a thread of its own under the drive time-out
+// of the mount that holds it, while the calling thread waits with waiting()
+// (platform::pumpingWait() lets a window's events through): a drive that stops
+// answering is given up after the time-out (lastError() ErrorNotReady) and
+// not asked again while it hangs; the other places are still served.
+
+// False when a trash folder could not be read or a drive did not answer (the
+// others still count).
+bool queryTrash(TrashInfo& info, const std::function<bool()>& waiting = {});
 // Deletes every trashed entry and its description. False when something
-// could not be deleted; the description of an entry that stayed stays too.
-bool emptyTrash();
+// could not be deleted or a drive did not answer; the description of an
+// entry that stayed stays too.
+bool emptyTrash(const std::function<bool()>& waiting = {});
 
 } // namespace platform
