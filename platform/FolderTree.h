@@ -93,6 +93,7 @@ private:
     friend class FolderResolver;
     friend class TreeWalker;
     friend bool deleteFileInside(const QString&, const QString&);
+    friend class ContentFile;
     int m_fd = -1;
     QString m_path;
     QByteArray m_hostPath;                                        // for the trash's description and the mount checks

@@ -50,6 +50,7 @@ public:
     bool GroupTwins();
 
 private:
+    void sortRows();
     void selectByChecksum();
 
     TFileSearcher& m_searcher;

@@ -441,10 +441,11 @@ TEST_F(DiskCleanSearchTest, ContentIsReadOnlyForCandidatesAndGroupsAreNumbered)
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_FALSE(InfoBox2->isVisible());
     EXPECT_TRUE(w->isEnabled());
-    // In whole kilobytes per read: the first 64 kB of the three files of
-    // 100 000 bytes, the rest of the two whose first blocks match (33 kB
-    // each), and the two files of 5 000 bytes.
-    EXPECT_EQ(CrcReadKB, 3 * 64 + 2 * 33 + 2 * 4);
+    // In whole kilobytes per read: the first 4 kB of the three files of
+    // 100 000 bytes and of the two of 5 000; the last 4 kB of the two large
+    // ones whose first blocks match, and the two small ones whole (their
+    // first and last blocks are all of them); then the two large ones whole.
+    EXPECT_EQ(CrcReadKB, 3 * 4 + 2 * 4 + 2 * 4 + 2 * 4 + 2 * 97);
     const TFileInfo& list = w->TwinsSearcher->Results;
     EXPECT_EQ(list.Items(0)->Crc, list.Items(1)->Crc);
     EXPECT_NE(list.Items(0)->Crc, list.Items(2)->Crc);
