@@ -70,14 +70,76 @@ void TFileInfoItem::ReadSizeAndDate()
     Date = ListingFileDate(data.lastWriteMSecs);
 }
 
+TFileInfoItem::~TFileInfoItem()
+{
+    shareCheckHandler(nullptr);
+}
+
+TFileInfoItem::TFileInfoItem(const TFileInfoItem& other)
+{
+    *this = other;
+}
+
+TFileInfoItem& TFileInfoItem::operator=(const TFileInfoItem& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    Folder = other.Folder;
+    FileName = other.FileName;
+    Size = other.Size;
+    Date = other.Date;
+    ContentHash = other.ContentHash;
+    FileDev = other.FileDev;
+    FileIno = other.FileIno;
+    FileMTimeNs = other.FileMTimeNs;
+    FileCTimeNs = other.FileCTimeNs;
+    FolderDev = other.FolderDev;
+    FolderIno = other.FolderIno;
+    BkColor = other.BkColor;
+    Color = other.Color;
+    Crc = other.Crc;
+    Group = other.Group;
+    Kind = other.Kind;
+    m_checked = other.m_checked;
+    if (other.m_ownsHandler) {
+        SetOnCheckChange(*other.m_onCheckChange);
+    } else {
+        shareCheckHandler(other.m_onCheckChange);
+    }
+    return *this;
+}
+
+void TFileInfoItem::shareCheckHandler(const TCheckChangeEvent* handler)
+{
+    if (m_ownsHandler) {
+        delete m_onCheckChange;
+    }
+    m_onCheckChange = handler;
+    m_ownsHandler = false;
+}
+
+void TFileInfoItem::SetOnCheckChange(TCheckChangeEvent handler)
+{
+    const TCheckChangeEvent* own = handler ? new TCheckChangeEvent(std::move(handler)) : nullptr;
+    shareCheckHandler(own);
+    m_ownsHandler = own != nullptr;
+}
+
+const TCheckChangeEvent& TFileInfoItem::OnCheckChange() const
+{
+    static const TCheckChangeEvent none;
+    return m_onCheckChange ? *m_onCheckChange : none;
+}
+
 void TFileInfoItem::SetChecked(bool value)
 {
     if (value == m_checked) {
         return;
     }
     m_checked = value;
-    if (m_onCheckChange) {
-        m_onCheckChange(this, value);
+    if (m_onCheckChange && *m_onCheckChange) {
+        (*m_onCheckChange)(this, value);
     }
 }
 
@@ -143,7 +205,7 @@ std::unique_ptr<TFileInfoItem> TFileInfo::SetItem(int index, std::unique_ptr<TFi
 TFileInfoItem* TFileInfo::NewItem()
 {
     auto row = std::make_unique<TFileInfoItem>();
-    row->SetOnCheckChange([this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); });
+    row->shareCheckHandler(&m_checkHandler);
     m_rows.push_back(std::move(row));
     return m_rows.back().get();
 }

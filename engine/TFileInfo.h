@@ -32,8 +32,7 @@ public:
     QString FileName; // without folder
     qint64 Size = 0;
     TDateTime Date = 0;       // -1.0 when unknown, 0 for virtual rows
-    quint32 Crc = 0;          // filled by the duplicate search only
-    TContentHash ContentHash; // likewise, beside Crc
+    TContentHash ContentHash; // filled by the duplicate search only, beside Crc
     // The identity of the file a search found (host device and inode; 0 and 0
     // when unknown): hard links of one file share it.
     quint64 FileDev = 0;
@@ -43,16 +42,22 @@ public:
     // search read its content: with Size, what a deletion checks is still so.
     qint64 FileMTimeNs = 0;
     qint64 FileCTimeNs = 0;
-    TColor BkColor = 0;
-    TColor Color = 0;
-    // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
-    // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
-    qint16 Group = 0;
-    quint8 Kind = 0;
     // Device and inode of Folder as the search saw it (0 when not known): a
     // deletion acts only in that very folder.
     quint64 FolderDev = 0;
     quint64 FolderIno = 0;
+    TColor BkColor = 0;
+    TColor Color = 0;
+    quint32 Crc = 0; // filled by the duplicate search only
+    // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
+    // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
+    qint16 Group = 0;
+    quint8 Kind = 0;
+
+    TFileInfoItem() = default;
+    ~TFileInfoItem();
+    TFileInfoItem(const TFileInfoItem& other);
+    TFileInfoItem& operator=(const TFileInfoItem& other);
 
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
@@ -64,12 +69,19 @@ public:
     bool Checked() const { return m_checked; }
     // Stores a changed value and then notifies OnCheckChange; an equal value does nothing.
     void SetChecked(bool value);
-    void SetOnCheckChange(TCheckChangeEvent handler) { m_onCheckChange = std::move(handler); }
-    const TCheckChangeEvent& OnCheckChange() const { return m_onCheckChange; }
+    void SetOnCheckChange(TCheckChangeEvent handler);
+    const TCheckChangeEvent& OnCheckChange() const;
 
 private:
-    bool m_checked = false;
-    TCheckChangeEvent m_onCheckChange;
+    friend class TFileInfo;
+    // A list holds many rows: the fields are ordered so that no padding lies
+    // between them, and the check handler of a list's rows is the list's
+    // one handler, pointed to, not a copy per row.
+    void shareCheckHandler(const TCheckChangeEvent* handler);
+
+    bool m_checked : 1 = false;
+    bool m_ownsHandler : 1 = false; // m_onCheckChange is the row's own
+    const TCheckChangeEvent* m_onCheckChange = nullptr;
 };
 
 // The date of a row from a listing's last-write time (milliseconds since
@@ -158,6 +170,9 @@ private:
     void removeTotals(const TFileInfoItem& row);
     void sortKeyed(quint8 column, bool descending);
 
+    // The check handler of every row this list made: ItemCheckChange.
+    const TCheckChangeEvent m_checkHandler{
+        [this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); }};
     std::vector<std::unique_ptr<TFileInfoItem>> m_rows;
     qint64 m_totalSize = 0;
     qint64 m_checkedSize = 0;

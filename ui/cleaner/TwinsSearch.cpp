@@ -236,12 +236,13 @@ public:
         Dropped, // no other file of its run is alike: leaves the list
     };
 
+    // 16 bytes for each file: a search may read hundreds of thousands.
     struct Candidate
     {
         TFileInfoItem* Row = nullptr;
-        quint64 Key = 0;    // what decides which files are still alike
-        quint32 Folder = 0; // index into m_folders
-        quint8 State = Pending;
+        quint32 Key = 0;         // what decides which files are still alike
+        quint32 Folder : 28 = 0; // index into m_folders
+        quint32 State : 4 = Pending;
     };
 
     // A folder of the candidates: opened by the first worker that reads one
@@ -357,7 +358,7 @@ int TwinsReadJob::PrepareStage(Stage stage)
 {
     m_stage = stage;
     m_items.clear();
-    const quint8 wanted = stage == Stage::First ? Pending : Partial;
+    const quint32 wanted = stage == Stage::First ? Pending : Partial;
     for (const int c : m_byFolder) {
         const Candidate& candidate = m_candidates[static_cast<size_t>(c)];
         if (candidate.State == wanted) {
@@ -370,7 +371,7 @@ int TwinsReadJob::PrepareStage(Stage stage)
 
 void TwinsReadJob::DropUnmatched()
 {
-    std::vector<std::pair<quint64, int>> alive;
+    std::vector<std::pair<quint32, int>> alive;
     for (size_t r = 0; r + 1 < m_runStarts.size(); ++r) {
         alive.clear();
         for (int c = m_runStarts[r]; c < m_runStarts[r + 1]; ++c) {
@@ -398,7 +399,7 @@ void TwinsReadJob::RemoveLeavers(TFileInfo& list) const
 {
     size_t index = 0;
     list.DeleteRows([&](const TFileInfoItem&) {
-        const quint8 state = m_candidates[index++].State;
+        const quint32 state = m_candidates[index++].State;
         return state == Failed || state == Dropped;
     });
 }
@@ -489,7 +490,7 @@ void TwinsReadJob::Work(int index, int worker)
 
 void TwinsReadJob::readFirst(Candidate& candidate, platform::ContentFile& file, int index)
 {
-    if (candidate.Row->Size <= kTwinsFirstBlock) {
+    if (candidate.Row->Size <= kTwinsReadWholeFirst) {
         readWhole(candidate, file, index);
         return;
     }
@@ -499,26 +500,25 @@ void TwinsReadJob::readFirst(Candidate& candidate, platform::ContentFile& file, 
         fail(candidate, 0);
         return;
     }
-    candidate.Key = block.Key;
+    candidate.Key = static_cast<quint32>(block.Key);
     candidate.State = Partial;
 }
 
 void TwinsReadJob::readLast(Candidate& candidate, platform::ContentFile& file, int index)
 {
     const qint64 size = candidate.Row->Size;
-    if (size <= 2 * kTwinsFirstBlock) {
-        // The first and the last block are the whole file.
+    if (size <= kTwinsReadWholeLast) {
         readWhole(candidate, file, index);
         return;
     }
     // Keyed on the first block's key: alike means alike at both ends.
-    const BlockDigest block = ReadBlockDigest(file, size - kTwinsFirstBlock, kTwinsFirstBlock, candidate.Key);
+    const BlockDigest block = ReadBlockDigest(file, size - kTwinsFirstBlock, kTwinsFirstBlock, m_seed ^ candidate.Key);
     countRead(block.Bytes);
     if (!block.Read) {
         fail(candidate, 0);
         return;
     }
-    candidate.Key = block.Key;
+    candidate.Key = static_cast<quint32>(block.Key);
 }
 
 bool TwinsReadJob::readWhole(Candidate& candidate, platform::ContentFile& file, int index)
@@ -547,7 +547,7 @@ bool TwinsReadJob::readWhole(Candidate& candidate, platform::ContentFile& file, 
     row.ContentHash = digest.Hash;
     row.FileMTimeNs = file.stamp().lastWriteNs;
     row.FileCTimeNs = file.stamp().changeNs;
-    candidate.Key = digest.Hash.Low;
+    candidate.Key = static_cast<quint32>(digest.Hash.Low);
     candidate.State = Final;
     return true;
 }

@@ -79,6 +79,11 @@ void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& eve
 // Bytes of a file read in the first stages of the checksums: its first
 // block, then its last.
 inline constexpr qint64 kTwinsFirstBlock = 4096;
+// A file no longer than the first is read whole in the first stage, one no
+// longer than the second in the second: reading a few kilobytes more costs
+// less than opening the file once more.
+inline constexpr qint64 kTwinsReadWholeFirst = 2 * kTwinsFirstBlock;
+inline constexpr qint64 kTwinsReadWholeLast = 4 * kTwinsFirstBlock;
 
 // The progress of the checksum stage.
 struct TwinsCrcProgress
@@ -105,8 +110,8 @@ struct TwinsCrcEvents
 // their folder's handle as the very files the search listed, and read on
 // worker threads in three stages, each only for the files still alike
 // another of their run (rows equal in the first-pass key): the first block
-// of every file; then the last block; then the whole file. A file no longer
-// than a block, or than two, is read whole at once. A row whose file stops
+// of every file; then the last block; then the whole file. Short files are
+// read whole at once (kTwinsReadWholeFirst, kTwinsReadWholeLast). A row whose file stops
 // being alike any other of its run cannot have a twin and leaves the list,
 // and so does a row whose file cannot be read, is no longer the file or the
 // size the search listed, or changes while it is read. Returns false when

@@ -281,7 +281,7 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
     testsupport::TestEnv env;
     env.addDrive('D');
     const qint64 block = kTwinsFirstBlock;
-    const qint64 size = 3 * block + 100;
+    const qint64 size = kTwinsReadWholeLast + 100;
     QByteArray a(size, Qt::Uninitialized);
     for (qint64 i = 0; i < size; ++i) {
         a[i] = static_cast<char>(i * 7 + i / 251);
@@ -290,14 +290,17 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
     tail[size - 1] = 'z'; // the first block of a, another last block
     QByteArray middle = a;
     middle[size / 2] = 'm'; // both ends of a, another middle
-    const QByteArray s(6000, 's');
+    const QByteArray r(kTwinsReadWholeLast - 100, 'r');
+    const QByteArray s(kTwinsReadWholeFirst - 100, 's');
     const QByteArray t(100, 't');
     env.writeFile("D:\\a.bin", a);
     env.writeFile("D:\\b.bin", a);
     env.writeFile("D:\\tail.bin", tail);
     env.writeFile("D:\\middle.bin", middle);
     env.writeFile("D:\\c.bin", QByteArray(size, 'c')); // a first block of its own
-    env.writeFile("D:\\s1.bin", s);                    // first and last block are the whole file
+    env.writeFile("D:\\r1.bin", r);                    // its first block, then the whole file
+    env.writeFile("D:\\r2.bin", r);
+    env.writeFile("D:\\s1.bin", s); // read whole at once
     env.writeFile("D:\\s2.bin", s);
     env.writeFile("D:\\t1.bin", t); // no longer than a block
     env.writeFile("D:\\t2.bin", t);
@@ -305,11 +308,10 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
     for (const char* name : {"a.bin", "gone.bin", "b.bin", "c.bin", "tail.bin", "middle.bin"}) {
         list.AddFoundFile("D:\\", QString::fromLatin1(name), size, 0, ikFile, 0, 0, 0);
     }
-    for (const char* name : {"s1.bin", "s2.bin"}) {
-        list.AddFoundFile("D:\\", QString::fromLatin1(name), s.size(), 0, ikFile, 0, 0, 0);
-    }
-    for (const char* name : {"t1.bin", "t2.bin"}) {
-        list.AddFoundFile("D:\\", QString::fromLatin1(name), t.size(), 0, ikFile, 0, 0, 0);
+    for (const auto& [names, bytes] : {std::pair{"r", r}, std::pair{"s", s}, std::pair{"t", t}}) {
+        for (const char* digit : {"1", "2"}) {
+            list.AddFoundFile("D:\\", QString::fromLatin1(names) + digit + ".bin", bytes.size(), 0, ikFile, 0, 0, 0);
+        }
     }
     const TTwinsOptions options = opts(false, false, false, true);
     TwinsCrcProgress last;
@@ -324,24 +326,25 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
     };
     ASSERT_TRUE(ComputeTwinChecksums(list, options, events));
     EXPECT_GE(polls, 3);
-    // The first blocks of the seven larger files (gone.bin cannot be read)
-    // and the two small files whole; the last blocks of the four large files
-    // still alike, and the two of 6 000 bytes whole; then the three large
+    // First the first blocks of the seven larger files (gone.bin cannot be
+    // read) and the four short ones whole; then the last blocks of the four
+    // large files still alike, and r1 and r2 whole; then the three large
     // files alike at both ends whole. Every byte counts as done.
-    EXPECT_EQ(last.BytesRead, 7 * block + 2 * t.size() + 4 * block + 2 * s.size() + 3 * size);
-    EXPECT_EQ(last.BytesDone, 6 * size + 2 * s.size() + 2 * t.size());
+    EXPECT_EQ(last.BytesRead, 7 * block + 2 * s.size() + 2 * t.size() + 4 * block + 2 * r.size() + 3 * size);
+    EXPECT_EQ(last.BytesDone, 6 * size + 2 * r.size() + 2 * s.size() + 2 * t.size());
 
     // The unreadable file and those alike no other are gone.
     QStringList names;
     for (int i = 0; i < list.Count(); ++i) {
         names << list.Items(i)->FileName;
     }
-    ASSERT_EQ(names, QStringList({"a.bin", "b.bin", "middle.bin", "s1.bin", "s2.bin", "t1.bin", "t2.bin"}));
+    ASSERT_EQ(names, QStringList(
+                         {"a.bin", "b.bin", "middle.bin", "r1.bin", "r2.bin", "s1.bin", "s2.bin", "t1.bin", "t2.bin"}));
     const auto zlibCrc = [](const QByteArray& data) {
         return static_cast<quint32>(
             crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
     };
-    const QByteArray contents[] = {a, a, middle, s, s, t, t};
+    const QByteArray contents[] = {a, a, middle, r, r, s, s, t, t};
     for (int i = 0; i < list.Count(); ++i) {
         SCOPED_TRACE(list.Items(i)->FileName.toStdString());
         EXPECT_EQ(list.Items(i)->Crc, zlibCrc(contents[i]));
