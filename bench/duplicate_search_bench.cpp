@@ -2,7 +2,7 @@
 // `rmlint`, `fdupes -r` and `rdfind` on six generated trees, in one run,
 // measures the peak memory of each, and checks that all find the same files.
 //
-//   build/bench/duplicate_search_bench [--runs R] [--trees 123456]
+//   build/bench/duplicate_search_bench [--runs R] [--trees 123456] [--peers 0]
 //
 // The trees, each made in turn in a temporary folder mapped as drive T: in
 // a temporary prefix (nothing outside is touched) and removed after it:
@@ -374,12 +374,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int runs = 5;
     QString trees = QStringLiteral("123456");
+    bool withPeers = true;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--runs")) {
             runs = std::max(1, args[i + 1].toInt());
         } else if (args[i] == QLatin1String("--trees")) {
             trees = args[i + 1];
+        } else if (args[i] == QLatin1String("--peers")) {
+            withPeers = args[i + 1] != QLatin1String("0"); // 0: ours alone, for a quick look
         }
     }
     const QString self = QCoreApplication::applicationFilePath();
@@ -498,8 +501,9 @@ int main(int argc, char** argv)
         pauses.clear();
         for (Tool& tool : tools) {
             tool.seconds.clear();
-            tool.found = tool.run(); // warms the cache
-            tool.missing = tool.found.contains(QStringLiteral("-"));
+            tool.missing = !withPeers && &tool - tools.data() >= 2;
+            tool.found = tool.missing ? QSet<QString>() : tool.run(); // warms the cache
+            tool.missing = tool.missing || tool.found.contains(QStringLiteral("-"));
         }
         withoutWalk.clear();
         pauses.clear();

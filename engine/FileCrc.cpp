@@ -54,7 +54,10 @@ FileDigest ReadFileDigest(platform::ContentFile& file, qint64 offset, qint64 len
         return result;
     }
     const qint64 wanted = length < 0 ? std::numeric_limits<qint64>::max() : length;
-    const qint64 blockSize = std::min(kFileCrcBlockSize, std::max<qint64>(wanted, 1));
+    // To the end of a file: as much as it held when it was opened, and one
+    // byte more to see that it ends there, in one read where that fits.
+    const qint64 expected = length < 0 ? std::max<qint64>(file.stamp().size - offset, 0) + 1 : wanted;
+    const qint64 blockSize = std::min(kFileCrcBlockSize, std::max<qint64>(expected, 1));
     if (local.buffer.size() < static_cast<size_t>(blockSize)) {
         local.buffer.resize(static_cast<size_t>(blockSize));
     }

@@ -249,11 +249,10 @@ public:
     // of its files in a stage, shared by the others, closed after the last.
     struct FolderSlot
     {
-        QString Path;
-        platform::FolderIdentity Identity;
+        const TFileInfoItem* Row = nullptr; // one of its rows: its Folder, FolderDev and FolderIno
         std::unique_ptr<platform::OpenFolder> Open;
-        bool Unopenable = false;
         std::atomic<int> Remaining{0}; // files of the stage not yet read
+        bool Unopenable = false;
     };
 
     explicit TwinsReadJob(TFileInfo& list, const TTwinsOptions& options);
@@ -317,13 +316,17 @@ TwinsReadJob::TwinsReadJob(TFileInfo& list, const TTwinsOptions& options)
 {
     const int count = list.Count();
     m_candidates.resize(static_cast<size_t>(count));
-    QHash<QString, quint32> folderIndex;
+    // The rows of one folder share one copy of its text (TFileInfo keeps it
+    // so): a folder is found by where its text lies. A folder whose rows hold
+    // copies of their own is opened once for each copy, which costs a little
+    // time and nothing else.
+    QHash<const void*, quint32> folderIndex;
     std::vector<const TFileInfoItem*> folderRows; // the first row of each folder
     for (int i = 0; i < count; ++i) {
         TFileInfoItem* row = list.Items(i);
-        auto it = folderIndex.constFind(row->Folder);
+        auto it = folderIndex.constFind(row->Folder.constData());
         if (it == folderIndex.constEnd()) {
-            it = folderIndex.insert(row->Folder, static_cast<quint32>(folderRows.size()));
+            it = folderIndex.insert(row->Folder.constData(), static_cast<quint32>(folderRows.size()));
             folderRows.push_back(row);
         }
         m_candidates[static_cast<size_t>(i)].Row = row;
@@ -338,8 +341,7 @@ TwinsReadJob::TwinsReadJob(TFileInfo& list, const TTwinsOptions& options)
     m_folders = std::make_unique<FolderSlot[]>(m_folderCount);
     std::vector<int> firstOfFolder(m_folderCount + 1, 0);
     for (size_t f = 0; f < m_folderCount; ++f) {
-        m_folders[f].Path = folderRows[f]->Folder;
-        m_folders[f].Identity = {folderRows[f]->FolderDev, folderRows[f]->FolderIno};
+        m_folders[f].Row = folderRows[f];
     }
     for (const Candidate& candidate : m_candidates) {
         ++firstOfFolder[candidate.Folder + 1];
@@ -434,7 +436,8 @@ const platform::OpenFolder* TwinsReadJob::acquireFolder(FolderSlot& slot, int wo
         }
         // The folder the search listed, reached again without links: one
         // replaced since is not read at all.
-        auto open = std::make_unique<platform::OpenFolder>(resolver->open(slot.Path, slot.Identity));
+        auto open = std::make_unique<platform::OpenFolder>(
+            resolver->open(slot.Row->Folder, {slot.Row->FolderDev, slot.Row->FolderIno}));
         if (open->isOpen()) {
             slot.Open = std::move(open);
         } else {
