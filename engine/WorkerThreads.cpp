@@ -1,6 +1,7 @@
 #include "engine/WorkerThreads.h"
 
 #include "platform/Clock.h"
+#include "platform/ThreadPriority.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,7 @@ WorkOutcome RunOnWorkers(const std::shared_ptr<WorkerJob>& job, int count, const
                 // of the job before it says it is done, so a job whose workers
                 // all returned belongs to the caller alone again.
                 std::thread([control, shared = job, worker]() mutable {
+                    platform::lowerCurrentThreadPriority(); // the window keeps its turn
                     for (int index = control->next++; index < control->count && !shared->Stop;
                          index = control->next++) {
                         shared->Work(index, worker);

@@ -18,7 +18,8 @@ void DuplicateSearch::sortRows()
 
 DuplicateSearch::Outcome DuplicateSearch::FindCandidates()
 {
-    m_list.Clear();
+    // The last search's rows, many perhaps, are freed beside the window.
+    platform::runPumping([this] { m_list.Clear(); });
     m_searcher.Execute();
 
     m_progress.SetProgressVisible(false);

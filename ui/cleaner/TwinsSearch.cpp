@@ -65,6 +65,16 @@ int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortK
     return threeWay(a->ContentHash, b->ContentHash);
 }
 
+// Removes the rows marked in remove. Freeing a large part of a long list
+// takes a while: it runs beside the window, which goes on answering.
+void removeMarkedRows(TFileInfo& list, const std::vector<char>& remove)
+{
+    platform::runPumping([&] {
+        size_t index = 0;
+        list.DeleteRows([&](const TFileInfoItem&) { return remove[index++] != 0; });
+    });
+}
+
 } // namespace
 
 int CompareTwinsByName(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortKeys& keys)
@@ -197,8 +207,7 @@ bool KeepTwinRuns(TFileInfo& list, const TwinsKey& key,
     if (completed && count > 0 && !equalToPrevious) {
         remove[static_cast<size_t>(count - 1)] = 1;
     }
-    int index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) { return remove[static_cast<size_t>(index++)] != 0; });
+    removeMarkedRows(list, remove);
     return completed;
 }
 
@@ -211,8 +220,7 @@ void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& eve
             every(i);
         }
     }
-    int index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) { return remove[static_cast<size_t>(index++)] != 0; });
+    removeMarkedRows(list, remove);
 }
 
 namespace {
@@ -577,7 +585,10 @@ bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const T
             platform::runPumping([&] { job->DropUnmatched(); });
         }
     }
-    job->RemoveLeavers(list);
+    platform::runPumping([&] {
+        job->RemoveLeavers(list);
+        job.reset();
+    });
     return true;
 }
 
