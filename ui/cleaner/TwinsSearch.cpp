@@ -259,7 +259,7 @@ public:
     {
         const TFileInfoItem* Row = nullptr; // one of its rows: its Folder, FolderDev and FolderIno
         std::unique_ptr<platform::OpenFolder> Open;
-        std::atomic<int> Remaining{0}; // files of the stage not yet read
+        std::atomic<int> Remaining{0}; // pieces of the stage not yet read
         bool Unopenable = false;
     };
 
@@ -295,6 +295,8 @@ private:
     void countRead(qint64 bytes);
 
     static constexpr size_t kFolderLocks = 64;
+    static constexpr int kPieceFiles = 64;
+    static constexpr qint64 kPieceBytes = 8 << 20;
 
     std::vector<Candidate> m_candidates; // in list order
     std::vector<int> m_runStarts;        // the first candidate of each run, then the count
@@ -309,6 +311,10 @@ private:
 
     Stage m_stage = Stage::First;
     std::vector<int> m_items; // the stage's candidates in reading order
+    // The stage's work in pieces: a run of m_items in one folder (start,
+    // count), so that a worker opens a small folder alone and reads all of
+    // it, while the files of a large folder still spread over the workers.
+    std::vector<std::pair<int, int>> m_pieces;
 
     // A new seed for every search: no content can be made in advance to
     // collide with another's digest.
@@ -368,15 +374,27 @@ int TwinsReadJob::PrepareStage(Stage stage)
 {
     m_stage = stage;
     m_items.clear();
+    m_pieces.clear();
     const quint32 wanted = stage == Stage::First ? Pending : Partial;
+    qint64 pieceBytes = 0;
     for (const int c : m_byFolder) {
         const Candidate& candidate = m_candidates[static_cast<size_t>(c)];
-        if (candidate.State == wanted) {
-            m_items.push_back(c);
-            ++m_folders[candidate.Folder].Remaining;
+        if (candidate.State != wanted) {
+            continue;
         }
+        const qint64 bytes = stage == Stage::Whole ? candidate.Row->Size : kTwinsFirstBlock;
+        const bool sameFolder =
+            !m_pieces.empty() && m_candidates[static_cast<size_t>(m_items.back())].Folder == candidate.Folder;
+        if (!sameFolder || m_pieces.back().second == kPieceFiles || pieceBytes + bytes > kPieceBytes) {
+            m_pieces.emplace_back(static_cast<int>(m_items.size()), 0);
+            ++m_folders[candidate.Folder].Remaining;
+            pieceBytes = 0;
+        }
+        m_items.push_back(c);
+        ++m_pieces.back().second;
+        pieceBytes += bytes;
     }
-    return static_cast<int>(m_items.size());
+    return static_cast<int>(m_pieces.size());
 }
 
 void TwinsReadJob::DropUnmatched()
@@ -477,25 +495,28 @@ void TwinsReadJob::fail(Candidate& candidate, qint64 counted)
 
 void TwinsReadJob::Work(int index, int worker)
 {
-    const int c = m_items[static_cast<size_t>(index)];
-    Candidate& candidate = m_candidates[static_cast<size_t>(c)];
-    const TFileInfoItem& row = *candidate.Row;
-    FolderSlot& slot = m_folders[candidate.Folder];
-    m_current = c;
-    m_currentPosition = 0;
+    const auto [start, count] = m_pieces[static_cast<size_t>(index)];
+    FolderSlot& slot = m_folders[m_candidates[static_cast<size_t>(m_items[static_cast<size_t>(start)])].Folder];
     const platform::OpenFolder* folder = acquireFolder(slot, worker);
     platform::ContentFile file;
-    // The very file the search listed, at the size it listed.
-    if (!folder || !file.open(*folder, row.FileName, {row.FileDev, row.FileIno}) || file.stamp().size != row.Size) {
-        fail(candidate, 0);
-    } else if (m_stage == Stage::First) {
-        readFirst(candidate, file, c);
-    } else if (m_stage == Stage::Last) {
-        readLast(candidate, file, c);
-    } else {
-        readWhole(candidate, file, c);
+    for (int k = start; k < start + count && !Stop; ++k) {
+        const int c = m_items[static_cast<size_t>(k)];
+        Candidate& candidate = m_candidates[static_cast<size_t>(c)];
+        const TFileInfoItem& row = *candidate.Row;
+        m_current = c;
+        m_currentPosition = 0;
+        // The very file the search listed, at the size it listed.
+        if (!folder || !file.open(*folder, row.FileName, {row.FileDev, row.FileIno}) || file.stamp().size != row.Size) {
+            fail(candidate, 0);
+        } else if (m_stage == Stage::First) {
+            readFirst(candidate, file, c);
+        } else if (m_stage == Stage::Last) {
+            readLast(candidate, file, c);
+        } else {
+            readWhole(candidate, file, c);
+        }
+        file.close();
     }
-    file.close();
     releaseFolder(slot);
 }
 
