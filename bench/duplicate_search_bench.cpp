@@ -16,7 +16,7 @@
 //      folders six deep.
 // Ours is timed three ways: the search (file search, first selection,
 // checksums of the candidates, second selection, numbering: the stages the
-// button runs, on the same searcher, without the windows), the same without
+// button runs, on a searcher of the same settings, without the windows), the same without
 // its file search (the walk), and the whole button in the cleaner window
 // (offscreen), with its progress boxes and until the result window has
 // shown and is closed, with the longest stretch in which the window took no
@@ -27,10 +27,12 @@
 // the search alone (and, for comparison, one that only walks the tree). Tools
 // that are not installed are skipped (scripts/bench installs them).
 
+#include "core/ProgressDisplay.h"
 #include "engine/TFileSearcher.h"
 #include "platform/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestEnv.h"
+#include "ui/cleaner/DuplicateSearch.h"
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TwinsSearch.h"
@@ -233,39 +235,68 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The search's own stages, in the order and with the searcher settings of
-// the button, without the windows that show their progress. Returns the
-// seconds of the file search alone in walkSeconds; with walkOnly it stops
-// after the file search.
+// The duplicate search's stages (ui/cleaner/DuplicateSearch.h) as the
+// button runs them, with displays that show nothing. The file search is the
+// first stage: it ends where the first display call comes.
+class QuietProgress final : public ProgressDisplay
+{
+public:
+    QElapsedTimer Started;
+    double WalkSeconds = -1;
+    void SetText1(const QString&) override { walked(); }
+    void SetText2(const QString&) override { walked(); }
+    void SetText2Path(const QString&) override { walked(); }
+    void SetProgressMax(int) override { walked(); }
+    void SetProgressPosition(int) override { walked(); }
+    void SetProgressVisible(bool) override { walked(); }
+    void SetAbortEnabled(bool) override { walked(); }
+    bool IsAborted() const override { return false; }
+    void ResetAborted() override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+
+private:
+    void walked()
+    {
+        if (WalkSeconds < 0) {
+            WalkSeconds = static_cast<double>(Started.nsecsElapsed()) / 1e9;
+        }
+    }
+};
+
+class QuietChecksums final : public ChecksumDisplay
+{
+public:
+    void ShowFile(const QString&, qint64) override {}
+    void ShowPosition(qint64, qint64) override {}
+    bool IsAborted() const override { return false; }
+    void HideProgress() override {}
+};
+
+// Returns the seconds of the file search alone in walkSeconds; with walkOnly
+// it stops after the file search.
 TFileInfo& searchStages(TFileSearcher& searcher, double* walkSeconds, bool walkOnly = false)
 {
     TTwinsOptions options;
     options.Name = false;
     options.Content = true;
     TFileInfo& list = searcher.Results;
-    list.Clear();
-    QElapsedTimer walk;
-    walk.start();
-    searcher.Execute();
-    if (walkSeconds) {
-        *walkSeconds = static_cast<double>(walk.nsecsElapsed()) / 1e9;
-    }
+    QuietProgress progress;
+    progress.Started.start();
     if (walkOnly) {
-        return list;
+        list.Clear();
+        searcher.Execute();
+        progress.SetProgressVisible(false);
+    } else {
+        DuplicateSearch search(searcher, options, progress);
+        QuietChecksums checksums;
+        if (search.FindCandidates() == DuplicateSearch::Outcome::Candidates && search.ComputeChecksums(checksums)) {
+            search.GroupTwins();
+        }
     }
-    SortTwins(list, options, false);
-    DeleteEmptyTwins(list, nullptr);
-    const auto firstPass = [&](const TFileInfoItem& a, const TFileInfoItem& b) {
-        return TwinsFirstPassEqual(a, b, options);
-    };
-    KeepTwinRuns(list, firstPass, nullptr);
-    ComputeTwinChecksums(list, options, {});
-    SortTwins(list, options, true);
-    const auto fullKey = [&](const TFileInfoItem& a, const TFileInfoItem& b) {
-        return TwinsFullKeyEqual(a, b, options);
-    };
-    KeepTwinRuns(list, fullKey, nullptr);
-    NumberTwinGroups(list, options, nullptr);
+    if (walkSeconds) {
+        *walkSeconds = progress.WalkSeconds;
+    }
     return list;
 }
 

@@ -21,6 +21,11 @@ DuplicateSearch::Outcome DuplicateSearch::FindCandidates()
     // The last search's rows, many perhaps, are freed beside the window.
     platform::runPumping([this] { m_list.Clear(); });
     m_searcher.Execute();
+    // The file search's working lists (every folder of the tree) are of no
+    // more use: their memory goes to the checksums.
+    m_searcher.SearchFolders.Clear();
+    m_searcher.ExcludeList.Clear();
+    m_searcher.FileList.Clear();
 
     m_progress.SetProgressVisible(false);
     TwinsCrcStage = false;
