@@ -264,15 +264,6 @@ private:
     }
 };
 
-class QuietChecksums final : public ChecksumDisplay
-{
-public:
-    void ShowFile(const QString&, qint64) override {}
-    void ShowPosition(qint64, qint64) override {}
-    bool IsAborted() const override { return false; }
-    void HideProgress() override {}
-};
-
 // Returns the seconds of the file search alone in walkSeconds; with walkOnly
 // it stops after the file search.
 TFileInfo& searchStages(TFileSearcher& searcher, double* walkSeconds, bool walkOnly = false)
@@ -289,7 +280,7 @@ TFileInfo& searchStages(TFileSearcher& searcher, double* walkSeconds, bool walkO
         progress.SetProgressVisible(false);
     } else {
         DuplicateSearch search(searcher, options, progress);
-        QuietChecksums checksums;
+        NoChecksumDisplay checksums;
         if (search.FindCandidates() == DuplicateSearch::Outcome::Candidates && search.ComputeChecksums(checksums)) {
             search.GroupTwins();
         }
