@@ -70,66 +70,50 @@ void TFileInfoItem::ReadSizeAndDate()
     Date = ListingFileDate(data.lastWriteMSecs);
 }
 
-TFileInfoItem::~TFileInfoItem()
+TFileInfoItem::CheckHandler& TFileInfoItem::CheckHandler::operator=(const CheckHandler& other)
 {
-    shareCheckHandler(nullptr);
-}
-
-TFileInfoItem::TFileInfoItem(const TFileInfoItem& other)
-{
-    *this = other;
-}
-
-TFileInfoItem& TFileInfoItem::operator=(const TFileInfoItem& other)
-{
-    if (this == &other) {
-        return *this;
-    }
-    Folder = other.Folder;
-    FileName = other.FileName;
-    Size = other.Size;
-    Date = other.Date;
-    ContentHash = other.ContentHash;
-    FileDev = other.FileDev;
-    FileIno = other.FileIno;
-    FileMTimeNs = other.FileMTimeNs;
-    FileCTimeNs = other.FileCTimeNs;
-    FolderDev = other.FolderDev;
-    FolderIno = other.FolderIno;
-    BkColor = other.BkColor;
-    Color = other.Color;
-    Crc = other.Crc;
-    Group = other.Group;
-    Kind = other.Kind;
-    m_checked = other.m_checked;
-    if (other.m_ownsHandler) {
-        SetOnCheckChange(*other.m_onCheckChange);
-    } else {
-        shareCheckHandler(other.m_onCheckChange);
+    if (this != &other) {
+        if (other.owned()) {
+            own(*other.get());
+        } else {
+            share(other.get());
+        }
     }
     return *this;
 }
 
-void TFileInfoItem::shareCheckHandler(const TCheckChangeEvent* handler)
+void TFileInfoItem::CheckHandler::reset()
 {
-    if (m_ownsHandler) {
-        delete m_onCheckChange;
+    if (owned()) {
+        delete get();
     }
-    m_onCheckChange = handler;
-    m_ownsHandler = false;
+    m_bits = 0;
+}
+
+void TFileInfoItem::CheckHandler::share(const TCheckChangeEvent* handler)
+{
+    reset();
+    m_bits = reinterpret_cast<quintptr>(handler);
+}
+
+void TFileInfoItem::CheckHandler::own(TCheckChangeEvent handler)
+{
+    reset();
+    if (handler) {
+        m_bits = reinterpret_cast<quintptr>(new TCheckChangeEvent(std::move(handler))) | 1;
+    }
 }
 
 void TFileInfoItem::SetOnCheckChange(TCheckChangeEvent handler)
 {
-    const TCheckChangeEvent* own = handler ? new TCheckChangeEvent(std::move(handler)) : nullptr;
-    shareCheckHandler(own);
-    m_ownsHandler = own != nullptr;
+    m_onCheckChange.own(std::move(handler));
 }
 
 const TCheckChangeEvent& TFileInfoItem::OnCheckChange() const
 {
     static const TCheckChangeEvent none;
-    return m_onCheckChange ? *m_onCheckChange : none;
+    const TCheckChangeEvent* handler = m_onCheckChange.get();
+    return handler ? *handler : none;
 }
 
 void TFileInfoItem::SetChecked(bool value)
@@ -138,8 +122,8 @@ void TFileInfoItem::SetChecked(bool value)
         return;
     }
     m_checked = value;
-    if (m_onCheckChange && *m_onCheckChange) {
-        (*m_onCheckChange)(this, value);
+    if (const TCheckChangeEvent* handler = m_onCheckChange.get(); handler && *handler) {
+        (*handler)(this, value);
     }
 }
 
@@ -205,7 +189,7 @@ std::unique_ptr<TFileInfoItem> TFileInfo::SetItem(int index, std::unique_ptr<TFi
 TFileInfoItem* TFileInfo::NewItem()
 {
     auto row = std::make_unique<TFileInfoItem>();
-    row->shareCheckHandler(&m_checkHandler);
+    row->m_onCheckChange.share(&m_checkHandler);
     m_rows.push_back(std::move(row));
     return m_rows.back().get();
 }

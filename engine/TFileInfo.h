@@ -54,11 +54,6 @@ public:
     qint16 Group = 0;
     quint8 Kind = 0;
 
-    TFileInfoItem() = default;
-    ~TFileInfoItem();
-    TFileInfoItem(const TFileInfoItem& other);
-    TFileInfoItem& operator=(const TFileInfoItem& other);
-
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
     // Size and date of exactly the file of GetFullName (0 and -1.0 when there
@@ -74,14 +69,34 @@ public:
 
 private:
     friend class TFileInfo;
-    // A list holds many rows: the fields are ordered so that no padding lies
-    // between them, and the check handler of a list's rows is the list's
-    // one handler, pointed to, not a copy per row.
-    void shareCheckHandler(const TCheckChangeEvent* handler);
 
-    bool m_checked : 1 = false;
-    bool m_ownsHandler : 1 = false; // m_onCheckChange is the row's own
-    const TCheckChangeEvent* m_onCheckChange = nullptr;
+    // The check handler of a row in one pointer: the list's one handler,
+    // shared by all its rows, or a handler of the row's own, which the row
+    // owns (marked in the pointer's lowest bit) and a copy of the row copies.
+    class CheckHandler
+    {
+    public:
+        CheckHandler() = default;
+        ~CheckHandler() { reset(); }
+        CheckHandler(const CheckHandler& other) { *this = other; }
+        CheckHandler& operator=(const CheckHandler& other);
+        void share(const TCheckChangeEvent* handler);
+        void own(TCheckChangeEvent handler);
+        const TCheckChangeEvent* get() const
+        {
+            return reinterpret_cast<const TCheckChangeEvent*>(m_bits & ~quintptr(1));
+        }
+
+    private:
+        bool owned() const { return (m_bits & 1) != 0; }
+        void reset();
+        quintptr m_bits = 0;
+    };
+
+    // A list holds many rows: the fields are ordered so that no padding lies
+    // between them.
+    bool m_checked = false;
+    CheckHandler m_onCheckChange;
 };
 
 // The date of a row from a listing's last-write time (milliseconds since
