@@ -152,8 +152,57 @@ TFileInfoCompare TwinsComparer(const TTwinsOptions& options, bool crcStage)
     };
 }
 
+namespace {
+
+// The order of TwinsComparer when the size comes first (content without the
+// name), without following every row in every comparison: the drive, size
+// and checksum of each row stand side by side, and only rows equal in them
+// are compared through the rows (digest and name).
+void sortBySizeFirst(TFileInfo& list, const TTwinsOptions& options, bool crcStage)
+{
+    struct Entry
+    {
+        qint64 Size;
+        quint32 Crc;
+        char16_t Drive;
+        quint32 Index;
+    };
+    const TTwinsSortKeys keys{options.CaseSensitive, crcStage};
+    std::vector<Entry> entries(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) {
+        const TFileInfoItem* row = list.Items(i);
+        entries[static_cast<size_t>(i)] = {row->Size, crcStage ? row->Crc : 0u,
+                                           options.SameDrive ? driveLetter(*row) : char16_t(0), quint32(i)};
+    }
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        if (a.Drive != b.Drive) {
+            return a.Drive < b.Drive;
+        }
+        if (a.Size != b.Size) {
+            return a.Size > b.Size;
+        }
+        if (a.Crc != b.Crc) {
+            return a.Crc < b.Crc;
+        }
+        return CompareTwinsBySizeName(list.Items(int(a.Index)), list.Items(int(b.Index)), keys) < 0;
+    });
+    std::vector<std::unique_ptr<TFileInfoItem>> rows(entries.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = list.SetItem(int(i), nullptr);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        list.SetItem(int(i), std::move(rows[entries[i].Index]));
+    }
+}
+
+} // namespace
+
 void SortTwins(TFileInfo& list, const TTwinsOptions& options, bool crcStage)
 {
+    if (options.Content && !options.Name) {
+        sortBySizeFirst(list, options, crcStage);
+        return;
+    }
     list.CustomSort(TwinsComparer(options, crcStage));
 }
 

@@ -9,6 +9,7 @@
 #include "ui/cleaner/CleanResultRows.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <zlib.h>
 
@@ -169,6 +170,45 @@ TEST(TwinsSearch, TheKeysDecideTheGroups)
         TFileInfo list;
         fill(list, c.rows);
         EXPECT_EQ(groupsOf(list, c.options), c.groups);
+    }
+}
+
+// SortTwins orders rows as the comparer of the options does, for every
+// choice of keys, before and in the checksum stage.
+TEST(TwinsSearch, TheSortFollowsTheComparer)
+{
+    QRandomGenerator random(24);
+    const QStringList names = {"a.doc", "B.doc", "b.DOC", "c", "Čti.txt", "čti.txt"};
+    for (const bool crcStage : {false, true}) {
+        for (const TTwinsOptions& options :
+             {opts(false, false, false, true), opts(false, false, false, true, true),
+              opts(true, true, true, true, true), opts(true, false, false, false, false, true)}) {
+            TFileInfo sorted;
+            TFileInfo reference;
+            for (int i = 0; i < 2000; ++i) {
+                const QString folder = QStringLiteral("%1:\\F%2\\").arg(QChar(u"CdD"[random.bounded(3)])).arg(i % 7);
+                const QString name = names[random.bounded(int(names.size()))];
+                const qint64 size = random.bounded(5);
+                const double date = random.bounded(3);
+                const quint32 crc = random.bounded(3);
+                const TContentHash hash{random.bounded(2u), 0};
+                for (TFileInfo* list : {&sorted, &reference}) {
+                    TFileInfoItem* row = list->AddFoundFile(folder, name, size, date, ikFile, 0, 0, 0);
+                    row->Crc = crc;
+                    row->ContentHash = hash;
+                    row->FileIno = quint64(i);
+                }
+            }
+            SortTwins(sorted, options, crcStage);
+            reference.CustomSort(TwinsComparer(options, crcStage));
+            std::vector<quint64> order;
+            std::vector<quint64> expected;
+            for (int i = 0; i < sorted.Count(); ++i) {
+                order.push_back(sorted.Items(i)->FileIno);
+                expected.push_back(reference.Items(i)->FileIno);
+            }
+            EXPECT_EQ(order, expected);
+        }
     }
 }
 
