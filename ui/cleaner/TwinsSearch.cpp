@@ -155,43 +155,56 @@ TFileInfoCompare TwinsComparer(const TTwinsOptions& options, bool crcStage)
 namespace {
 
 // The order of TwinsComparer when the size comes first (content without the
-// name), without following every row in every comparison: the drive, size
-// and checksum of each row stand side by side, and only rows equal in them
-// are compared through the rows (digest and name).
+// name), without following every row in every comparison: the drives, sizes
+// and checksums of the rows stand in arrays of their own, and only rows
+// equal in them are compared through the rows (digest and name). The arrays
+// take 14 bytes a row, the sort's own buffer 2.
 void sortBySizeFirst(TFileInfo& list, const TTwinsOptions& options, bool crcStage)
 {
-    struct Entry
-    {
-        qint64 Size;
-        quint32 Crc;
-        char16_t Drive;
-        quint32 Index;
-    };
+    const size_t count = static_cast<size_t>(list.Count());
+    std::vector<qint64> sizes(count);
+    std::vector<quint32> crcs(crcStage ? count : 0);
+    std::vector<char16_t> drives(options.SameDrive ? count : 0);
+    std::vector<quint32> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TFileInfoItem* row = list.Items(int(i));
+        sizes[i] = row->Size;
+        if (crcStage) {
+            crcs[i] = row->Crc;
+        }
+        if (options.SameDrive) {
+            drives[i] = driveLetter(*row);
+        }
+        order[i] = quint32(i);
+    }
     const TTwinsSortKeys keys{options.CaseSensitive, crcStage};
-    std::vector<Entry> entries(static_cast<size_t>(list.Count()));
-    for (int i = 0; i < list.Count(); ++i) {
-        const TFileInfoItem* row = list.Items(i);
-        entries[static_cast<size_t>(i)] = {row->Size, crcStage ? row->Crc : 0u,
-                                           options.SameDrive ? driveLetter(*row) : char16_t(0), quint32(i)};
-    }
-    std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-        if (a.Drive != b.Drive) {
-            return a.Drive < b.Drive;
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        if (options.SameDrive && drives[a] != drives[b]) {
+            return drives[a] < drives[b];
         }
-        if (a.Size != b.Size) {
-            return a.Size > b.Size;
+        if (sizes[a] != sizes[b]) {
+            return sizes[a] > sizes[b];
         }
-        if (a.Crc != b.Crc) {
-            return a.Crc < b.Crc;
+        if (crcStage && crcs[a] != crcs[b]) {
+            return crcs[a] < crcs[b];
         }
-        return CompareTwinsBySizeName(list.Items(int(a.Index)), list.Items(int(b.Index)), keys) < 0;
+        return CompareTwinsBySizeName(list.Items(int(a)), list.Items(int(b)), keys) < 0;
     });
-    std::vector<std::unique_ptr<TFileInfoItem>> rows(entries.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = list.SetItem(int(i), nullptr);
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        list.SetItem(int(i), std::move(rows[entries[i].Index]));
+    // Row order[i] moves to place i, one cycle of places after another.
+    std::vector<bool> placed(count, false);
+    for (size_t start = 0; start < count; ++start) {
+        if (placed[start] || order[start] == start) {
+            continue;
+        }
+        std::unique_ptr<TFileInfoItem> first = list.SetItem(int(start), nullptr);
+        size_t place = start;
+        while (order[place] != start) {
+            list.SetItem(int(place), list.SetItem(int(order[place]), nullptr));
+            placed[place] = true;
+            place = order[place];
+        }
+        list.SetItem(int(place), std::move(first));
+        placed[place] = true;
     }
 }
 
