@@ -80,14 +80,60 @@ void TFileInfoItem::SetFileIdentity(const platform::FindData& listed)
     FileCTimeNs = listed.changeNs;
 }
 
+TFileInfoItem::CheckHandler& TFileInfoItem::CheckHandler::operator=(const CheckHandler& other)
+{
+    if (this != &other) {
+        if (other.owned()) {
+            own(*other.get());
+        } else {
+            share(other.get());
+        }
+    }
+    return *this;
+}
+
+void TFileInfoItem::CheckHandler::reset()
+{
+    if (owned()) {
+        delete get();
+    }
+    m_bits = 0;
+}
+
+void TFileInfoItem::CheckHandler::share(const TCheckChangeEvent* handler)
+{
+    reset();
+    m_bits = reinterpret_cast<quintptr>(handler);
+}
+
+void TFileInfoItem::CheckHandler::own(TCheckChangeEvent handler)
+{
+    reset();
+    if (handler) {
+        m_bits = reinterpret_cast<quintptr>(new TCheckChangeEvent(std::move(handler))) | 1;
+    }
+}
+
+void TFileInfoItem::SetOnCheckChange(TCheckChangeEvent handler)
+{
+    m_onCheckChange.own(std::move(handler));
+}
+
+const TCheckChangeEvent& TFileInfoItem::OnCheckChange() const
+{
+    static const TCheckChangeEvent none;
+    const TCheckChangeEvent* handler = m_onCheckChange.get();
+    return handler ? *handler : none;
+}
+
 void TFileInfoItem::SetChecked(bool value)
 {
     if (value == m_checked) {
         return;
     }
     m_checked = value;
-    if (m_onCheckChange) {
-        m_onCheckChange(this, value);
+    if (const TCheckChangeEvent* handler = m_onCheckChange.get(); handler && *handler) {
+        (*handler)(this, value);
     }
 }
 
@@ -164,7 +210,7 @@ std::unique_ptr<TFileInfoItem> TFileInfo::SetItem(int index, std::unique_ptr<TFi
 TFileInfoItem* TFileInfo::NewItem()
 {
     auto row = std::make_unique<TFileInfoItem>();
-    row->SetOnCheckChange([this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); });
+    row->m_onCheckChange.share(&m_checkHandler);
     m_rows.push_back(std::move(row));
     return m_rows.back().get();
 }

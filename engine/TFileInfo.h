@@ -36,8 +36,7 @@ public:
     QString FileName; // without folder
     qint64 Size = 0;
     TDateTime Date = 0;       // -1.0 when unknown, 0 for virtual rows
-    quint32 Crc = 0;          // filled by the duplicate search only
-    TContentHash ContentHash; // likewise, beside Crc
+    TContentHash ContentHash; // filled by the duplicate search only, beside Crc
     // The identity of the file a search found (host device and inode; 0 and 0
     // when unknown): hard links of one file share it.
     quint64 FileDev = 0;
@@ -47,16 +46,17 @@ public:
     // search read its content: with Size, what a deletion checks is still so.
     qint64 FileMTimeNs = 0;
     qint64 FileCTimeNs = 0;
-    TColor BkColor = 0;
-    TColor Color = 0;
-    // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
-    // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
-    qint16 Group = 0;
-    quint8 Kind = 0;
     // Device and inode of Folder as the search saw it (0 when not known): a
     // deletion acts only in that very folder.
     quint64 FolderDev = 0;
     quint64 FolderIno = 0;
+    TColor BkColor = 0;
+    TColor Color = 0;
+    quint32 Crc = 0; // filled by the duplicate search only
+    // Mask-group index (kind 4), -1 for a zero-length file of the zero-length
+    // mode, the category id (kinds 0-2, 5, 6) or a duplicate-group number.
+    qint16 Group = 0;
+    quint8 Kind = 0;
 
     // Folder with a trailing "\" added when missing, then FileName.
     QString GetFullName() const;
@@ -71,12 +71,39 @@ public:
     bool Checked() const { return m_checked; }
     // Stores a changed value and then notifies OnCheckChange; an equal value does nothing.
     void SetChecked(bool value);
-    void SetOnCheckChange(TCheckChangeEvent handler) { m_onCheckChange = std::move(handler); }
-    const TCheckChangeEvent& OnCheckChange() const { return m_onCheckChange; }
+    void SetOnCheckChange(TCheckChangeEvent handler);
+    const TCheckChangeEvent& OnCheckChange() const;
 
 private:
+    friend class TFileInfo;
+
+    // The check handler of a row in one pointer: the list's one handler,
+    // shared by all its rows, or a handler of the row's own, which the row
+    // owns (marked in the pointer's lowest bit) and a copy of the row copies.
+    class CheckHandler
+    {
+    public:
+        CheckHandler() = default;
+        ~CheckHandler() { reset(); }
+        CheckHandler(const CheckHandler& other) { *this = other; }
+        CheckHandler& operator=(const CheckHandler& other);
+        void share(const TCheckChangeEvent* handler);
+        void own(TCheckChangeEvent handler);
+        const TCheckChangeEvent* get() const
+        {
+            return reinterpret_cast<const TCheckChangeEvent*>(m_bits & ~quintptr(1));
+        }
+
+    private:
+        bool owned() const { return (m_bits & 1) != 0; }
+        void reset();
+        quintptr m_bits = 0;
+    };
+
+    // A list holds many rows: the fields are ordered so that no padding lies
+    // between them.
     bool m_checked = false;
-    TCheckChangeEvent m_onCheckChange;
+    CheckHandler m_onCheckChange;
 };
 
 // The date of a row from a listing's last-write time (milliseconds since
@@ -170,6 +197,9 @@ private:
     static void disposeRows(std::vector<std::unique_ptr<TFileInfoItem>>&& rows);
     void sortKeyed(quint8 column, bool descending);
 
+    // The check handler of every row this list made: ItemCheckChange.
+    const TCheckChangeEvent m_checkHandler{
+        [this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); }};
     std::vector<std::unique_ptr<TFileInfoItem>> m_rows;
     qint64 m_totalSize = 0;
     qint64 m_checkedSize = 0;

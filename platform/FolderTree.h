@@ -127,6 +127,7 @@ private:
     friend class SequentialWalk;
     friend bool deleteFileInside(const QString&, const QString&);
     friend QList<bool> deleteFilesInside(const QString&, const QStringList&);
+    friend class ContentFile;
     int m_fd = -1;
     QString m_path;
     QByteArray m_hostPath;                                        // for the trash's description and the mount checks

@@ -8,7 +8,7 @@
 // with mode 0700 when missing). Each trash folder, and its "files" and
 // "info", is opened once without following a link and checked on that
 // handle: a folder owned by the user that nobody else may write. One that
-// fails falls back as the specification says (".Trash/$uid" to
+// fails falls back as the freedesktop.org trash rules say (".Trash/$uid" to
 // ".Trash-$uid"), never to a path. The description (info/<name>.trashinfo,
 // created exclusively) is written first, then the file is renamed into
 // files/<name>, each through the folders' handles. The move is a rename

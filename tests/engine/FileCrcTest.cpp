@@ -1,10 +1,12 @@
 // The checksum of a file's content: equal to zlib's CRC-32 of the bytes for
 // every size around the block boundaries and however the file is split into
-// parts, the digest beside it, a stop in the middle and files that cannot be
-// read.
+// parts, the digest beside it, the quick key of a block, a stop in the
+// middle and a file that is not open.
 
 #include "engine/FileCrc.h"
 
+#include "platform/FileContent.h"
+#include "platform/Paths.h"
 #include "tests/support/TestEnv.h"
 
 #include <QByteArray>
@@ -12,6 +14,8 @@
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <zlib.h>
 
@@ -35,6 +39,19 @@ QByteArray randomBytes(qsizetype size)
 
 constexpr quint64 kSeed = 42;
 
+// A file of the sandbox opened as the duplicate search opens it: by its
+// folder's handle.
+struct OpenedFile
+{
+    explicit OpenedFile(const QString& windowsPath) : folder(resolver.open(platform::extractFilePath(windowsPath)))
+    {
+        file.open(folder, platform::extractFileName(windowsPath));
+    }
+    platform::FolderResolver resolver;
+    platform::OpenFolder folder;
+    platform::ContentFile file;
+};
+
 } // namespace
 
 TEST(FileCrc, EqualsTheCrcOfTheBytesAroundEveryBoundaryAndInParts)
@@ -54,9 +71,11 @@ TEST(FileCrc, EqualsTheCrcOfTheBytesAroundEveryBoundaryAndInParts)
         SCOPED_TRACE(c.size);
         const QByteArray data = randomBytes(c.size);
         env.writeFile("C:\\Data\\file.bin", data);
+        OpenedFile opened("C:\\Data\\file.bin");
+        ASSERT_TRUE(opened.file.isOpen());
         int reads = 0;
         qint64 total = 0;
-        const FileDigest whole = ReadFileDigest("C:\\Data\\file.bin", 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64 n) {
+        const FileDigest whole = ReadFileDigest(opened.file, 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64 n) {
             ++reads;
             total += n;
             return true;
@@ -71,13 +90,21 @@ TEST(FileCrc, EqualsTheCrcOfTheBytesAroundEveryBoundaryAndInParts)
 
         // A first stretch and then the rest, the register carried over.
         const qint64 split = c.size / 3;
-        const FileDigest first = ReadFileDigest("C:\\Data\\file.bin", 0, split, 0xFFFFFFFFu, kSeed, nullptr);
-        const FileDigest rest = ReadFileDigest("C:\\Data\\file.bin", split, -1, first.Crc, kSeed, nullptr);
+        const FileDigest first = ReadFileDigest(opened.file, 0, split, 0xFFFFFFFFu, kSeed, nullptr);
+        const FileDigest rest = ReadFileDigest(opened.file, split, -1, first.Crc, kSeed, nullptr);
         ASSERT_TRUE(first.Read && rest.Read);
         EXPECT_EQ(first.Bytes + rest.Bytes, c.size);
         EXPECT_EQ(~rest.Crc, zlibCrc(data));
         EXPECT_EQ(first.Hash, DigestOfBytes(data.constData(), split, kSeed));
         EXPECT_EQ(rest.Hash, DigestOfBytes(data.constData() + split, c.size - split, kSeed));
+
+        // The quick key of a block, which must lie within the file.
+        const qint64 blockLength = std::min<qint64>(c.size, 4096);
+        const BlockDigest block = ReadBlockDigest(opened.file, c.size - blockLength, blockLength, kSeed);
+        EXPECT_TRUE(block.Read);
+        EXPECT_EQ(block.Bytes, blockLength);
+        EXPECT_EQ(block.Key, ReadBlockDigest(opened.file, c.size - blockLength, blockLength, kSeed).Key);
+        EXPECT_FALSE(ReadBlockDigest(opened.file, c.size - blockLength, blockLength + 1, kSeed).Read);
     }
 }
 
@@ -85,8 +112,9 @@ TEST(FileCrc, AStretchLongerThanTheFileIsNotRead)
 {
     testsupport::TestEnv env;
     env.writeFile("C:\\short.bin", randomBytes(100));
-    EXPECT_TRUE(ReadFileDigest("C:\\short.bin", 0, 100, 0xFFFFFFFFu, kSeed, nullptr).Read);
-    EXPECT_FALSE(ReadFileDigest("C:\\short.bin", 0, 101, 0xFFFFFFFFu, kSeed, nullptr).Read);
+    OpenedFile opened("C:\\short.bin");
+    EXPECT_TRUE(ReadFileDigest(opened.file, 0, 100, 0xFFFFFFFFu, kSeed, nullptr).Read);
+    EXPECT_FALSE(ReadFileDigest(opened.file, 0, 101, 0xFFFFFFFFu, kSeed, nullptr).Read);
 }
 
 TEST(FileCrc, AStopKeepsTheChecksumOfWhatWasRead)
@@ -94,34 +122,26 @@ TEST(FileCrc, AStopKeepsTheChecksumOfWhatWasRead)
     testsupport::TestEnv env;
     const QByteArray data = randomBytes(3 * kFileCrcBlockSize);
     env.writeFile("C:\\big.bin", data);
+    OpenedFile opened("C:\\big.bin");
     int reads = 0;
     const FileDigest result =
-        ReadFileDigest("C:\\big.bin", 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64) { return ++reads < 2; });
+        ReadFileDigest(opened.file, 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64) { return ++reads < 2; });
     EXPECT_TRUE(result.Stopped);
     EXPECT_TRUE(result.Read);
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(~result.Crc, zlibCrc(data.left(2 * kFileCrcBlockSize)));
 }
 
-TEST(FileCrc, AFileThatCannotBeReadHasNoChecksum)
+TEST(FileCrc, AFileThatIsNotOpenHasNoChecksum)
 {
     testsupport::TestEnv env;
-    env.writeFile("C:\\locked.bin", "secret");
-    QFile::setPermissions(env.hostPath("C:\\locked.bin"), QFileDevice::WriteOwner);
-    env.makeFolder("C:\\Folder");
-    // Permissions bind everyone but the superuser.
-    const bool lockedReadable = QFile(env.hostPath("C:\\locked.bin")).open(QIODevice::ReadOnly);
-    for (const char* path : {"C:\\missing.bin", "C:\\locked.bin", "C:\\Folder", "Q:\\nodrive.bin"}) {
-        SCOPED_TRACE(path);
-        if (lockedReadable && QLatin1String(path) == QLatin1String("C:\\locked.bin")) {
-            continue;
-        }
-        int events = 0;
-        const FileDigest result = ReadFileDigest(QString::fromLatin1(path), 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64) {
-            ++events;
-            return true;
-        });
-        EXPECT_FALSE(result.Read);
-        EXPECT_EQ(events, 0);
-    }
+    platform::ContentFile closed;
+    int events = 0;
+    const FileDigest result = ReadFileDigest(closed, 0, -1, 0xFFFFFFFFu, kSeed, [&](qint64) {
+        ++events;
+        return true;
+    });
+    EXPECT_FALSE(result.Read);
+    EXPECT_EQ(events, 0);
+    EXPECT_FALSE(ReadBlockDigest(closed, 0, 10, kSeed).Read);
 }

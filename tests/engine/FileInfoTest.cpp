@@ -89,6 +89,28 @@ TEST(FileInfo, CheckHandlerSeesTheNewValueAfterItIsStored)
     EXPECT_EQ(list.CheckedCount(), 0);
 }
 
+// A copy of a row keeps its fields and its handler: the list's, or a copy of
+// the row's own.
+TEST(FileInfo, ACopiedRowKeepsItsHandler)
+{
+    TFileInfo list;
+    TFileInfoItem* listed = addRow(list, "C:\\", "a", 5);
+    TFileInfoItem copy(*listed);
+    EXPECT_EQ(copy.GetFullName(), "C:\\a");
+    EXPECT_EQ(copy.Size, 5);
+    copy.SetChecked(true);
+    EXPECT_EQ(list.CheckedCount(), 1);
+
+    int calls = 0;
+    auto own = std::make_unique<TFileInfoItem>();
+    own->SetOnCheckChange([&](TFileInfoItem*, bool) { ++calls; });
+    TFileInfoItem second;
+    second = *own;
+    own.reset();
+    second.SetChecked(true);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST(FileInfo, AddFileSplitsAtTheLastSeparatorAndWithoutCalcSizeReadsNothing)
 {
     struct Case

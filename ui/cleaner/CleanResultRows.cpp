@@ -8,6 +8,7 @@
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
 #include "platform/NameMapping.h"
+#include "ui/cleaner/TwinsSearch.h"
 
 #include <QLocale>
 
@@ -212,7 +213,7 @@ void RenumberTwinGroups(TFileInfo& list, int& F)
         const int current = list.Items(F)->Group;
         if (previous != current && SameParity(previous, current)) {
             for (int i = F; i < list.Count(); ++i) {
-                list.Items(i)->Group = static_cast<qint16>(list.Items(i)->Group - 1);
+                list.Items(i)->Group = TwinGroupAfter(list.Items(i)->Group, -1);
             }
         }
     }
@@ -234,12 +235,12 @@ int RemoveResultRows(TFileInfo& list, const std::vector<char>& remove, bool renu
                 continue;
             }
             if (removedBefore && previous) {
-                const int current = row->Group - shift;
+                const qint16 current = TwinGroupAfter(row->Group, -shift);
                 if (previous->Group != current && SameParity(previous->Group, current)) {
                     ++shift;
                 }
             }
-            row->Group = static_cast<qint16>(row->Group - shift);
+            row->Group = TwinGroupAfter(row->Group, -shift);
             removedBefore = false;
             previous = row;
         }

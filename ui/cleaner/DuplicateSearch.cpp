@@ -9,14 +9,27 @@ DuplicateSearch::DuplicateSearch(TFileSearcher& searcher, const TTwinsOptions& o
     : m_searcher(searcher), m_list(searcher.Results), m_options(options), m_progress(progress)
 {}
 
+void DuplicateSearch::sortRows()
+{
+    // A sort of every row takes long on a large list: the window goes on
+    // answering meanwhile (its busy flag and the boxes keep the list as it is).
+    platform::runPumping([this] { SortTwins(m_list, m_options, TwinsCrcStage); });
+}
+
 DuplicateSearch::Outcome DuplicateSearch::FindCandidates()
 {
-    m_list.Clear();
+    // The last search's rows, many perhaps, are freed beside the window.
+    platform::runPumping([this] { m_list.Clear(); });
     m_searcher.Execute();
+    // The file search's working lists (every folder of the tree) are of no
+    // more use: their memory goes to the checksums.
+    m_searcher.SearchFolders.Clear();
+    m_searcher.ExcludeList.Clear();
+    m_searcher.FileList.Clear();
 
     m_progress.SetProgressVisible(false);
     TwinsCrcStage = false;
-    SortTwins(m_list, m_options, TwinsCrcStage);
+    sortRows();
     m_progress.SetText1(QStringLiteral("Vybírám dvojníky..."));
     m_progress.SetProgressMax(m_list.Count());
     m_progress.SetProgressVisible(true);
@@ -82,7 +95,7 @@ void DuplicateSearch::selectByChecksum()
     m_progress.SetAbortEnabled(false);
     m_progress.SetProgressMax(m_list.Count());
     TwinsCrcStage = true;
-    SortTwins(m_list, m_options, TwinsCrcStage);
+    sortRows();
     KeepTwinRuns(
         m_list, [&](const TFileInfoItem& a, const TFileInfoItem& b) { return TwinsFullKeyEqual(a, b, m_options); },
         [&](int counter, int) {

@@ -28,6 +28,16 @@ public:
     virtual void HideProgress() = 0;
 };
 
+// Shows nothing and is never aborted.
+class NoChecksumDisplay final : public ChecksumDisplay
+{
+public:
+    void ShowFile(const QString&, qint64) override {}
+    void ShowPosition(qint64, qint64) override {}
+    bool IsAborted() const override { return false; }
+    void HideProgress() override {}
+};
+
 class DuplicateSearch
 {
 public:
@@ -50,6 +60,7 @@ public:
     bool GroupTwins();
 
 private:
+    void sortRows();
     void selectByChecksum();
 
     TFileSearcher& m_searcher;

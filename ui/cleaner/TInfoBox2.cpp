@@ -70,15 +70,6 @@ void SetScaledValue(QProgressBar* bar, qint64 value, int shift)
     bar->setValue(std::min(static_cast<int>(value >> shift), bar->maximum()));
 }
 
-class NoChecksumDisplay final : public ChecksumDisplay
-{
-public:
-    void ShowFile(const QString&, qint64) override {}
-    void ShowPosition(qint64, qint64) override {}
-    bool IsAborted() const override { return false; }
-    void HideProgress() override {}
-};
-
 } // namespace
 
 ChecksumDisplay& ShowChecksumBox(const QString& Caption, qint64 StageSize)

@@ -2,11 +2,16 @@
 
 #include "engine/FileCrc.h"
 #include "engine/WorkerThreads.h"
+#include "platform/Events.h"
+#include "platform/FileContent.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -58,6 +63,16 @@ int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortK
         return byCrc;
     }
     return threeWay(a->ContentHash, b->ContentHash);
+}
+
+// Removes the rows marked in remove. Freeing a large part of a long list
+// takes a while: it runs beside the window, which goes on answering.
+void removeMarkedRows(TFileInfo& list, const std::vector<char>& remove)
+{
+    platform::runPumping([&] {
+        size_t index = 0;
+        list.DeleteRows([&](const TFileInfoItem&) { return remove[index++] != 0; });
+    });
 }
 
 } // namespace
@@ -137,8 +152,70 @@ TFileInfoCompare TwinsComparer(const TTwinsOptions& options, bool crcStage)
     };
 }
 
+namespace {
+
+// The order of TwinsComparer when the size comes first (content without the
+// name), without following every row in every comparison: the drives, sizes
+// and checksums of the rows stand in arrays of their own, and only rows
+// equal in them are compared through the rows (digest and name). The arrays
+// take 14 bytes a row, the sort's own buffer 2.
+void sortBySizeFirst(TFileInfo& list, const TTwinsOptions& options, bool crcStage)
+{
+    const size_t count = static_cast<size_t>(list.Count());
+    std::vector<qint64> sizes(count);
+    std::vector<quint32> crcs(crcStage ? count : 0);
+    std::vector<char16_t> drives(options.SameDrive ? count : 0);
+    std::vector<quint32> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TFileInfoItem* row = list.Items(int(i));
+        sizes[i] = row->Size;
+        if (crcStage) {
+            crcs[i] = row->Crc;
+        }
+        if (options.SameDrive) {
+            drives[i] = driveLetter(*row);
+        }
+        order[i] = quint32(i);
+    }
+    const TTwinsSortKeys keys{options.CaseSensitive, crcStage};
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        if (options.SameDrive && drives[a] != drives[b]) {
+            return drives[a] < drives[b];
+        }
+        if (sizes[a] != sizes[b]) {
+            return sizes[a] > sizes[b];
+        }
+        if (crcStage && crcs[a] != crcs[b]) {
+            return crcs[a] < crcs[b];
+        }
+        return CompareTwinsBySizeName(list.Items(int(a)), list.Items(int(b)), keys) < 0;
+    });
+    // Row order[i] moves to place i, one cycle of places after another.
+    std::vector<bool> placed(count, false);
+    for (size_t start = 0; start < count; ++start) {
+        if (placed[start] || order[start] == start) {
+            continue;
+        }
+        std::unique_ptr<TFileInfoItem> first = list.SetItem(int(start), nullptr);
+        size_t place = start;
+        while (order[place] != start) {
+            list.SetItem(int(place), list.SetItem(int(order[place]), nullptr));
+            placed[place] = true;
+            place = order[place];
+        }
+        list.SetItem(int(place), std::move(first));
+        placed[place] = true;
+    }
+}
+
+} // namespace
+
 void SortTwins(TFileInfo& list, const TTwinsOptions& options, bool crcStage)
 {
+    if (options.Content && !options.Name) {
+        sortBySizeFirst(list, options, crcStage);
+        return;
+    }
     list.CustomSort(TwinsComparer(options, crcStage));
 }
 
@@ -192,8 +269,7 @@ bool KeepTwinRuns(TFileInfo& list, const TwinsKey& key,
     if (completed && count > 0 && !equalToPrevious) {
         remove[static_cast<size_t>(count - 1)] = 1;
     }
-    int index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) { return remove[static_cast<size_t>(index++)] != 0; });
+    removeMarkedRows(list, remove);
     return completed;
 }
 
@@ -206,196 +282,412 @@ void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& eve
             every(i);
         }
     }
-    int index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) { return remove[static_cast<size_t>(index++)] != 0; });
+    removeMarkedRows(list, remove);
 }
 
 namespace {
 
-// The checksum stage over one list: the files' states, the counters the
-// workers add to, and the stages in their order.
-class TwinsChecksumStage
+// The checksum stage over one list, shared with the worker threads that read
+// the files. The workers reach each row through its Candidate and write only
+// the fields of its content (Crc, ContentHash, FileMTimeNs, FileCTimeNs); the
+// window's thread reads a row's names meanwhile and everything else only
+// once they have all returned. When it stops waiting for a worker that does
+// not return, the job takes the rows over, so that a worker never touches a
+// freed row.
+class TwinsReadJob final : public WorkerJob
 {
 public:
-    TwinsChecksumStage(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events)
-        : m_list(list), m_options(options), m_events(events), m_files(static_cast<size_t>(list.Count()))
-    {
-        for (int i = 0; i < list.Count(); ++i) {
-            m_files[static_cast<size_t>(i)].path = list.Items(i)->GetFullName();
-            m_files[static_cast<size_t>(i)].size = list.Items(i)->Size;
-        }
-    }
-
-    bool run()
-    {
-        if (!readFirstBlocks()) {
-            return false;
-        }
-        const int count = m_list.Count();
-        for (int start = 0; start < count;) {
-            int end = start + 1;
-            while (end < count && TwinsFirstPassEqual(*m_list.Items(end - 1), *m_list.Items(end), m_options)) {
-                ++end;
-            }
-            chooseReadOn(start, end);
-            start = end;
-        }
-        if (!readRests()) {
-            return false;
-        }
-        storeDigests();
-        return true;
-    }
-
-private:
-    struct FileState
-    {
-        QString path;
-        qint64 size = 0;
-        FileDigest first;
-        FileDigest rest;
-        bool readOn = false;
-        bool remove = false;
+    enum class Stage { First, Last, Whole };
+    enum State : quint8 {
+        Pending, // not read yet
+        Partial, // Key covers a part of the file
+        Final,   // the row carries the checksum and digest of the whole file
+        Failed,  // not read, or not as the search listed it: leaves the list
+        Dropped, // no other file of its run is alike: leaves the list
     };
 
-    FileState& file(int index) { return m_files[static_cast<size_t>(index)]; }
-
-    bool poll()
+    // 16 bytes for each file: a search may read hundreds of thousands.
+    struct Candidate
     {
-        if (!m_events.Progress) {
-            return true;
-        }
-        TwinsCrcProgress progress;
-        progress.FileIndex = m_current;
-        progress.FilePosition = m_currentPosition;
-        progress.BytesRead = m_bytesRead;
-        progress.KBRead = m_kbRead;
-        progress.BytesDone = progress.BytesRead + m_passedOver;
-        return m_events.Progress(progress);
-    }
+        TFileInfoItem* Row = nullptr;
+        quint32 Key = 0;         // what decides which files are still alike
+        quint32 Folder : 28 = 0; // index into m_folders
+        quint32 State : 4 = Pending;
+    };
 
-    FileDigest readPart(int index, qint64 offset, qint64 length, quint32 crc)
+    // A folder of the candidates: opened by the first worker that reads one
+    // of its files in a stage, shared by the others, closed after the last.
+    struct FolderSlot
     {
-        m_current = index;
-        m_currentPosition = offset;
-        return ReadFileDigest(file(index).path, offset, length, crc, m_seed, [this, index](qint64 n) {
-            m_bytesRead += n;
-            m_kbRead += n / 1024;
-            if (m_current == index) {
-                m_currentPosition += n;
-            }
-            return !m_stop;
-        });
-    }
+        const TFileInfoItem* Row = nullptr; // one of its rows: its Folder, FolderDev and FolderIno
+        std::unique_ptr<platform::OpenFolder> Open;
+        std::atomic<int> Remaining{0}; // pieces of the stage not yet read
+        bool Unopenable = false;
+    };
 
-    // Stage one: the first block; a file no longer than that is read whole.
-    bool readFirstBlocks()
+    explicit TwinsReadJob(TFileInfo& list, const TTwinsOptions& options);
+
+    void Work(int index, int worker) override;
+
+    // The candidates of a stage, by folder: Pending ones for the first,
+    // Partial ones after that. Sets the folders' counts.
+    int PrepareStage(Stage stage);
+    // Drops, within each run, the files alike no other; counts the files
+    // that leave as done.
+    void DropUnmatched();
+    // Removes the rows that failed or were dropped.
+    void RemoveLeavers(TFileInfo& list) const;
+    // Takes the rows over from the list, for workers that may still run.
+    void AdoptRows(TFileInfo& list);
+
+    TwinsCrcProgress Progress() const;
+
+private:
+    const platform::OpenFolder* acquireFolder(FolderSlot& slot, int worker);
+    void releaseFolder(FolderSlot& slot);
+    std::mutex& lockOf(const FolderSlot& slot)
     {
-        return RunOnWorkers(
-            m_list.Count(),
-            [this](int i) {
-                FileState& state = file(i);
-                const bool whole = state.size <= kTwinsFirstBlock;
-                state.first = readPart(i, 0, whole ? -1 : kTwinsFirstBlock, 0xFFFFFFFFu);
-                state.first.Read = state.first.Read && (!whole || state.first.Bytes == state.size);
-            },
-            [this] { return poll(); }, m_stop);
+        return m_folderLocks[static_cast<size_t>(&slot - m_folders.get()) % kFolderLocks];
     }
+    void readFirst(Candidate& candidate, platform::ContentFile& file, int index);
+    void readLast(Candidate& candidate, platform::ContentFile& file, int index);
+    // Reads the whole file into the row; false when it cannot be trusted.
+    bool readWhole(Candidate& candidate, platform::ContentFile& file, int index);
+    void fail(Candidate& candidate, qint64 counted);
+    void countRead(qint64 bytes);
 
-    // Within the run of the first-pass key from start to end, a file is read
-    // on only when its first block matches another's.
-    void chooseReadOn(int start, int end)
-    {
-        const auto firstKey = [this](size_t i) { return std::make_pair(m_files[i].first.Crc, m_files[i].first.Hash); };
-        std::vector<size_t> run;
-        for (int i = start; i < end; ++i) {
-            if (file(i).first.Read) {
-                run.push_back(static_cast<size_t>(i));
-            } else {
-                file(i).remove = true;
-            }
-        }
-        std::sort(run.begin(), run.end(), [&](size_t a, size_t b) { return firstKey(a) < firstKey(b); });
-        for (size_t k = 0; k < run.size(); ++k) {
-            FileState& state = m_files[run[k]];
-            const bool matched = (k > 0 && firstKey(run[k - 1]) == firstKey(run[k])) ||
-                                 (k + 1 < run.size() && firstKey(run[k + 1]) == firstKey(run[k]));
-            state.remove = !matched;
-            state.readOn = matched && state.size > kTwinsFirstBlock;
-        }
-        for (int i = start; i < end; ++i) {
-            if (file(i).remove) {
-                m_passedOver += std::max<qint64>(0, file(i).size - file(i).first.Bytes);
-            }
-        }
-    }
+    static constexpr size_t kFolderLocks = 64;
+    static constexpr int kPieceFiles = 64;
+    static constexpr qint64 kPieceBytes = 8 << 20;
 
-    // Stage two: the rest of the files chosen, continuing their CRC.
-    bool readRests()
-    {
-        std::vector<int> readOn;
-        for (int i = 0; i < m_list.Count(); ++i) {
-            if (file(i).readOn) {
-                readOn.push_back(i);
-            }
-        }
-        return RunOnWorkers(
-            static_cast<int>(readOn.size()),
-            [&](int k) {
-                const int i = readOn[static_cast<size_t>(k)];
-                FileState& state = file(i);
-                state.rest = readPart(i, state.first.Bytes, -1, state.first.Crc);
-                state.remove = !state.rest.Read || state.first.Bytes + state.rest.Bytes != state.size;
-            },
-            [this] { return poll(); }, m_stop);
-    }
+    std::vector<Candidate> m_candidates; // in list order
+    std::vector<int> m_runStarts;        // the first candidate of each run, then the count
+    std::vector<int> m_byFolder;         // the candidates ordered by folder
+    std::unique_ptr<FolderSlot[]> m_folders;
+    size_t m_folderCount = 0;
+    std::mutex m_folderLocks[kFolderLocks];
+    // One resolver per worker number: a resolver keeps its mounts open and
+    // is not shared between threads.
+    std::vector<std::unique_ptr<platform::FolderResolver>> m_resolvers;
+    std::vector<std::unique_ptr<TFileInfoItem>> m_adoptedRows;
 
-    void storeDigests()
-    {
-        for (int i = 0; i < m_list.Count(); ++i) {
-            const FileState& state = file(i);
-            if (state.remove) {
-                continue;
-            }
-            TFileInfoItem* row = m_list.Items(i);
-            if (state.readOn) {
-                const TContentHash parts[2] = {state.first.Hash, state.rest.Hash};
-                row->Crc = ~state.rest.Crc;
-                row->ContentHash = DigestOfBytes(parts, sizeof parts, m_seed);
-            } else {
-                row->Crc = ~state.first.Crc;
-                row->ContentHash = state.first.Hash;
-            }
-        }
-        int index = 0;
-        m_list.DeleteRows([&](const TFileInfoItem&) { return m_files[static_cast<size_t>(index++)].remove; });
-    }
+    Stage m_stage = Stage::First;
+    std::vector<int> m_items; // the stage's candidates in reading order
+    // The stage's work in pieces: a run of m_items in one folder (start,
+    // count), so that a worker opens a small folder alone and reads all of
+    // it, while the files of a large folder still spread over the workers.
+    std::vector<std::pair<int, int>> m_pieces;
 
-    TFileInfo& m_list;
-    const TTwinsOptions& m_options;
-    const TwinsCrcEvents& m_events;
-    std::vector<FileState> m_files;
     // A new seed for every search: no content can be made in advance to
     // collide with another's digest.
     const quint64 m_seed = QRandomGenerator::system()->generate64();
     std::atomic<qint64> m_bytesRead{0};
     std::atomic<qint64> m_kbRead{0};
-    std::atomic<qint64> m_passedOver{0};
+    std::atomic<qint64> m_done{0}; // bytes read of whole files, and the sizes of the files settled otherwise
     std::atomic<int> m_current{-1};
     std::atomic<qint64> m_currentPosition{0};
-    std::atomic<bool> m_stop{false};
 };
+
+TwinsReadJob::TwinsReadJob(TFileInfo& list, const TTwinsOptions& options)
+{
+    const int count = list.Count();
+    m_candidates.resize(static_cast<size_t>(count));
+    // The rows of one folder share one copy of its text (TFileInfo keeps it
+    // so): a folder is found by where its text lies. A folder whose rows hold
+    // copies of their own is opened once for each copy, which costs a little
+    // time and nothing else.
+    QHash<const void*, quint32> folderIndex;
+    std::vector<const TFileInfoItem*> folderRows; // the first row of each folder
+    for (int i = 0; i < count; ++i) {
+        TFileInfoItem* row = list.Items(i);
+        auto it = folderIndex.constFind(row->Folder.constData());
+        if (it == folderIndex.constEnd()) {
+            it = folderIndex.insert(row->Folder.constData(), static_cast<quint32>(folderRows.size()));
+            folderRows.push_back(row);
+        }
+        m_candidates[static_cast<size_t>(i)].Row = row;
+        m_candidates[static_cast<size_t>(i)].Folder = it.value();
+        if (i == 0 || !TwinsFirstPassEqual(*list.Items(i - 1), *row, options)) {
+            m_runStarts.push_back(i);
+        }
+    }
+    m_runStarts.push_back(count);
+
+    m_folderCount = folderRows.size();
+    m_folders = std::make_unique<FolderSlot[]>(m_folderCount);
+    std::vector<int> firstOfFolder(m_folderCount + 1, 0);
+    for (size_t f = 0; f < m_folderCount; ++f) {
+        m_folders[f].Row = folderRows[f];
+    }
+    for (const Candidate& candidate : m_candidates) {
+        ++firstOfFolder[candidate.Folder + 1];
+    }
+    for (size_t f = 0; f < m_folderCount; ++f) {
+        firstOfFolder[f + 1] += firstOfFolder[f];
+    }
+    m_byFolder.resize(m_candidates.size());
+    for (int i = 0; i < count; ++i) {
+        m_byFolder[static_cast<size_t>(firstOfFolder[m_candidates[static_cast<size_t>(i)].Folder]++)] = i;
+    }
+    m_resolvers.resize(static_cast<size_t>(WorkerThreadCount()));
+}
+
+int TwinsReadJob::PrepareStage(Stage stage)
+{
+    m_stage = stage;
+    m_items.clear();
+    m_pieces.clear();
+    const quint32 wanted = stage == Stage::First ? Pending : Partial;
+    qint64 pieceBytes = 0;
+    for (const int c : m_byFolder) {
+        const Candidate& candidate = m_candidates[static_cast<size_t>(c)];
+        if (candidate.State != wanted) {
+            continue;
+        }
+        const qint64 bytes = stage == Stage::Whole ? candidate.Row->Size : kTwinsFirstBlock;
+        const bool sameFolder =
+            !m_pieces.empty() && m_candidates[static_cast<size_t>(m_items.back())].Folder == candidate.Folder;
+        if (!sameFolder || m_pieces.back().second == kPieceFiles || pieceBytes + bytes > kPieceBytes) {
+            m_pieces.emplace_back(static_cast<int>(m_items.size()), 0);
+            ++m_folders[candidate.Folder].Remaining;
+            pieceBytes = 0;
+        }
+        m_items.push_back(c);
+        ++m_pieces.back().second;
+        pieceBytes += bytes;
+    }
+    return static_cast<int>(m_pieces.size());
+}
+
+void TwinsReadJob::DropUnmatched()
+{
+    std::vector<std::pair<quint32, int>> alive;
+    for (size_t r = 0; r + 1 < m_runStarts.size(); ++r) {
+        alive.clear();
+        for (int c = m_runStarts[r]; c < m_runStarts[r + 1]; ++c) {
+            const Candidate& candidate = m_candidates[static_cast<size_t>(c)];
+            if (candidate.State == Partial || candidate.State == Final) {
+                alive.emplace_back(candidate.Key, c);
+            }
+        }
+        std::sort(alive.begin(), alive.end());
+        for (size_t k = 0; k < alive.size(); ++k) {
+            const bool matched = (k > 0 && alive[k - 1].first == alive[k].first) ||
+                                 (k + 1 < alive.size() && alive[k + 1].first == alive[k].first);
+            if (!matched) {
+                Candidate& candidate = m_candidates[static_cast<size_t>(alive[k].second)];
+                if (candidate.State == Partial) {
+                    m_done += candidate.Row->Size;
+                }
+                candidate.State = Dropped;
+            }
+        }
+    }
+}
+
+void TwinsReadJob::RemoveLeavers(TFileInfo& list) const
+{
+    size_t index = 0;
+    list.DeleteRows([&](const TFileInfoItem&) {
+        const quint32 state = m_candidates[index++].State;
+        return state == Failed || state == Dropped;
+    });
+}
+
+void TwinsReadJob::AdoptRows(TFileInfo& list)
+{
+    m_adoptedRows.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) {
+        m_adoptedRows.push_back(list.SetItem(i, nullptr));
+    }
+    list.Clear();
+}
+
+TwinsCrcProgress TwinsReadJob::Progress() const
+{
+    TwinsCrcProgress progress;
+    progress.FileIndex = m_current;
+    progress.FilePosition = m_currentPosition;
+    progress.BytesRead = m_bytesRead;
+    progress.KBRead = m_kbRead;
+    progress.BytesDone = m_done;
+    return progress;
+}
+
+const platform::OpenFolder* TwinsReadJob::acquireFolder(FolderSlot& slot, int worker)
+{
+    const std::lock_guard lock(lockOf(slot));
+    if (!slot.Open && !slot.Unopenable) {
+        std::unique_ptr<platform::FolderResolver>& resolver = m_resolvers[static_cast<size_t>(worker)];
+        if (!resolver) {
+            resolver = std::make_unique<platform::FolderResolver>();
+        }
+        // The folder the search listed, reached again without links: one
+        // replaced since is not read at all.
+        auto open = std::make_unique<platform::OpenFolder>(
+            resolver->open(slot.Row->Folder, {slot.Row->FolderDev, slot.Row->FolderIno}));
+        if (open->isOpen()) {
+            slot.Open = std::move(open);
+        } else {
+            slot.Unopenable = true;
+        }
+    }
+    return slot.Open.get();
+}
+
+void TwinsReadJob::releaseFolder(FolderSlot& slot)
+{
+    if (--slot.Remaining == 0) {
+        const std::lock_guard lock(lockOf(slot));
+        slot.Open.reset();
+    }
+}
+
+void TwinsReadJob::countRead(qint64 bytes)
+{
+    m_bytesRead += bytes;
+    m_kbRead += bytes / 1024;
+}
+
+void TwinsReadJob::fail(Candidate& candidate, qint64 counted)
+{
+    candidate.State = Failed;
+    m_done += candidate.Row->Size - counted;
+}
+
+void TwinsReadJob::Work(int index, int worker)
+{
+    const auto [start, count] = m_pieces[static_cast<size_t>(index)];
+    FolderSlot& slot = m_folders[m_candidates[static_cast<size_t>(m_items[static_cast<size_t>(start)])].Folder];
+    const platform::OpenFolder* folder = acquireFolder(slot, worker);
+    platform::ContentFile file;
+    for (int k = start; k < start + count && !Stop; ++k) {
+        const int c = m_items[static_cast<size_t>(k)];
+        Candidate& candidate = m_candidates[static_cast<size_t>(c)];
+        const TFileInfoItem& row = *candidate.Row;
+        m_current = c;
+        m_currentPosition = 0;
+        // The very file the search listed, at the size it listed.
+        if (!folder || !file.open(*folder, row.FileName, {row.FileDev, row.FileIno}) || file.stamp().size != row.Size) {
+            fail(candidate, 0);
+        } else if (m_stage == Stage::First) {
+            readFirst(candidate, file, c);
+        } else if (m_stage == Stage::Last) {
+            readLast(candidate, file, c);
+        } else {
+            readWhole(candidate, file, c);
+        }
+        file.close();
+    }
+    releaseFolder(slot);
+}
+
+void TwinsReadJob::readFirst(Candidate& candidate, platform::ContentFile& file, int index)
+{
+    if (candidate.Row->Size <= kTwinsReadWholeFirst) {
+        readWhole(candidate, file, index);
+        return;
+    }
+    const BlockDigest block = ReadBlockDigest(file, 0, kTwinsFirstBlock, m_seed);
+    countRead(block.Bytes);
+    if (!block.Read) {
+        fail(candidate, 0);
+        return;
+    }
+    candidate.Key = static_cast<quint32>(block.Key);
+    candidate.State = Partial;
+}
+
+void TwinsReadJob::readLast(Candidate& candidate, platform::ContentFile& file, int index)
+{
+    const qint64 size = candidate.Row->Size;
+    if (size <= kTwinsReadWholeLast) {
+        readWhole(candidate, file, index);
+        return;
+    }
+    // Keyed on the first block's key: alike means alike at both ends.
+    const BlockDigest block = ReadBlockDigest(file, size - kTwinsFirstBlock, kTwinsFirstBlock, m_seed ^ candidate.Key);
+    countRead(block.Bytes);
+    if (!block.Read) {
+        fail(candidate, 0);
+        return;
+    }
+    candidate.Key = static_cast<quint32>(block.Key);
+}
+
+bool TwinsReadJob::readWhole(Candidate& candidate, platform::ContentFile& file, int index)
+{
+    TFileInfoItem& row = *candidate.Row;
+    if (row.Size > kTwinsFirstBlock) {
+        file.adviseSequential();
+    }
+    qint64 counted = 0;
+    const FileDigest digest = ReadFileDigest(file, 0, -1, 0xFFFFFFFFu, m_seed, [&](qint64 n) {
+        countRead(n);
+        m_done += n;
+        counted += n;
+        if (m_current == index) {
+            m_currentPosition += n;
+        }
+        return !Stop;
+    });
+    // The whole file as the search listed it, and not changed while it was
+    // read: a file written meanwhile is no proof of anything.
+    if (!digest.Read || digest.Stopped || digest.Bytes != row.Size || !file.unchanged()) {
+        fail(candidate, counted);
+        return false;
+    }
+    row.Crc = ~digest.Crc;
+    row.ContentHash = digest.Hash;
+    row.FileMTimeNs = file.stamp().lastWriteNs;
+    row.FileCTimeNs = file.stamp().changeNs;
+    candidate.Key = static_cast<quint32>(digest.Hash.Low);
+    candidate.State = Final;
+    return true;
+}
 
 } // namespace
 
 bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events)
 {
-    return TwinsChecksumStage(list, options, events).run();
+    std::shared_ptr<TwinsReadJob> job;
+    platform::runPumping([&] { job = std::make_shared<TwinsReadJob>(list, options); });
+    const auto poll = [&] { return !events.Progress || events.Progress(job->Progress()); };
+    using Stage = TwinsReadJob::Stage;
+    for (const Stage stage : {Stage::First, Stage::Last, Stage::Whole}) {
+        const int count = job->PrepareStage(stage);
+        const WorkOutcome outcome = RunOnWorkers(job, count, poll);
+        if (outcome == WorkOutcome::Abandoned) {
+            job->AdoptRows(list);
+            return false;
+        }
+        if (outcome == WorkOutcome::Stopped) {
+            return false;
+        }
+        if (stage != Stage::Whole) {
+            platform::runPumping([&] { job->DropUnmatched(); });
+        }
+    }
+    platform::runPumping([&] {
+        job->RemoveLeavers(list);
+        job.reset();
+    });
+    return true;
+}
+
+qint16 TwinGroupAfter(qint16 group, int steps)
+{
+    const int number = static_cast<quint16>(group);
+    if (number < 1 || number > kTwinGroupCycle) {
+        return static_cast<qint16>(number + steps);
+    }
+    const int offset = ((number - 1 + steps) % kTwinGroupCycle + kTwinGroupCycle) % kTwinGroupCycle;
+    return static_cast<qint16>(1 + offset);
 }
 
 bool NumberTwinGroups(TFileInfo& list, const TTwinsOptions& options, const std::function<bool(int index)>& beforeRow)
 {
-    int counter = 1;
+    qint16 group = 1;
     const TFileInfoItem* groupFirst = nullptr;
     for (int i = 0; i < list.Count(); ++i) {
         if (beforeRow && !beforeRow(i)) {
@@ -404,9 +696,9 @@ bool NumberTwinGroups(TFileInfo& list, const TTwinsOptions& options, const std::
         TFileInfoItem* row = list.Items(i);
         if (!groupFirst || !TwinsFullKeyEqual(*row, *groupFirst, options)) {
             groupFirst = row;
-            ++counter;
+            group = TwinGroupAfter(group, 1);
         }
-        row->Group = static_cast<qint16>(counter);
+        row->Group = group;
     }
     return true;
 }

@@ -76,8 +76,14 @@ bool KeepTwinRuns(TFileInfo& list, const TwinsKey& key,
 // Removes every row of size 0; every(index) runs after each multiple of 250.
 void DeleteEmptyTwins(TFileInfo& list, const std::function<void(int index)>& every);
 
-// Bytes of a file read in the first stage of the checksums.
-inline constexpr qint64 kTwinsFirstBlock = 65536;
+// Bytes of a file read in the first stages of the checksums: its first
+// block, then its last.
+inline constexpr qint64 kTwinsFirstBlock = 4096;
+// A file no longer than the first is read whole in the first stage, one no
+// longer than the second in the second: reading a few kilobytes more costs
+// less than opening the file once more.
+inline constexpr qint64 kTwinsReadWholeFirst = 2 * kTwinsFirstBlock;
+inline constexpr qint64 kTwinsReadWholeLast = 4 * kTwinsFirstBlock;
 
 // The progress of the checksum stage.
 struct TwinsCrcProgress
@@ -99,18 +105,33 @@ struct TwinsCrcEvents
 
 // The content key of every row of a list after the first selection: its
 // file's CRC-32 into TFileInfoItem::Crc and a 128-bit digest of the same
-// bytes into TFileInfoItem::ContentHash. The files are read on worker
-// threads in two stages: the first block of every row's file; then, only for
-// the files whose first block equals that of another file of the same run
-// (rows equal in the first-pass key), the rest, continuing the same CRC. A
-// row whose first block matches no other in its run cannot have a twin and
-// leaves the list, and so does a row whose file cannot be read to the size
-// the search saw. Returns false when stopped.
+// bytes into TFileInfoItem::ContentHash, with the size and times the file
+// had while it was read (FileMTimeNs, FileCTimeNs). Files are opened by
+// their folder's handle as the very files the search listed, and read on
+// worker threads in three stages, each only for the files still alike
+// another of their run (rows equal in the first-pass key): the first block
+// of every file; then the last block; then the whole file. Short files are
+// read whole at once (kTwinsReadWholeFirst, kTwinsReadWholeLast). A row whose file stops
+// being alike any other of its run cannot have a twin and leaves the list,
+// and so does a row whose file cannot be read, is no longer the file or the
+// size the search listed, or changes while it is read. Returns false when
+// stopped; a stop that a read does not answer (a drive that stopped
+// answering) is not waited for: the read is left to finish on its own and
+// the list is emptied.
 bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const TwinsCrcEvents& events);
+
+// Duplicate groups are numbered 2, 3, ... and, past 65534, start again at 1:
+// the numbers run round 1 to 65534, an even count, so neighbouring groups
+// always differ and alternate between even and odd, and no group is ever
+// 65535 (in 16 bits -1, the zero-length files' group) or 0.
+inline constexpr int kTwinGroupCycle = 65534;
+// The group number steps numbers after group, round the cycle (steps may be
+// negative); a number outside the cycle moves without wrapping.
+qint16 TwinGroupAfter(qint16 group, int steps);
 
 // Numbers the groups of a list after the second selection: a row opens a
 // group when it differs from the group's first row in the full key; the
-// first group is 2 and the numbers are kept in 16 bits, so neighbouring
+// first group is 2 and the numbers follow TwinGroupAfter, so neighbouring
 // groups alternate in parity. beforeRow(index) runs before each row and may
 // stop the numbering by returning false. Returns false when stopped.
 bool NumberTwinGroups(TFileInfo& list, const TTwinsOptions& options, const std::function<bool(int index)>& beforeRow);

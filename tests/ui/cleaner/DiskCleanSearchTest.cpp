@@ -7,6 +7,7 @@
 
 #include "engine/TDiskCleaner.h"
 #include "platform/Clock.h"
+#include "platform/FileContent.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +34,14 @@
 #include <QTreeWidget>
 
 #include <atomic>
+#include <ctime>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -501,10 +507,10 @@ TEST_F(DiskCleanSearchTest, ContentIsReadOnlyForCandidatesAndGroupsAreNumbered)
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_FALSE(InfoBox2->isVisible());
     EXPECT_TRUE(w->isEnabled());
-    // In whole kilobytes per read: the first 64 kB of the three files of
-    // 100 000 bytes, the rest of the two whose first blocks match (33 kB
-    // each), and the two files of 5 000 bytes.
-    EXPECT_EQ(CrcReadKB, 3 * 64 + 2 * 33 + 2 * 4);
+    // In whole kilobytes per read: the first 4 kB of the three files of
+    // 100 000 bytes and the two of 5 000 bytes whole; the last 4 kB of the
+    // two large ones whose first blocks match; then those two whole.
+    EXPECT_EQ(CrcReadKB, 3 * 4 + 2 * 4 + 2 * 4 + 2 * 97);
     const TFileInfo& list = w->TwinsSearcher->Results;
     EXPECT_EQ(list.Items(0)->Crc, list.Items(1)->Crc);
     EXPECT_NE(list.Items(0)->Crc, list.Items(2)->Crc);
@@ -653,4 +659,226 @@ TEST_F(DiskCleanSearchTest, AnAbortInAnyStageEndsTheDuplicateSearchQuietly)
         EXPECT_TRUE(w->isEnabled());
         EXPECT_TRUE(w->Idle);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Duplicates: what another program or a stalled drive does to the files
+// while their contents are read
+
+namespace {
+
+// A click as the user gives it: through the window system to the window
+// that holds the button, so a disabled or blocked window takes none.
+void clickThroughWindow(QWidget* button)
+{
+    QWidget* top = button->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+}
+
+// Makes the files' last-write time an hour old, so that any later write
+// gives them another.
+void ageFiles(testsupport::TestEnv& env, std::initializer_list<const char*> paths)
+{
+    for (const char* path : paths) {
+        const QByteArray host = QFile::encodeName(env.hostPath(QString::fromLatin1(path)));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, host.constData(), times, 0), 0);
+    }
+}
+
+struct FileTimes
+{
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+};
+
+FileTimes timesOf(const QString& hostPath)
+{
+    struct stat st
+    {};
+    EXPECT_EQ(::stat(QFile::encodeName(hostPath).constData(), &st), 0);
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// Removes the content hook when the test ends, however it ends.
+struct ContentHookScope
+{
+    ~ContentHookScope() { platform::setContentHook(nullptr); }
+};
+
+class DuplicateReadingTest : public DiskCleanSearchTest
+{
+protected:
+    TDiskClean* openOnDuplicates()
+    {
+        TDiskClean* w = open();
+        addSearchPath("D:\\");
+        w->cbCRC32->setChecked(true);
+        w->CheckBox12->setChecked(false);
+        w->PageControl1->setCurrentWidget(w->TabSheet4);
+        return w;
+    }
+
+    ContentHookScope hookScope;
+};
+
+} // namespace
+
+// Another program puts a FIFO in the place of a listed copy after the file
+// search: it is opened without waiting for a writer, seen to be no regular
+// file and left out; the search ends and the other copies still form a group.
+TEST_F(DuplicateReadingTest, AFifoSwappedInForACandidateIsNotReadNorWaitedFor)
+{
+    const QByteArray same(20000, 'f');
+    for (const char* path : {"D:\\A\\x.txt", "D:\\B\\x.txt", "D:\\C\\x.txt"}) {
+        env.writeFile(QString::fromLatin1(path), same);
+    }
+    const QString fifoPlace = QDir::cleanPath(env.hostPath("D:\\C\\x.txt"));
+    std::atomic<bool> swapped{false};
+    platform::setContentHook([&](platform::ContentPoint point, const QString& hostPath) {
+        if (point == platform::ContentPoint::BeforeOpen && hostPath == fifoPlace && !swapped.exchange(true)) {
+            const QByteArray fifo = QFile::encodeName(fifoPlace + ".new");
+            ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+            ASSERT_EQ(::rename(fifo.constData(), QFile::encodeName(fifoPlace).constData()), 0);
+        }
+    });
+    TDiskClean* w = openOnDuplicates();
+    Shown shown;
+    captureResults(shown);
+    clickThroughWindow(w->BitBtn10);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(shown.rows, QList<ResultRow>({{"D:\\A\\x.txt", 20000, 2}, {"D:\\B\\x.txt", 20000, 2}}));
+    struct stat st
+    {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifoPlace).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(InfoBox2->isVisible());
+    EXPECT_TRUE(w->Idle);
+}
+
+// A drive that stops answering in the middle of a read: "Přerušit", once
+// confirmed, ends the search within a second (on the clock the search
+// measures by) while the read still hangs; the read is left to finish on
+// its own and owns what it still touches.
+TEST_F(DuplicateReadingTest, AReadThatNeverReturnsIsLeftBehindWhenTheUserAborts)
+{
+    const QByteArray same(20000, 'h');
+    env.writeFile("D:\\A\\x.txt", same);
+    env.writeFile("D:\\B\\x.txt", same);
+    const QString stalled = QDir::cleanPath(env.hostPath("D:\\B\\x.txt"));
+    platform::MockClock clock;
+    const platform::ScopedClock useClock(clock);
+
+    std::atomic<bool> holding{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> returned;
+    std::future<void> readReturned = returned.get_future();
+    platform::setContentHook([&, released](platform::ContentPoint point, const QString& hostPath) {
+        if (point == platform::ContentPoint::BeforeRead && hostPath == stalled && !holding.exchange(true)) {
+            released.wait();
+            returned.set_value();
+        }
+    });
+
+    TDiskClean* w = openOnDuplicates();
+    MessageBoxScript boxes;
+    boxes.expect(QString::fromUtf8(kCrcAbortQuestion), platform::IDYES);
+    ModalGuard<TCleanResult> noResults;
+    // Once the read hangs, the user presses "Přerušit" in the checksum box;
+    // from the confirmation on, time passes on the search's clock, and
+    // after a second of it the drive would answer again.
+    std::optional<std::int64_t> confirmedAt;
+    bool releasedByTest = false;
+    QTimer time;
+    QObject::connect(&time, &QTimer::timeout, &time, [&] {
+        if (!confirmedAt && InfoBox2->Aborted) {
+            confirmedAt = clock.nowMs();
+        }
+        if (confirmedAt) {
+            clock.advance(50);
+            if (clock.nowMs() - *confirmedAt > 1000 && !releasedByTest) {
+                releasedByTest = true;
+                release.set_value();
+            }
+        }
+    });
+    time.start(0);
+    AbortWhen abort([&] { return holding.load() && InfoBox2->isVisible(); },
+                    [] { clickThroughWindow(InfoBox2->Button1); });
+    clickThroughWindow(w->BitBtn10);
+    const std::int64_t endedAt = clock.nowMs();
+
+    EXPECT_TRUE(abort.pressed());
+    ASSERT_TRUE(confirmedAt.has_value());
+    EXPECT_LE(endedAt - *confirmedAt, 1000);
+    EXPECT_FALSE(releasedByTest) << "the search waited for the hanging read";
+    EXPECT_FALSE(InfoBox2->isVisible());
+    EXPECT_FALSE(InfoBox->isVisible());
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->Idle);
+    // The window works on: the list of the aborted search is gone, and a
+    // new search runs while the old read still hangs.
+    EXPECT_EQ(w->TwinsSearcher->Results.Count(), 0);
+
+    if (!releasedByTest) {
+        release.set_value();
+    }
+    readReturned.wait();
+}
+
+// A copy that another program rewrites while it is read is no proof of a
+// copy, even with the same bytes; the rows that do form a group carry the
+// size and times their files had when they were read, not when they were
+// listed, for the deletion to check against.
+TEST_F(DuplicateReadingTest, AFileChangedWhileReadIsLeftOutAndRowsKeepWhatWasRead)
+{
+    const QByteArray same(kTwinsReadWholeLast + 4000, 'c'); // first block, last block, then whole
+    for (const char* path : {"D:\\A\\x.txt", "D:\\B\\x.txt", "D:\\C\\x.txt"}) {
+        env.writeFile(QString::fromLatin1(path), same);
+    }
+    ageFiles(env, {"D:\\A\\x.txt", "D:\\B\\x.txt", "D:\\C\\x.txt"});
+    const QString touched = QDir::cleanPath(env.hostPath("D:\\B\\x.txt"));
+    const QString rewritten = QDir::cleanPath(env.hostPath("D:\\C\\x.txt"));
+    std::atomic<int> readsOfRewritten{0};
+    std::atomic<bool> touchedOnce{false};
+    platform::setContentHook([&](platform::ContentPoint point, const QString& hostPath) {
+        if (point == platform::ContentPoint::BeforeOpen && hostPath == touched && !touchedOnce.exchange(true)) {
+            // Between the file search and the first read: its times change.
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 1800, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(touched).constData(), times, 0), 0);
+        }
+        if (point == platform::ContentPoint::BeforeRead && hostPath == rewritten && ++readsOfRewritten == 3) {
+            // The whole file's read: the same bytes written over it meanwhile.
+            const int fd = ::open(QFile::encodeName(rewritten).constData(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::pwrite(fd, same.constData(), size_t(same.size()), 0), same.size());
+            ::close(fd);
+        }
+    });
+    TDiskClean* w = openOnDuplicates();
+    QList<TFileInfoItem> rows;
+    whenModal<TCleanResult>([&](TCleanResult* result) {
+        const TFileInfo& list = result->SearchResult->Results;
+        for (int i = 0; i < list.Count(); ++i) {
+            rows.append(*list.Items(i));
+        }
+        result->done(mrCancel);
+    });
+    clickThroughWindow(w->BitBtn10);
+    EXPECT_EQ(readsOfRewritten, 3);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].GetFullName(), "D:\\A\\x.txt");
+    EXPECT_EQ(rows[1].GetFullName(), "D:\\B\\x.txt");
+    EXPECT_EQ(rows[0].Group, rows[1].Group);
+    for (const TFileInfoItem& row : rows) {
+        SCOPED_TRACE(row.GetFullName().toStdString());
+        const FileTimes now = timesOf(env.hostPath(row.GetFullName()));
+        EXPECT_EQ(row.Size, same.size());
+        EXPECT_EQ(row.FileMTimeNs, now.mtimeNs);
+        EXPECT_EQ(row.FileCTimeNs, now.ctimeNs);
+    }
+    // B was touched after it was listed: its row has the time it was read with.
+    EXPECT_TRUE(touchedOnce);
 }

@@ -6,8 +6,10 @@
 
 #include "platform/Paths.h"
 #include "tests/support/TestEnv.h"
+#include "ui/cleaner/CleanResultRows.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <zlib.h>
 
@@ -16,6 +18,7 @@
 #include <map>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -170,6 +173,45 @@ TEST(TwinsSearch, TheKeysDecideTheGroups)
     }
 }
 
+// SortTwins orders rows as the comparer of the options does, for every
+// choice of keys, before and in the checksum stage.
+TEST(TwinsSearch, TheSortFollowsTheComparer)
+{
+    QRandomGenerator random(24);
+    const QStringList names = {"a.doc", "B.doc", "b.DOC", "c", "Čti.txt", "čti.txt"};
+    for (const bool crcStage : {false, true}) {
+        for (const TTwinsOptions& options :
+             {opts(false, false, false, true), opts(false, false, false, true, true),
+              opts(true, true, true, true, true), opts(true, false, false, false, false, true)}) {
+            TFileInfo sorted;
+            TFileInfo reference;
+            for (int i = 0; i < 2000; ++i) {
+                const QString folder = QStringLiteral("%1:\\F%2\\").arg(QChar(u"CdD"[random.bounded(3)])).arg(i % 7);
+                const QString name = names[random.bounded(int(names.size()))];
+                const qint64 size = random.bounded(5);
+                const double date = random.bounded(3);
+                const quint32 crc = random.bounded(3);
+                const TContentHash hash{random.bounded(2u), 0};
+                for (TFileInfo* list : {&sorted, &reference}) {
+                    TFileInfoItem* row = list->AddFoundFile(folder, name, size, date, ikFile, 0, 0, 0);
+                    row->Crc = crc;
+                    row->ContentHash = hash;
+                    row->FileIno = quint64(i);
+                }
+            }
+            SortTwins(sorted, options, crcStage);
+            reference.CustomSort(TwinsComparer(options, crcStage));
+            std::vector<quint64> order;
+            std::vector<quint64> expected;
+            for (int i = 0; i < sorted.Count(); ++i) {
+                order.push_back(sorted.Items(i)->FileIno);
+                expected.push_back(reference.Items(i)->FileIno);
+            }
+            EXPECT_EQ(order, expected);
+        }
+    }
+}
+
 TEST(TwinsSearch, TheWalkKeepsRunsOfEqualNeighbours)
 {
     const struct
@@ -219,26 +261,55 @@ TEST(TwinsSearch, TheWalkKeepsRunsOfEqualNeighbours)
     EXPECT_EQ(kept, (std::vector<qint64>{2, 2, 3, 4}));
 }
 
-TEST(TwinsSearch, GroupsAreNumberedFromTwoInSixteenBits)
+// Past 65534 the numbers start again at 1: never 65535 (the zero-length
+// files' group, -1 in 16 bits) nor 0, and neighbours always alternate, also
+// once the result window has removed groups and moved the later ones down.
+TEST(TwinsSearch, GroupsAreNumberedFromTwoRoundSixteenBitsWithoutTheZeroLengthGroup)
 {
     const TTwinsOptions options = opts(false, false, false, true);
     TFileInfo list;
-    // 70 000 groups of two rows each, by size.
-    for (int group = 0; group < 70000; ++group) {
+    // 140 000 groups of two rows each, by size: more than twice round.
+    const int groups = 140000;
+    for (int group = 0; group < groups; ++group) {
         for (int copy = 0; copy < 2; ++copy) {
             list.AddFoundFile("C:\\", "f", group + 1, 0, ikFile, 0, 0, 0)->Crc = 5;
         }
     }
     ASSERT_TRUE(NumberTwinGroups(list, options, nullptr));
-    EXPECT_EQ(list.Items(0)->Group, 2);
+    const auto number = [&](int group) { return static_cast<quint16>(list.Items(2 * group)->Group); };
+    EXPECT_EQ(number(0), 2);
     EXPECT_EQ(list.Items(1)->Group, 2);
-    EXPECT_EQ(list.Items(2)->Group, 3);
-    for (int i = 2; i < list.Count(); i += 2) {
-        EXPECT_NE(list.Items(i)->Group % 2, list.Items(i - 1)->Group % 2) << i;
+    EXPECT_EQ(number(1), 3);
+    EXPECT_EQ(number(65532), 65534);
+    EXPECT_EQ(number(65533), 1);
+    EXPECT_EQ(number(65534), 2);
+    const auto expectDistinctNeighbours = [&] {
+        for (int i = 1; i < list.Count(); ++i) {
+            const quint16 previous = static_cast<quint16>(list.Items(i - 1)->Group);
+            const quint16 current = static_cast<quint16>(list.Items(i)->Group);
+            ASSERT_NE(current, 65535) << i;
+            ASSERT_NE(current, 0) << i;
+            if (list.Items(i)->Size != list.Items(i - 1)->Size) {
+                ASSERT_NE(previous % 2, current % 2) << i;
+            } else {
+                ASSERT_EQ(previous, current) << i;
+            }
+        }
+    };
+    expectDistinctNeighbours();
+
+    // The result window removes group 65532 (number 65534), which leaves
+    // 65533 and 1 side by side, and every other group from 65536 on: the
+    // later groups move down round the cycle, 1 to 65534 and not to 0.
+    std::vector<char> remove(static_cast<size_t>(list.Count()), 0);
+    for (int group = 65532; group < groups; group += group < 65536 ? 4 : 2) {
+        remove[static_cast<size_t>(2 * group)] = remove[static_cast<size_t>(2 * group + 1)] = 1;
     }
-    // Group 65535 (index 65533) is -1 in 16 bits, the next 0.
-    EXPECT_EQ(list.Items(2 * 65533)->Group, -1);
-    EXPECT_EQ(list.Items(2 * 65534)->Group, 0);
+    RemoveResultRows(list, remove, true);
+    expectDistinctNeighbours();
+    EXPECT_EQ(number(65531), 65533);
+    EXPECT_EQ(number(65532), 65534); // formerly 1
+    EXPECT_EQ(number(65533), 1);     // formerly 2
 
     int rows = 0;
     EXPECT_FALSE(NumberTwinGroups(list, options, [&](int) { return ++rows <= 10; }));
@@ -249,22 +320,38 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
 {
     testsupport::TestEnv env;
     env.addDrive('D');
-    const qint64 size = kTwinsFirstBlock + 4464;
-    const QByteArray a(size, 'a');
+    const qint64 block = kTwinsFirstBlock;
+    const qint64 size = kTwinsReadWholeLast + 100;
+    QByteArray a(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i) {
+        a[i] = static_cast<char>(i * 7 + i / 251);
+    }
     QByteArray tail = a;
-    tail[size - 1] = 'z'; // the first block of a, another end
+    tail[size - 1] = 'z'; // the first block of a, another last block
+    QByteArray middle = a;
+    middle[size / 2] = 'm'; // both ends of a, another middle
+    const QByteArray r(kTwinsReadWholeLast - 100, 'r');
+    const QByteArray s(kTwinsReadWholeFirst - 100, 's');
+    const QByteArray t(100, 't');
     env.writeFile("D:\\a.bin", a);
     env.writeFile("D:\\b.bin", a);
     env.writeFile("D:\\tail.bin", tail);
-    env.writeFile("D:\\c.bin", QByteArray(size, 'c')); // a first block of its own: never read on
-    env.writeFile("D:\\s1.bin", QByteArray(size - 1, 's'));
-    env.writeFile("D:\\s2.bin", QByteArray(size - 1, 's'));
+    env.writeFile("D:\\middle.bin", middle);
+    env.writeFile("D:\\c.bin", QByteArray(size, 'c')); // a first block of its own
+    env.writeFile("D:\\r1.bin", r);                    // its first block, then the whole file
+    env.writeFile("D:\\r2.bin", r);
+    env.writeFile("D:\\s1.bin", s); // read whole at once
+    env.writeFile("D:\\s2.bin", s);
+    env.writeFile("D:\\t1.bin", t); // no longer than a block
+    env.writeFile("D:\\t2.bin", t);
     TFileInfo list;
-    for (const char* name : {"a.bin", "gone.bin", "b.bin", "c.bin", "tail.bin"}) {
+    for (const char* name : {"a.bin", "gone.bin", "b.bin", "c.bin", "tail.bin", "middle.bin"}) {
         list.AddFoundFile("D:\\", QString::fromLatin1(name), size, 0, ikFile, 0, 0, 0);
     }
-    for (const char* name : {"s1.bin", "s2.bin"}) {
-        list.AddFoundFile("D:\\", QString::fromLatin1(name), size - 1, 0, ikFile, 0, 0, 0);
+    for (const auto& [names, bytes] : {std::pair{"r", r}, std::pair{"s", s}, std::pair{"t", t}}) {
+        for (const char* digit : {"1", "2"}) {
+            list.AddFoundFile("D:\\", QString::fromLatin1(names) + digit + ".bin", bytes.size(), 0, ikFile, 0, 0, 0);
+        }
     }
     const TTwinsOptions options = opts(false, false, false, true);
     TwinsCrcProgress last;
@@ -272,30 +359,42 @@ TEST(TwinsSearch, ChecksumsAreReadInStagesAndEqualTheWholeFilesCrc)
     TwinsCrcEvents events;
     events.Progress = [&](const TwinsCrcProgress& progress) {
         EXPECT_GE(progress.BytesRead, last.BytesRead);
+        EXPECT_GE(progress.BytesDone, last.BytesDone);
         last = progress;
         ++polls;
         return true;
     };
     ASSERT_TRUE(ComputeTwinChecksums(list, options, events));
-    EXPECT_GE(polls, 2);
-    // Six first blocks (gone.bin cannot be read), then the rest of the five
-    // files whose first blocks match another's; everything counted as done.
-    EXPECT_EQ(last.BytesRead, 6 * kTwinsFirstBlock + 3 * 4464 + 2 * 4463);
-    EXPECT_EQ(last.BytesDone, 5 * size + 2 * (size - 1));
+    EXPECT_GE(polls, 3);
+    // First the first blocks of the seven larger files (gone.bin cannot be
+    // read) and the four short ones whole; then the last blocks of the four
+    // large files still alike, and r1 and r2 whole; then the three large
+    // files alike at both ends whole. Every byte counts as done.
+    EXPECT_EQ(last.BytesRead, 7 * block + 2 * s.size() + 2 * t.size() + 4 * block + 2 * r.size() + 3 * size);
+    EXPECT_EQ(last.BytesDone, 6 * size + 2 * r.size() + 2 * s.size() + 2 * t.size());
 
-    // The unreadable file and the one with a first block of its own are gone.
+    // The unreadable file and those alike no other are gone.
     QStringList names;
     for (int i = 0; i < list.Count(); ++i) {
         names << list.Items(i)->FileName;
     }
-    ASSERT_EQ(names, QStringList({"a.bin", "b.bin", "tail.bin", "s1.bin", "s2.bin"}));
+    ASSERT_EQ(names, QStringList(
+                         {"a.bin", "b.bin", "middle.bin", "r1.bin", "r2.bin", "s1.bin", "s2.bin", "t1.bin", "t2.bin"}));
     const auto zlibCrc = [](const QByteArray& data) {
         return static_cast<quint32>(
             crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
     };
-    EXPECT_EQ(list.Items(0)->Crc, zlibCrc(a));
-    EXPECT_EQ(list.Items(2)->Crc, zlibCrc(tail));
-    EXPECT_EQ(list.Items(3)->Crc, zlibCrc(QByteArray(size - 1, 's')));
+    const QByteArray contents[] = {a, a, middle, r, r, s, s, t, t};
+    for (int i = 0; i < list.Count(); ++i) {
+        SCOPED_TRACE(list.Items(i)->FileName.toStdString());
+        EXPECT_EQ(list.Items(i)->Crc, zlibCrc(contents[i]));
+        // What the file was when it was read.
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(QFile::encodeName(env.hostPath("D:\\" + list.Items(i)->FileName)).constData(), &st), 0);
+        EXPECT_EQ(list.Items(i)->FileMTimeNs, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+        EXPECT_EQ(list.Items(i)->FileCTimeNs, qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec);
+    }
     EXPECT_EQ(list.Items(0)->ContentHash, list.Items(1)->ContentHash);
     EXPECT_NE(list.Items(0)->ContentHash, list.Items(2)->ContentHash);
     EXPECT_TRUE(TwinsFullKeyEqual(*list.Items(0), *list.Items(1), options));
