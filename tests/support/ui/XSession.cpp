@@ -184,16 +184,29 @@ bool XSession::waitForWindowGone(const QString& titlePattern, int timeoutMs) con
         timeoutMs);
 }
 
+void XSession::focus(const QString& window) const
+{
+    // A program that is slow to handle its own windows (a dialog that hid
+    // and handed activation on) can move the focus after ours: the focus is
+    // given again until the server reports it on the window.
+    [[maybe_unused]] const bool focused = QTest::qWaitFor(
+        [&] {
+            tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+            return tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed() == window.toLatin1();
+        },
+        3000);
+}
+
 void XSession::keys(const QString& window, const QStringList& strokes) const
 {
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    focus(window);
     tool(QStringLiteral("xdotool"),
          QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + strokes);
 }
 
 void XSession::type(const QString& window, const QString& text) const
 {
-    tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    focus(window);
     tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
 }
 

@@ -44,6 +44,8 @@ public:
     bool waitForWindowGone(const QString& titlePattern, int timeoutMs = 20000) const;
     // Focuses the window and types the key strokes (xdotool names: "ctrl+t", "Tab", "space").
     void keys(const QString& window, const QStringList& strokes) const;
+    // Gives the window the input focus, and waits until it holds it.
+    void focus(const QString& window) const;
     // Focuses the window and types the text as a person would.
     void type(const QString& window, const QString& text) const;
     QImage shot(const QString& window) const;
