@@ -123,6 +123,17 @@ void FuseServer::addFile(const QByteArray& path, qint64 size)
     nodeFor(path, false, size);
 }
 
+bool FuseServer::has(const QByteArray& path) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, node] : m_nodes) {
+        if (node.path == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FuseServer::stallAt(const QByteArray& path)
 {
     std::lock_guard lock(m_mutex);
@@ -153,6 +164,16 @@ bool FuseServer::stalledLocked(quint64 nodeId, const QByteArray& childName) cons
     }
     const QByteArray path = childName.isNull() ? it->second.path : it->second.path + '/' + childName;
     return path == m_stallPath || path.startsWith(m_stallPath + '/');
+}
+
+bool FuseServer::holdLocked(quint64 unique, quint64 nodeId, const QByteArray& childName)
+{
+    if (!stalledLocked(nodeId, childName)) {
+        return false;
+    }
+    m_held.push_back(unique);
+    ++m_stalled;
+    return true;
 }
 
 void FuseServer::reply(quint64 unique, int error, const void* body, size_t size)
@@ -220,9 +241,7 @@ void FuseServer::handle(const char* request, size_t length)
         return; // no answer
     case FUSE_LOOKUP: {
         const QByteArray name(body, qsizetype(strnlen(body, bodySize)));
-        if (stalledLocked(in.nodeid, name)) {
-            m_held.push_back(in.unique);
-            ++m_stalled;
+        if (holdLocked(in.unique, in.nodeid, name)) {
             return;
         }
         const auto parent = m_nodes.find(in.nodeid);
@@ -248,13 +267,33 @@ void FuseServer::handle(const char* request, size_t length)
         reply(in.unique, 0, &out, sizeof out);
         return;
     }
+    case FUSE_UNLINK: {
+        const QByteArray name(body, qsizetype(strnlen(body, bodySize)));
+        if (holdLocked(in.unique, in.nodeid, name)) {
+            return;
+        }
+        const auto parent = m_nodes.find(in.nodeid);
+        int error = -ENOENT;
+        if (parent != m_nodes.end()) {
+            std::vector<quint64>& children = parent->second.children;
+            for (auto child = children.begin(); child != children.end(); ++child) {
+                if (m_nodes[*child].name == name && !m_nodes[*child].folder) {
+                    m_nodes.erase(*child);
+                    children.erase(child);
+                    error = 0;
+                    break;
+                }
+            }
+        }
+        lock.unlock();
+        reply(in.unique, error);
+        return;
+    }
     default:
         break;
     }
     // Everything else is about the node itself.
-    if (stalledLocked(in.nodeid, QByteArray())) {
-        m_held.push_back(in.unique);
-        ++m_stalled;
+    if (holdLocked(in.unique, in.nodeid, QByteArray())) {
         return;
     }
     const auto it = m_nodes.find(in.nodeid);
