@@ -233,8 +233,9 @@ TEST_P(StalledDriveTest, PrerusitEndsTheFolderStatisticsWhileTheFolderHangs)
     EXPECT_EQ(window->lbRootInfo2->text(), QString());
 }
 
-// The drive stops answering only once the search is over, when its files are
-// deleted; drive G: holds a junk file of its own.
+// The FUSE drive answers everything until the test stalls a path of its
+// choosing (once the search is over, when its files are deleted); drive G:
+// holds a junk file of its own.
 class StalledDeletionTest : public StalledDriveTest
 {
 protected:
@@ -380,6 +381,45 @@ TEST_P(StalledDeletionTest, TheQuickCleanCleansTheOtherDrivesAndLeavesTheOneThat
     EXPECT_TRUE(server->has("/Data/Stuck/s.tmp"));
     EXPECT_TRUE(server->has("/Data/Zed/z.tmp"));
     EXPECT_EQ(MainForm->QuickCleaner, nullptr);
+}
+
+// The recycle bins are asked drive by drive: the bin of the drive that does
+// not answer is left out after the time-out, and the search goes on.
+TEST_P(StalledDeletionTest, TheJunkSearchLeavesOutTheRecycleBinOfTheDriveThatStalls)
+{
+    server->addFolder("/.Trash-0/files");
+    server->stallAt("/.Trash-0");
+    int eventsWhileAsking = 0;
+    QObject::connect(&events, &QTimer::timeout, &events, [&] {
+        if (server->stalledRequests() > 0 && InfoBox && InfoBox->isVisible() &&
+            InfoBox->Label1->text() == QStringLiteral("Získávám obsah odpadkových košů...")) {
+            ++eventsWhileAsking;
+        }
+    });
+    MainForm->DiskCleanerMClick();
+    QCoreApplication::processEvents();
+    TDiskClean* cleaner = DiskClean;
+    ASSERT_TRUE(cleaner);
+    const QList<QListWidgetItem*> bins =
+        cleaner->TrashGroupSelector->findItems(SpecialGroupNames[gidTrashBins], Qt::MatchExactly);
+    ASSERT_EQ(bins.size(), 1);
+    bins.first()->setCheckState(Qt::Checked);
+    auto* path = new QListWidgetItem("F:\\Data\\", cleaner->PathSelector);
+    path->setFlags(path->flags() | Qt::ItemIsUserCheckable);
+    path->setCheckState(Qt::Checked);
+    QStringList lines;
+    whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+        for (int i = 0; i < summary->lvResults->topLevelItemCount(); ++i) {
+            lines << summary->lvResults->topLevelItem(i)->text(0);
+        }
+        QTest::keyClick(summary, Qt::Key_Escape);
+    });
+    QTest::mouseClick(cleaner->BitBtn4, Qt::LeftButton);
+    EXPECT_GT(server->stalledRequests(), 0);
+    EXPECT_GT(eventsWhileAsking, 0);
+    // The summary came, with the junk of F:\Data\ and the bins that answered.
+    EXPECT_TRUE(lines.contains(SpecialGroupNames[gidTrashBins])) << lines.join(", ").toStdString();
+    EXPECT_TRUE(cleaner->Idle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuse, StalledDeletionTest, ::testing::Values(Stall::Fuse),
