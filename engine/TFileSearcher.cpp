@@ -872,6 +872,9 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
                                                      const std::function<bool(int current, qint64 deleted)>& waiting)
 {
     std::vector<TDeleteResult> results(rows.size(), drStopped);
+    if (rows.empty()) {
+        return results;
+    }
     const platform::FolderResolver keys; // the mount table, read once
     // Each drive's resolver while its drive answers; a thread left behind
     // on a drive keeps its own.
