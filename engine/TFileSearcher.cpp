@@ -923,6 +923,8 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
         }
         if (!finished || (done > 0 && job->results[done - 1] == drNotReady)) {
             resolvers.remove(drive.key);
+        } else if (job->files.size() >= kDisposeOffThreadAt) {
+            DisposeOffThread(std::move(job->files)); // the thread that deleted them is done with them
         }
     };
 
