@@ -123,6 +123,12 @@ void FuseServer::addFile(const QByteArray& path, qint64 size)
     nodeFor(path, false, size);
 }
 
+void FuseServer::addFile(const QByteArray& path, const QByteArray& content)
+{
+    std::lock_guard lock(m_mutex);
+    m_nodes[nodeFor(path, false, content.size())].content = content.isNull() ? QByteArray("") : content;
+}
+
 bool FuseServer::has(const QByteArray& path) const
 {
     std::lock_guard lock(m_mutex);
@@ -351,7 +357,8 @@ void FuseServer::handle(const char* request, size_t length)
         const quint64 to = std::min<quint64>(from + read.size, size);
         std::vector<char> out(size_t(to - from));
         for (quint64 position = from; position < to; ++position) {
-            out[size_t(position - from)] = contentByte(position);
+            out[size_t(position - from)] =
+                node.content.isNull() ? contentByte(position) : node.content[qsizetype(position)];
         }
         lock.unlock();
         reply(in.unique, 0, out.data(), out.size());

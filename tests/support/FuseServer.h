@@ -42,6 +42,8 @@ public:
     // Adds a folder or a file (its folders are added as needed).
     void addFolder(const QByteArray& path);
     void addFile(const QByteArray& path, qint64 size);
+    // A file of the given content instead.
+    void addFile(const QByteArray& path, const QByteArray& content);
     // True while the tree holds path (a file goes when it is unlinked).
     bool has(const QByteArray& path) const;
 
@@ -65,6 +67,7 @@ private:
         QByteArray path;
         bool folder = false;
         qint64 size = 0;
+        QByteArray content; // null: contentByte() at each position
         std::vector<quint64> children;
     };
     quint64 nodeFor(const QByteArray& path, bool folder, qint64 size); // caller holds m_mutex

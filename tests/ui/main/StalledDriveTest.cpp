@@ -299,6 +299,51 @@ protected:
         ASSERT_TRUE(before.contains("F:\\Data\\Stuck\\s.tmp"));
     }
 
+    // The cleaner window's junk search over F:\\Data\\ with the category
+    // line checked, which the box names by stageText while it is read: the
+    // summary's lines, and whether events came while the drive hung there.
+    QStringList searchWithCategory(const QString& line, const QString& stageText, bool& answeredWhileHanging)
+    {
+        int events = 0;
+        const QMetaObject::Connection counting = QObject::connect(&this->events, &QTimer::timeout, &this->events, [&] {
+            if (server->stalledRequests() > 0 && InfoBox && InfoBox->isVisible() &&
+                InfoBox->Label1->text() == stageText) {
+                ++events;
+            }
+        });
+        MainForm->DiskCleanerMClick();
+        QCoreApplication::processEvents();
+        TDiskClean* cleaner = DiskClean;
+        QStringList lines;
+        if (!cleaner) {
+            ADD_FAILURE() << "no cleaner window";
+            QObject::disconnect(counting);
+            return lines;
+        }
+        const QList<QListWidgetItem*> found = cleaner->TrashGroupSelector->findItems(line, Qt::MatchExactly);
+        if (found.size() != 1) {
+            ADD_FAILURE() << "no line " << line.toStdString();
+            QObject::disconnect(counting);
+            return lines;
+        }
+        found.first()->setCheckState(Qt::Checked);
+        auto* path = new QListWidgetItem("F:\\Data\\", cleaner->PathSelector);
+        path->setFlags(path->flags() | Qt::ItemIsUserCheckable);
+        path->setCheckState(Qt::Checked);
+        whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+            for (int i = 0; i < summary->lvResults->topLevelItemCount(); ++i) {
+                lines << summary->lvResults->topLevelItem(i)->text(0);
+            }
+            QTest::keyClick(summary, Qt::Key_Escape);
+        });
+        QTest::mouseClick(cleaner->BitBtn4, Qt::LeftButton);
+        EXPECT_GT(server->stalledRequests(), 0);
+        EXPECT_TRUE(cleaner->Idle);
+        answeredWhileHanging = events > 0;
+        QObject::disconnect(counting);
+        return lines;
+    }
+
     // The rows of F: from the one that hangs on.
     QStringList fromTheStall() const
     {
@@ -389,37 +434,30 @@ TEST_P(StalledDeletionTest, TheJunkSearchLeavesOutTheRecycleBinOfTheDriveThatSta
 {
     server->addFolder("/.Trash-0/files");
     server->stallAt("/.Trash-0");
-    int eventsWhileAsking = 0;
-    QObject::connect(&events, &QTimer::timeout, &events, [&] {
-        if (server->stalledRequests() > 0 && InfoBox && InfoBox->isVisible() &&
-            InfoBox->Label1->text() == QStringLiteral("Získávám obsah odpadkových košů...")) {
-            ++eventsWhileAsking;
-        }
-    });
-    MainForm->DiskCleanerMClick();
-    QCoreApplication::processEvents();
-    TDiskClean* cleaner = DiskClean;
-    ASSERT_TRUE(cleaner);
-    const QList<QListWidgetItem*> bins =
-        cleaner->TrashGroupSelector->findItems(SpecialGroupNames[gidTrashBins], Qt::MatchExactly);
-    ASSERT_EQ(bins.size(), 1);
-    bins.first()->setCheckState(Qt::Checked);
-    auto* path = new QListWidgetItem("F:\\Data\\", cleaner->PathSelector);
-    path->setFlags(path->flags() | Qt::ItemIsUserCheckable);
-    path->setCheckState(Qt::Checked);
-    QStringList lines;
-    whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
-        for (int i = 0; i < summary->lvResults->topLevelItemCount(); ++i) {
-            lines << summary->lvResults->topLevelItem(i)->text(0);
-        }
-        QTest::keyClick(summary, Qt::Key_Escape);
-    });
-    QTest::mouseClick(cleaner->BitBtn4, Qt::LeftButton);
-    EXPECT_GT(server->stalledRequests(), 0);
-    EXPECT_GT(eventsWhileAsking, 0);
-    // The summary came, with the junk of F:\Data\ and the bins that answered.
+    bool answered = false;
+    const QStringList lines = searchWithCategory(SpecialGroupNames[gidTrashBins],
+                                                 QStringLiteral("Získávám obsah odpadkových košů..."), answered);
+    EXPECT_TRUE(answered);
+    // The summary came, with the junk of F:\\Data\\ and the bins that answered.
     EXPECT_TRUE(lines.contains(SpecialGroupNames[gidTrashBins])) << lines.join(", ").toStdString();
-    EXPECT_TRUE(cleaner->Idle);
+}
+
+// Firefox's folders on the drive: its profile list answers, the profile's
+// folder does not. The profile counts as empty after the time-out, and the
+// search goes on.
+TEST_P(StalledDeletionTest, TheJunkSearchGoesOnWhenTheFirefoxProfileStalls)
+{
+    env.setHostValue("Folders", "AppData", env.hostPath("F:\\AppData"));
+    server->addFile("/AppData/Mozilla/Firefox/profiles.ini",
+                    QByteArray("[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\n"
+                               "Path=Profiles/abc.default\n"));
+    server->addFile("/AppData/Mozilla/Firefox/Profiles/abc.default/cookies.sqlite", 1000);
+    server->stallAt("/AppData/Mozilla/Firefox/Profiles/abc.default");
+    bool answered = false;
+    const QStringList lines = searchWithCategory(SpecialGroupNames[gidFF],
+                                                 QStringLiteral("Načítám informace prohlížeče Firefox..."), answered);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(lines.contains(SpecialGroupNames[gidFF])) << lines.join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuse, StalledDeletionTest, ::testing::Values(Stall::Fuse),
