@@ -9,12 +9,16 @@
 #include "engine/RowHandOver.h"
 #include "engine/TextCollation.h"
 #include "engine/WorkerThreads.h"
+#include "platform/Drives.h"
+#include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/TimedCall.h"
 #include "platform/TreeWalker.h"
 #include "platform/Wildcard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -734,50 +738,46 @@ void TFileSearcher::AddFoundFile(const QString& fileName, qint32 group)
     }
 }
 
-TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
-{
-    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {}, {});
-}
+namespace {
 
-TDeleteResult TFileSearcher::DeleteRow(const TFileInfoItem& row)
+// What the deletion of a row's file needs of the row, owned by the thread
+// that deletes it.
+struct RowFile
 {
+    QString folder; // ending in "\"
+    QString name;
+    platform::FolderIdentity identity;
     platform::SeenFile seen;
+};
+
+RowFile rowFile(const TFileInfoItem& row)
+{
+    RowFile file{platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno}, {}};
     if (row.FileDev != 0 || row.FileIno != 0) {
-        seen.device = row.FileDev;
-        seen.inode = row.FileIno;
-        seen.size = row.Size;
-        seen.lastWriteNs = row.FileMTimeNs;
-        seen.changeNs = row.FileCTimeNs;
+        file.seen.device = row.FileDev;
+        file.seen.inode = row.FileIno;
+        file.seen.size = row.Size;
+        file.seen.lastWriteNs = row.FileMTimeNs;
+        file.seen.changeNs = row.FileCTimeNs;
     }
     // The temporary folders are shared: only the user's own regular files
     // were taken there, and only such a file goes.
-    seen.ownRegular = row.Kind == ikTempFile;
-    return deleteInFolder(platform::includeTrailingBackslash(row.Folder), row.FileName, {row.FolderDev, row.FolderIno},
-                          seen);
+    file.seen.ownRegular = row.Kind == ikTempFile;
+    return file;
 }
 
-TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString& name,
-                                            const platform::FolderIdentity& identity, const platform::SeenFile& file)
+// The file, from its folder reached from the mount without links, and only
+// the folder the search saw; everything below acts relative to its handle.
+TDeleteResult deleteRowFile(platform::FolderResolver& resolver, const RowFile& file, bool toTrash, bool resetAttributes)
 {
-    const QString fileName = folder + name;
-    if (ConfirmDelete && OnConfirmDelete) {
-        quint8 answer = 0;
-        OnConfirmDelete(this, fileName, answer);
-        if (answer == 1) {
-            return drSkipped;
-        }
-        if (answer == 2) {
-            return drStopped;
-        }
-    }
-    // The folder from its mount, without links, and only the one the search
-    // saw; everything below acts relative to its handle.
-    const platform::OpenFolder open = resolver().open(folder, identity);
+    const platform::OpenFolder open = resolver.open(file.folder, file.identity);
     if (!open.isOpen()) {
-        return platform::lastError() == platform::ErrorNotReady || platform::fileExists(fileName) ? drFailed
-                                                                                                  : drNotFound;
+        if (platform::lastError() == platform::ErrorNotReady) {
+            return drNotReady;
+        }
+        return platform::fileExists(file.folder + file.name) ? drFailed : drNotFound;
     }
-    switch (open.deleteSeenFile(name, file, UseRecycleBin, ResetAttributes)) {
+    switch (open.deleteSeenFile(file.name, file.seen, toTrash, resetAttributes)) {
     case platform::DeleteOutcome::Deleted:
         return drDeleted;
     case platform::DeleteOutcome::NotFound:
@@ -788,6 +788,194 @@ TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString
         break;
     }
     return drFailed;
+}
+
+// The rows of one drive, deleted in order on a thread of their own. Shared
+// by that thread and the one that waits for it: the results below done are
+// final, the others not yet written.
+struct DriveDeletion
+{
+    std::shared_ptr<platform::FolderResolver> resolver;
+    std::vector<RowFile> files;
+    std::vector<TDeleteResult> results;
+    std::atomic<size_t> done{0};
+    std::atomic<bool> stop{false};
+    bool toTrash = false;
+    bool resetAttributes = false;
+};
+
+void deleteDriveRows(DriveDeletion& job, platform::WorkWatch& watch)
+{
+    for (size_t i = 0; i < job.files.size(); ++i) {
+        if (watch.abandoned() || job.stop.load(std::memory_order_relaxed)) {
+            return;
+        }
+        const TDeleteResult result = deleteRowFile(*job.resolver, job.files[i], job.toTrash, job.resetAttributes);
+        job.results[i] = result;
+        job.done.store(i + 1, std::memory_order_release);
+        watch.tick();
+        if (result == drNotReady) {
+            return; // the rest of the drive is not asked
+        }
+    }
+}
+
+// The rows of one drive and what their deletion needs.
+struct DriveRows
+{
+    QString key; // of the drive time-out (hangKeyOfFolder)
+    std::vector<int> indices;
+    std::vector<RowFile> files;
+};
+
+} // namespace
+
+TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
+{
+    return deleteInFolder(platform::extractFilePath(fileName), platform::extractFileName(fileName), {}, {});
+}
+
+TDeleteResult TFileSearcher::DeleteRow(const TFileInfoItem& row)
+{
+    const RowFile file = rowFile(row);
+    return deleteInFolder(file.folder, file.name, file.identity, file.seen);
+}
+
+TDeleteResult TFileSearcher::confirmDeletion(const QString& fileName)
+{
+    if (ConfirmDelete && OnConfirmDelete) {
+        quint8 answer = 0;
+        OnConfirmDelete(this, fileName, answer);
+        if (answer == 1) {
+            return drSkipped;
+        }
+        if (answer == 2) {
+            return drStopped;
+        }
+    }
+    return drDeleted;
+}
+
+TDeleteResult TFileSearcher::deleteInFolder(const QString& folder, const QString& name,
+                                            const platform::FolderIdentity& identity, const platform::SeenFile& file)
+{
+    const TDeleteResult answer = confirmDeletion(folder + name);
+    if (answer != drDeleted) {
+        return answer;
+    }
+    const TDeleteResult result =
+        deleteRowFile(resolver(), RowFile{folder, name, identity, file}, UseRecycleBin, ResetAttributes);
+    return result == drNotReady ? drFailed : result;
+}
+
+std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFileInfoItem*>& rows,
+                                                     const std::function<bool(int current, qint64 deleted)>& waiting)
+{
+    std::vector<TDeleteResult> results(rows.size(), drStopped);
+    if (rows.empty()) {
+        return results;
+    }
+    const platform::FolderResolver keys; // the mount table, read once
+    // Each drive's resolver while its drive answers; a thread left behind
+    // on a drive keeps its own.
+    QHash<QString, std::shared_ptr<platform::FolderResolver>> resolvers;
+    qint64 deleted = 0;
+    bool stopped = false;
+    const auto deleteOnDrive = [&](DriveRows& drive) {
+        auto job = std::make_shared<DriveDeletion>();
+        std::shared_ptr<platform::FolderResolver>& resolver = resolvers[drive.key];
+        if (!resolver) {
+            resolver = std::make_shared<platform::FolderResolver>(keys.mountPoints());
+        }
+        job->resolver = resolver;
+        job->files = std::move(drive.files);
+        job->results.assign(job->files.size(), drNotReady);
+        job->toTrash = UseRecycleBin;
+        job->resetAttributes = ResetAttributes;
+        size_t counted = 0;
+        const auto count = [&] {
+            const size_t done = job->done.load(std::memory_order_acquire);
+            for (; counted < done; ++counted) {
+                deleted += job->results[counted] == drDeleted ? 1 : 0;
+            }
+            return done;
+        };
+        // After a stop the row going gets a few more looks to end.
+        int grace = -1;
+        const auto look = [&] {
+            const size_t done = count();
+            if (grace >= 0) {
+                return grace-- > 0;
+            }
+            if (!waiting(drive.indices[std::min(done, drive.indices.size() - 1)], deleted)) {
+                job->stop = true;
+                stopped = true;
+                grace = 3;
+            }
+            return true;
+        };
+        const bool finished = platform::runWatched(
+            drive.key, platform::driveQueryTimeoutMs(),
+            [job](platform::WorkWatch& watch) { deleteDriveRows(*job, watch); }, look);
+        const size_t done = count();
+        for (size_t k = 0; k < drive.indices.size(); ++k) {
+            results[size_t(drive.indices[k])] = k < done ? job->results[k] : stopped ? drStopped : drNotReady;
+        }
+        if (!finished || (done > 0 && job->results[done - 1] == drNotReady)) {
+            resolvers.remove(drive.key);
+        } else if (job->files.size() >= kDisposeOffThreadAt) {
+            DisposeOffThread(std::move(job->files)); // the thread that deleted them is done with them
+        }
+    };
+
+    if (ConfirmDelete && OnConfirmDelete) {
+        for (size_t i = 0; i < rows.size() && !stopped; ++i) {
+            if (!waiting(int(i), deleted)) {
+                break;
+            }
+            const TDeleteResult answer = confirmDeletion(rows[i]->GetFullName());
+            if (answer == drStopped) {
+                break;
+            }
+            if (answer == drSkipped) {
+                results[i] = drSkipped;
+                continue;
+            }
+            DriveRows drive{
+                keys.hangKey(platform::includeTrailingBackslash(rows[i]->Folder)), {int(i)}, {rowFile(*rows[i])}};
+            deleteOnDrive(drive);
+        }
+        return results;
+    }
+    // The rows by drive, worked out off this thread (a million rows take a while).
+    std::vector<DriveRows> drives;
+    platform::runPumping([&] {
+        QHash<QString, size_t> driveOfFolder;
+        QHash<QString, size_t> driveOfKey;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QString& folder = rows[i]->Folder;
+            auto known = driveOfFolder.constFind(folder);
+            if (known == driveOfFolder.constEnd()) {
+                const QString key = keys.hangKey(platform::includeTrailingBackslash(folder));
+                auto drive = driveOfKey.constFind(key);
+                if (drive == driveOfKey.constEnd()) {
+                    drive = driveOfKey.insert(key, drives.size());
+                    drives.push_back(DriveRows{key, {}, {}});
+                }
+                known = driveOfFolder.insert(folder, *drive);
+            }
+            DriveRows& drive = drives[*known];
+            drive.indices.push_back(int(i));
+            drive.files.push_back(rowFile(*rows[i]));
+        }
+    });
+    for (DriveRows& drive : drives) {
+        if (stopped || !waiting(drive.indices.front(), deleted)) {
+            break;
+        }
+        deleteOnDrive(drive);
+    }
+    return results;
 }
 
 TDeleteResult TFileSearcher::DeleteItem(int index)

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -41,6 +42,7 @@ enum TDeleteResult : quint8 {
     drNotFound = 3, // the file does not exist
     drStopped = 4,  // the confirmation answered stop
     drChanged = 5,  // the file is no longer the one the search listed: nothing was done to it
+    drNotReady = 6, // its drive did not answer in time (or hangs since an earlier call)
 };
 
 class TFileSearcher
@@ -111,6 +113,21 @@ public:
     // asked but that has other names (hard links) is deleted without the
     // reset, so the other names keep their mode.
     TDeleteResult DeleteRow(const TFileInfoItem& row);
+    // The files of rows (file rows), each as DeleteRow deletes it, one
+    // result per row. The window's thread never waits on a drive: each
+    // drive's rows go in their order on a thread of their own, drive after
+    // drive in the order of their first rows, under the drive time-out,
+    // while this thread calls waiting(current, deleted) about every 20 ms
+    // with the index of the row going and the count deleted so far (a
+    // window pumps its events there). A drive that makes no progress for the
+    // time-out is given up: its row that hangs and its rows not reached get
+    // drNotReady, whatever became of the one that hangs, and the other
+    // drives go on. waiting answering false stops: the row going is waited
+    // for a moment, and the rows not reached get drStopped. With
+    // ConfirmDelete each file is asked first, on this thread, as DeleteRow
+    // asks; a stop answer gives drStopped to it and the rows after it.
+    std::vector<TDeleteResult> DeleteRows(const std::vector<const TFileInfoItem*>& rows,
+                                          const std::function<bool(int current, qint64 deleted)>& waiting);
     // Deletes the file of row index and removes the row when it was deleted.
     // Throws std::logic_error("Item is not a file type") for a virtual row.
     TDeleteResult DeleteItem(int index);
@@ -202,6 +219,9 @@ private:
     bool waitingForWalk(quint8 kind, qint32 position, const QString& path);
     TDeleteResult deleteInFolder(const QString& folder, const QString& name, const platform::FolderIdentity& identity,
                                  const platform::SeenFile& file);
+    // The confirmation of a file's deletion: drDeleted to go on, drSkipped
+    // or drStopped as answered.
+    TDeleteResult confirmDeletion(const QString& fileName);
 
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;

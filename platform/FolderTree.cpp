@@ -1005,7 +1005,14 @@ QString hangKeyOf(const QByteArray& hostPath)
 
 QString hangKeyOfFolder(const QString& windowsFolder)
 {
-    return hangKeyOf(toHostBytes(expandFileName(windowsFolder)));
+    return FolderResolver().hangKey(windowsFolder);
+}
+
+QString FolderResolver::hangKey(const QString& windowsFolder) const
+{
+    const QByteArray hostPath = toHostBytes(expandFileName(windowsFolder));
+    const QByteArray anchor = mountAnchorOf(hostPath, *m_mountPoints);
+    return QFile::decodeName(anchor.isEmpty() ? hostPath : anchor);
 }
 
 bool listSubfolders(const QString& windowsFolder, QStringList& names)

@@ -166,6 +166,8 @@ public:
     OpenFolder openInside(const QString& windowsBase, const QString& windowsFolder);
     // The host's mount points as read when the resolver was made, sorted.
     const std::shared_ptr<const std::vector<QByteArray>>& mountPoints() const { return m_mountPoints; }
+    // hangKeyOfFolder, from the mount points of this resolver.
+    QString hangKey(const QString& windowsFolder) const;
 
 private:
     struct Anchor;

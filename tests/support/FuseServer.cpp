@@ -123,6 +123,23 @@ void FuseServer::addFile(const QByteArray& path, qint64 size)
     nodeFor(path, false, size);
 }
 
+void FuseServer::addFile(const QByteArray& path, const QByteArray& content)
+{
+    std::lock_guard lock(m_mutex);
+    m_nodes[nodeFor(path, false, content.size())].content = content.isNull() ? QByteArray("") : content;
+}
+
+bool FuseServer::has(const QByteArray& path) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, node] : m_nodes) {
+        if (node.path == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FuseServer::stallAt(const QByteArray& path)
 {
     std::lock_guard lock(m_mutex);
@@ -153,6 +170,16 @@ bool FuseServer::stalledLocked(quint64 nodeId, const QByteArray& childName) cons
     }
     const QByteArray path = childName.isNull() ? it->second.path : it->second.path + '/' + childName;
     return path == m_stallPath || path.startsWith(m_stallPath + '/');
+}
+
+bool FuseServer::holdLocked(quint64 unique, quint64 nodeId, const QByteArray& childName)
+{
+    if (!stalledLocked(nodeId, childName)) {
+        return false;
+    }
+    m_held.push_back(unique);
+    ++m_stalled;
+    return true;
 }
 
 void FuseServer::reply(quint64 unique, int error, const void* body, size_t size)
@@ -220,9 +247,7 @@ void FuseServer::handle(const char* request, size_t length)
         return; // no answer
     case FUSE_LOOKUP: {
         const QByteArray name(body, qsizetype(strnlen(body, bodySize)));
-        if (stalledLocked(in.nodeid, name)) {
-            m_held.push_back(in.unique);
-            ++m_stalled;
+        if (holdLocked(in.unique, in.nodeid, name)) {
             return;
         }
         const auto parent = m_nodes.find(in.nodeid);
@@ -248,13 +273,33 @@ void FuseServer::handle(const char* request, size_t length)
         reply(in.unique, 0, &out, sizeof out);
         return;
     }
+    case FUSE_UNLINK: {
+        const QByteArray name(body, qsizetype(strnlen(body, bodySize)));
+        if (holdLocked(in.unique, in.nodeid, name)) {
+            return;
+        }
+        const auto parent = m_nodes.find(in.nodeid);
+        int error = -ENOENT;
+        if (parent != m_nodes.end()) {
+            std::vector<quint64>& children = parent->second.children;
+            for (auto child = children.begin(); child != children.end(); ++child) {
+                if (m_nodes[*child].name == name && !m_nodes[*child].folder) {
+                    m_nodes.erase(*child);
+                    children.erase(child);
+                    error = 0;
+                    break;
+                }
+            }
+        }
+        lock.unlock();
+        reply(in.unique, error);
+        return;
+    }
     default:
         break;
     }
     // Everything else is about the node itself.
-    if (stalledLocked(in.nodeid, QByteArray())) {
-        m_held.push_back(in.unique);
-        ++m_stalled;
+    if (holdLocked(in.unique, in.nodeid, QByteArray())) {
         return;
     }
     const auto it = m_nodes.find(in.nodeid);
@@ -312,7 +357,8 @@ void FuseServer::handle(const char* request, size_t length)
         const quint64 to = std::min<quint64>(from + read.size, size);
         std::vector<char> out(size_t(to - from));
         for (quint64 position = from; position < to; ++position) {
-            out[size_t(position - from)] = contentByte(position);
+            out[size_t(position - from)] =
+                node.content.isNull() ? contentByte(position) : node.content[qsizetype(position)];
         }
         lock.unlock();
         reply(in.unique, 0, out.data(), out.size());

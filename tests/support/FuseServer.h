@@ -6,7 +6,7 @@
 // canMount() and skip visibly otherwise.
 //
 // The tree holds folders and files added by path, "/" separated from the
-// root; a file's content is contentByte(position) for each position below
+// root, and files can be unlinked; a file's content is contentByte(position) for each position below
 // its size. A stalled path gets no
 // answer to anything asked about it (its lookup in its parent and every call
 // on it) until release(): the thread that asked stays in the kernel, as it
@@ -42,6 +42,10 @@ public:
     // Adds a folder or a file (its folders are added as needed).
     void addFolder(const QByteArray& path);
     void addFile(const QByteArray& path, qint64 size);
+    // A file of the given content instead.
+    void addFile(const QByteArray& path, const QByteArray& content);
+    // True while the tree holds path (a file goes when it is unlinked).
+    bool has(const QByteArray& path) const;
 
     // From now on nothing about path is answered.
     void stallAt(const QByteArray& path);
@@ -63,6 +67,7 @@ private:
         QByteArray path;
         bool folder = false;
         qint64 size = 0;
+        QByteArray content; // null: contentByte() at each position
         std::vector<quint64> children;
     };
     quint64 nodeFor(const QByteArray& path, bool folder, qint64 size); // caller holds m_mutex
@@ -70,6 +75,9 @@ private:
     void handle(const char* request, size_t length);
     void reply(quint64 unique, int error, const void* body = nullptr, size_t size = 0);
     bool stalledLocked(quint64 nodeId, const QByteArray& childName) const;
+    // Caller holds m_mutex: true when the request is about a stalled path
+    // and is now held unanswered.
+    bool holdLocked(quint64 unique, quint64 nodeId, const QByteArray& childName);
 
     int m_fd = -1;
     QString m_mountPoint;

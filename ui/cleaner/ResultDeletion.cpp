@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -41,18 +43,26 @@ public:
     {
         const int count = m_rows.Count();
         qint64 unvisited = m_rows.CheckedCount();
-        for (int i = 0; i < count && unvisited > 0 && m_result != drStopped && !m_progress.IsAborted(); ++i) {
+        // The checked file rows up to the next browser or recycle-bin row
+        // go together, drive by drive, off the window's thread.
+        std::vector<int> files;
+        for (int i = 0; i < count && unvisited > 0; ++i) {
             TFileInfoItem* row = m_rows.Items(i);
             if (!row->Checked()) {
                 continue;
             }
             --unvisited;
             if (isFileKind(row->Kind)) {
-                deleteFile(i, *row);
-            } else {
-                cleanCategory(i, *row);
+                files.push_back(i);
+                continue;
             }
+            deleteFiles(files);
+            if (m_stopped || m_progress.IsAborted()) {
+                return m_outcome;
+            }
+            cleanCategory(i, *row);
         }
+        deleteFiles(files);
         return m_outcome;
     }
 
@@ -61,13 +71,13 @@ public:
     void removeRows() { RemoveResultRows(m_rows, m_removed, m_options.RenumberTwins); }
 
 private:
-    void show(const QString& text, bool always)
+    void show(const QString& text, bool always, qint64 deleted)
     {
         if (!m_display.due() && !always) {
             return;
         }
         m_progress.SetText2Path(text);
-        m_progress.SetProgressPosition(m_outcome.Deleted);
+        m_progress.SetProgressPosition(int(std::min<qint64>(deleted, INT_MAX)));
     }
 
     // Category rows leave the list whatever their cleaning achieved; a row
@@ -78,7 +88,7 @@ private:
         if (line.isEmpty()) {
             return;
         }
-        show(line, true);
+        show(line, true, m_outcome.Deleted);
         platform::processMessages();
         const bool cleaned = m_options.CleanCategory ? m_options.CleanCategory(row.Kind)
                                                      : CleanCategoryRow(row.Kind, &m_outcome.FirefoxInUse);
@@ -86,19 +96,47 @@ private:
         m_outcome.CacheNotSaved = m_outcome.CacheNotSaved || (row.Kind == ikInternetExplorer && !cleaned);
     }
 
-    void deleteFile(int i, TFileInfoItem& row)
+    void deleteFiles(std::vector<int>& indices)
     {
-        show(row.GetFullName(), false);
-        m_result = m_searcher.DeleteRow(row);
-        if (m_result == drDeleted) {
-            m_removed[static_cast<size_t>(i)] = 1;
-            ++m_outcome.Deleted;
-        } else if (m_result != drStopped) {
-            row.BkColor = m_options.NotDeletedColor;
-            if (m_result == drChanged) {
+        if (indices.empty() || m_stopped || m_progress.IsAborted()) {
+            indices.clear();
+            return;
+        }
+        std::vector<const TFileInfoItem*> rows;
+        rows.reserve(indices.size());
+        for (const int i : indices) {
+            rows.push_back(m_rows.Items(i));
+        }
+        const qint64 before = m_outcome.Deleted;
+        const std::vector<TDeleteResult> results = m_searcher.DeleteRows(rows, [&](int current, qint64 deleted) {
+            show(rows[size_t(current)]->GetFullName(), false, before + deleted);
+            platform::processMessages();
+            return !m_progress.IsAborted();
+        });
+        for (size_t k = 0; k < indices.size(); ++k) {
+            TFileInfoItem& row = *m_rows.Items(indices[k]);
+            switch (results[k]) {
+            case drDeleted:
+                m_removed[static_cast<size_t>(indices[k])] = 1;
+                ++m_outcome.Deleted;
+                break;
+            case drStopped:
+                m_stopped = true;
+                break;
+            case drChanged:
                 m_outcome.Changed << row.GetFullName();
+                row.BkColor = m_options.NotDeletedColor;
+                break;
+            case drNotReady:
+                m_outcome.NotReady << row.GetFullName();
+                row.BkColor = m_options.NotDeletedColor;
+                break;
+            default:
+                row.BkColor = m_options.NotDeletedColor;
+                break;
             }
         }
+        indices.clear();
     }
 
     TFileSearcher& m_searcher;
@@ -107,7 +145,7 @@ private:
     ProgressDisplay& m_progress;
     platform::Throttle m_display{30};
     std::vector<char> m_removed;
-    TDeleteResult m_result = drDeleted;
+    bool m_stopped = false; // a per-file question answered stop, or the user aborted
     ResultDeletionOutcome m_outcome;
 };
 

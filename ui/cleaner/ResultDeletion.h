@@ -41,6 +41,9 @@ struct ResultDeletionOutcome
     // The full names of the files that changed since the search (drChanged):
     // nothing was done to them and their rows stay, marked.
     QStringList Changed;
+    // The full names of the files whose drive did not answer in time (or
+    // hangs since an earlier call): their rows stay, marked as not deleted.
+    QStringList NotReady;
 };
 
 // What the user is told about the files that changed since the search and
@@ -48,7 +51,11 @@ struct ResultDeletionOutcome
 QString ChangedSinceSearchText(const QStringList& files);
 
 // Walks the checked rows of the searcher's list in order until none is left,
-// the user stops at a per-file question or progress says aborted. Files that
+// the user stops at a per-file question or progress says aborted. The
+// files between two browser or recycle-bin rows go together through
+// TFileSearcher::DeleteRows, never waiting on a drive on this thread: a
+// drive that does not answer leaves its rows not reached, and the other
+// drives go on; an abort ends the deletion within a moment. Files that
 // are not deleted keep their row, with NotDeletedColor; every checked
 // browser and recycle-bin row leaves the list once cleaned (the cache row
 // only when its deletions were saved); a row of no known kind stays as it

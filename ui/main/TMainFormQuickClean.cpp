@@ -181,30 +181,46 @@ void TMainForm::CleanAllResults(TDiskCleaner* Cleaner)
     QStringList firefoxInUse;
     QStringList changed;
     platform::Throttle display;
+    const auto show = [&](const TFileInfoItem& row, int position) {
+        if (!display.due()) {
+            return;
+        }
+        if (InfoBox) {
+            InfoBox->SetText2(MinimizeName(row.Folder, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
+            InfoBox->SetProgressPosition(position);
+        } else {
+            platform::processMessages();
+        }
+    };
+    // The browser and recycle-bin rows first; the files then go together,
+    // drive by drive, off the window's thread.
+    std::vector<const TFileInfoItem*> files;
+    std::vector<int> fileRows;
     for (int i = 0; i < count; ++i) {
         const TFileInfoItem* row = rows.Items(i);
-        const bool showNow = display.due();
-        if (InfoBox && showNow) {
-            InfoBox->SetText2(MinimizeName(row->Folder, InfoBox->GetText2Canvas(), InfoBox->Label2->width() - 2));
+        if (isFileKind(row->Kind)) {
+            files.push_back(row);
+            fileRows.push_back(i);
+            continue;
         }
+        show(*row, i + 1);
         if (CleanCategoryRow(row->Kind, &firefoxInUse)) {
             removed[static_cast<size_t>(i)] = 1;
         } else if (row->Kind == ikInternetExplorer) {
             cacheNotSaved = true;
-        } else if (isFileKind(row->Kind)) {
-            // A row of no known kind stays; so does a file that was not deleted.
-            const TDeleteResult result = Cleaner->DeleteRow(*row);
-            removed[static_cast<size_t>(i)] = result == drDeleted ? 1 : 0;
-            if (result == drChanged) {
-                changed << row->GetFullName();
-            }
         }
-        if (showNow) {
-            if (InfoBox) {
-                InfoBox->SetProgressPosition(i + 1);
-            } else {
-                platform::processMessages();
-            }
+        // A row of no known kind stays.
+    }
+    const std::vector<TDeleteResult> results = Cleaner->DeleteRows(files, [&](int current, qint64) {
+        show(*files[size_t(current)], fileRows[size_t(current)] + 1);
+        platform::processMessages();
+        return true;
+    });
+    // A file that was not deleted keeps its row.
+    for (size_t k = 0; k < files.size(); ++k) {
+        removed[static_cast<size_t>(fileRows[k])] = results[k] == drDeleted ? 1 : 0;
+        if (results[k] == drChanged) {
+            changed << files[k]->GetFullName();
         }
     }
     Cleaner->ReleaseFolders();

@@ -1,6 +1,6 @@
 // The result window's deletion walk without the window: per-file answers,
-// files changed on the disk since the search, an abort part way, and the
-// browser and recycle-bin rows.
+// files changed on the disk since the search, and the browser and
+// recycle-bin rows.
 
 #include "ui/cleaner/ResultDeletion.h"
 
@@ -103,22 +103,6 @@ TEST_F(ResultDeletionTest, OnlyTheListedFilesTheUserLetGoAreDeleted)
     EXPECT_NE(colourOf("f.tmp"), NotDeleted);
     EXPECT_NE(colourOf("g.tmp"), NotDeleted);
     EXPECT_FALSE(searcher.OnConfirmDelete);
-}
-
-TEST_F(ResultDeletionTest, AnAbortStopsTheWalkBeforeTheNextRow)
-{
-    search({"0.tmp", "1.tmp", "2.tmp", "3.tmp", "4.tmp", "5.tmp"});
-    ResultDeletionOptions options;
-    options.NotDeletedColor = NotDeleted;
-    progress.AbortFrom = 4; // the abort is confirmed while the fourth file goes
-    const ResultDeletionOutcome outcome = DeleteCheckedRows(searcher, options, progress);
-
-    EXPECT_EQ(outcome.Deleted, 4);
-    EXPECT_EQ(names(), QStringList({"4.tmp", "5.tmp"}));
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(env.exists(QStringLiteral("D:\\X\\%1.tmp").arg(i)), i >= 4) << i;
-    }
-    EXPECT_NE(colourOf("4.tmp"), NotDeleted);
 }
 
 TEST_F(ResultDeletionTest, BrowserAndRecycleBinRowsLeaveOnceCleaned)

@@ -1,11 +1,13 @@
-// A drive that stops answering in the middle of a walk, through the windows a
-// user runs: the folder statistics, the junk search of the cleaner window and
-// the quick clean. The window keeps processing its events while the folder
-// hangs, the walk of that drive ends as not ready after the drive time-out,
-// and "Přerušit" ends it at once. The drive is held either by the walker's
-// hanging seam or, as root, by a real FUSE drive whose server stops
-// answering below its root.
+// A drive that stops answering in the middle of a walk or of a deletion,
+// through the windows a user runs: the folder statistics, the junk search of
+// the cleaner window and the quick clean, the deletion of the result window
+// and of the quick clean. The window keeps processing its events while the
+// folder hangs, the work on that drive ends as not ready after the drive
+// time-out, and "Přerušit" ends it at once. A walk's drive is held either by
+// the walker's hanging seam or, as root, by a real FUSE drive whose server
+// stops answering below its root; a deletion's only by the FUSE drive.
 
+#include "core/Settings.h"
 #include "engine/TDiskCleaner.h"
 #include "platform/Paths.h"
 #include "platform/TreeWalker.h"
@@ -14,6 +16,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
+#include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/info/TDiskInfo.h"
@@ -21,11 +24,14 @@
 #include "ui/main/TMainForm.h"
 #include "ui/shared/TInfoBox.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -34,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 using testsupport::MessageBoxScript;
@@ -67,6 +74,7 @@ protected:
             server->stallAt("/Data/Stuck");
         }
         env.addDrive('F', platform::DriveFixed, "STALL", root);
+        env.addDrive('G');
         if (GetParam() == Stall::Seam) {
             env.writeFile("F:\\Data\\a.tmp", QByteArray(10, 'a'));
             env.writeFile("F:\\Data\\Stuck\\s.tmp", QByteArray(20, 's'));
@@ -224,6 +232,236 @@ TEST_P(StalledDriveTest, PrerusitEndsTheFolderStatisticsWhileTheFolderHangs)
     EXPECT_TRUE(window->ScanAborted);
     EXPECT_EQ(window->lbRootInfo2->text(), QString());
 }
+
+// The FUSE drive answers everything until the test stalls a path of its
+// choosing (once the search is over, when its files are deleted); drive G:
+// holds a junk file of its own.
+class StalledDeletionTest : public StalledDriveTest
+{
+protected:
+    void SetUp() override
+    {
+        StalledDriveTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        server->release();
+        env.writeFile("G:\\g.tmp", QByteArray(40, 'g'));
+        settings().setColour(Setting::ColorNonDeletedBg, NotDeleted);
+        QObject::connect(&events, &QTimer::timeout, &events, [this] {
+            if (server->stalledRequests() > 0 && InfoBox && InfoBox->isVisible()) {
+                ++eventsWhileDeleting;
+            }
+        });
+    }
+
+    // The cleaner window's junk search over F:\Data\ and G:\, its details
+    // opened from the summary; deleting is called with the result window,
+    // whose rows are then compared with the rows it had before.
+    void deleteInTheResultWindow(const std::function<void(TCleanResult*)>& deleting)
+    {
+        MainForm->DiskCleanerMClick();
+        QCoreApplication::processEvents();
+        TDiskClean* cleaner = DiskClean;
+        ASSERT_TRUE(cleaner);
+        for (const char* folder : {"F:\\Data\\", "G:\\"}) {
+            auto* path = new QListWidgetItem(folder, cleaner->PathSelector);
+            path->setFlags(path->flags() | Qt::ItemIsUserCheckable);
+            path->setCheckState(Qt::Checked);
+        }
+        whenModal<TDiskCleanResults>(
+            [](TDiskCleanResults* summary) { QTest::mouseClick(summary->BitBtn3, Qt::LeftButton); });
+        bool shown = false;
+        whenModal<TCleanResult>([&](TCleanResult* window) {
+            shown = true;
+            window->pmVyberVsechny->trigger();
+            // For good: the test's drive has no recycle bin.
+            if (window->cbMazatDoKose->isChecked()) {
+                clickOn(window->cbMazatDoKose);
+            }
+            EXPECT_FALSE(window->cbMazatDoKose->isChecked());
+            const TFileInfo& rows = window->SearchResult->Results;
+            for (int i = 0; i < rows.Count(); ++i) {
+                before << rows.Items(i)->GetFullName();
+            }
+            server->stallAt("/Data/Stuck");
+            deleting(window);
+            for (int i = 0; i < rows.Count(); ++i) {
+                after << rows.Items(i)->GetFullName();
+                marked << (rows.Items(i)->BkColor == NotDeleted);
+            }
+            MessageBoxScript leave;
+            leave.expect("Opravdu chcete odejít?", platform::IDYES);
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        QTest::mouseClick(cleaner->BitBtn4, Qt::LeftButton);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(before.contains("F:\\Data\\Stuck\\s.tmp"));
+    }
+
+    // The cleaner window's junk search over F:\\Data\\ with the category
+    // line checked, which the box names by stageText while it is read: the
+    // summary's lines, and whether events came while the drive hung there.
+    QStringList searchWithCategory(const QString& line, const QString& stageText, bool& answeredWhileHanging)
+    {
+        int events = 0;
+        const QMetaObject::Connection counting = QObject::connect(&this->events, &QTimer::timeout, &this->events, [&] {
+            if (server->stalledRequests() > 0 && InfoBox && InfoBox->isVisible() &&
+                InfoBox->Label1->text() == stageText) {
+                ++events;
+            }
+        });
+        MainForm->DiskCleanerMClick();
+        QCoreApplication::processEvents();
+        TDiskClean* cleaner = DiskClean;
+        QStringList lines;
+        if (!cleaner) {
+            ADD_FAILURE() << "no cleaner window";
+            QObject::disconnect(counting);
+            return lines;
+        }
+        const QList<QListWidgetItem*> found = cleaner->TrashGroupSelector->findItems(line, Qt::MatchExactly);
+        if (found.size() != 1) {
+            ADD_FAILURE() << "no line " << line.toStdString();
+            QObject::disconnect(counting);
+            return lines;
+        }
+        found.first()->setCheckState(Qt::Checked);
+        auto* path = new QListWidgetItem("F:\\Data\\", cleaner->PathSelector);
+        path->setFlags(path->flags() | Qt::ItemIsUserCheckable);
+        path->setCheckState(Qt::Checked);
+        whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+            for (int i = 0; i < summary->lvResults->topLevelItemCount(); ++i) {
+                lines << summary->lvResults->topLevelItem(i)->text(0);
+            }
+            QTest::keyClick(summary, Qt::Key_Escape);
+        });
+        QTest::mouseClick(cleaner->BitBtn4, Qt::LeftButton);
+        EXPECT_GT(server->stalledRequests(), 0);
+        EXPECT_TRUE(cleaner->Idle);
+        answeredWhileHanging = events > 0;
+        QObject::disconnect(counting);
+        return lines;
+    }
+
+    // The rows of F: from the one that hangs on.
+    QStringList fromTheStall() const
+    {
+        return before.mid(before.indexOf("F:\\Data\\Stuck\\s.tmp")).filter(QRegularExpression("^F:"));
+    }
+
+    static void clickOn(QWidget* button)
+    {
+        QWidget* top = button->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    }
+
+    static constexpr TColor NotDeleted = 0x00FFFF;
+    QStringList before;
+    QStringList after;
+    QList<bool> marked;
+    int eventsWhileDeleting = 0;
+};
+
+TEST_P(StalledDeletionTest, TheResultWindowKeepsTheRowsOfTheDriveThatStallsAndDeletesTheOthers)
+{
+    deleteInTheResultWindow([&](TCleanResult* window) {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat", platform::IDYES);
+        clickOn(window->Button3);
+        EXPECT_EQ(boxes.pending(), 0);
+    });
+    EXPECT_GT(eventsWhileDeleting, 0);
+    // The rows of F: before the one that hung are deleted, and G:'s; the
+    // rest of F: stays, marked as not deleted, its files untouched.
+    EXPECT_EQ(after, fromTheStall());
+    EXPECT_EQ(marked, QList<bool>(after.size(), true));
+    EXPECT_FALSE(env.exists("G:\\g.tmp"));
+    EXPECT_FALSE(server->has("/Data/a.tmp"));
+    EXPECT_TRUE(server->has("/Data/Stuck/s.tmp"));
+    EXPECT_TRUE(server->has("/Data/Zed/z.tmp"));
+}
+
+// With a time-out far beyond the test's own, only "Přerušit" can end the
+// deletion while the folder hangs: the rows not reached stay as they were.
+TEST_P(StalledDeletionTest, PrerusitEndsTheDeletionWhileTheFolderHangs)
+{
+    setTimeOut(3600 * 1000);
+    deleteInTheResultWindow([&](TCleanResult* window) {
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat", platform::IDYES);
+        abortWhileHanging(boxes);
+        clickOn(window->Button3);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_FALSE(InfoBox->isVisible());
+    });
+    for (const QString& row : fromTheStall()) {
+        EXPECT_TRUE(after.contains(row)) << row.toStdString();
+    }
+    EXPECT_FALSE(marked.contains(true));
+    EXPECT_TRUE(server->has("/Data/Stuck/s.tmp"));
+    EXPECT_TRUE(server->has("/Data/Zed/z.tmp"));
+}
+
+TEST_P(StalledDeletionTest, TheQuickCleanCleansTheOtherDrivesAndLeavesTheOneThatStalls)
+{
+    for (int i = 0; i < MainForm->ListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = MainForm->ListView->topLevelItem(i);
+        item->setSelected(item->text(0) == "F:" || item->text(0) == "G:");
+    }
+    bool cleaning = false;
+    whenModal<TDiskCleanResults>([&](TDiskCleanResults* summary) {
+        server->stallAt("/Data/Stuck");
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu vyčistit?", platform::IDYES);
+        QTest::mouseClick(summary->BitBtn2, Qt::LeftButton);
+        cleaning = boxes.pending() == 0;
+    });
+    QTest::mouseClick(MainForm->sbVycistit, Qt::LeftButton);
+    ASSERT_TRUE(cleaning);
+    EXPECT_GT(eventsWhileDeleting, 0);
+    EXPECT_FALSE(env.exists("G:\\g.tmp"));
+    EXPECT_FALSE(server->has("/Data/a.tmp"));
+    EXPECT_TRUE(server->has("/Data/Stuck/s.tmp"));
+    EXPECT_TRUE(server->has("/Data/Zed/z.tmp"));
+    EXPECT_EQ(MainForm->QuickCleaner, nullptr);
+}
+
+// The recycle bins are asked drive by drive: the bin of the drive that does
+// not answer is left out after the time-out, and the search goes on.
+TEST_P(StalledDeletionTest, TheJunkSearchLeavesOutTheRecycleBinOfTheDriveThatStalls)
+{
+    server->addFolder("/.Trash-0/files");
+    server->stallAt("/.Trash-0");
+    bool answered = false;
+    const QStringList lines = searchWithCategory(SpecialGroupNames[gidTrashBins],
+                                                 QStringLiteral("Získávám obsah odpadkových košů..."), answered);
+    EXPECT_TRUE(answered);
+    // The summary came, with the junk of F:\\Data\\ and the bins that answered.
+    EXPECT_TRUE(lines.contains(SpecialGroupNames[gidTrashBins])) << lines.join(", ").toStdString();
+}
+
+// Firefox's folders on the drive: its profile list answers, the profile's
+// folder does not. The profile counts as empty after the time-out, and the
+// search goes on.
+TEST_P(StalledDeletionTest, TheJunkSearchGoesOnWhenTheFirefoxProfileStalls)
+{
+    env.setHostValue("Folders", "AppData", env.hostPath("F:\\AppData"));
+    server->addFile("/AppData/Mozilla/Firefox/profiles.ini",
+                    QByteArray("[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=default\nIsRelative=1\n"
+                               "Path=Profiles/abc.default\n"));
+    server->addFile("/AppData/Mozilla/Firefox/Profiles/abc.default/cookies.sqlite", 1000);
+    server->stallAt("/AppData/Mozilla/Firefox/Profiles/abc.default");
+    bool answered = false;
+    const QStringList lines = searchWithCategory(SpecialGroupNames[gidFF],
+                                                 QStringLiteral("Načítám informace prohlížeče Firefox..."), answered);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(lines.contains(SpecialGroupNames[gidFF])) << lines.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuse, StalledDeletionTest, ::testing::Values(Stall::Fuse),
+                         [](const ::testing::TestParamInfo<Stall>&) { return std::string("fuse"); });
 
 INSTANTIATE_TEST_SUITE_P(SeamAndFuse, StalledDriveTest, ::testing::Values(Stall::Seam, Stall::Fuse),
                          [](const ::testing::TestParamInfo<Stall>& info) {
