@@ -800,6 +800,10 @@ struct DriveDeletion
     std::vector<TDeleteResult> results;
     std::atomic<size_t> done{0};
     std::atomic<bool> stop{false};
+    // Set while the waiting thread handles the window's events: no row is
+    // begun meanwhile, so a question the user is asked there (whether to
+    // stop) holds the deletion until it is answered.
+    std::atomic<bool> hold{false};
     bool toTrash = false;
     bool resetAttributes = false;
 };
@@ -807,6 +811,10 @@ struct DriveDeletion
 void deleteDriveRows(DriveDeletion& job, platform::WorkWatch& watch)
 {
     for (size_t i = 0; i < job.files.size(); ++i) {
+        if (job.hold.load(std::memory_order_acquire)) {
+            watch.tick(); // held by the window, not by the drive
+            job.hold.wait(true, std::memory_order_acquire);
+        }
         if (watch.abandoned() || job.stop.load(std::memory_order_relaxed)) {
             return;
         }
@@ -907,7 +915,11 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
             if (grace >= 0) {
                 return grace-- > 0;
             }
-            if (!waiting(drive.indices[std::min(done, drive.indices.size() - 1)], deleted)) {
+            job->hold.store(true, std::memory_order_release);
+            const bool goOn = waiting(drive.indices[std::min(done, drive.indices.size() - 1)], deleted);
+            job->hold.store(false, std::memory_order_release);
+            job->hold.notify_all();
+            if (!goOn) {
                 job->stop = true;
                 stopped = true;
                 grace = 3;

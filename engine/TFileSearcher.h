@@ -119,7 +119,8 @@ public:
     // drive in the order of their first rows, under the drive time-out,
     // while this thread calls waiting(current, deleted) about every 20 ms
     // with the index of the row going and the count deleted so far (a
-    // window pumps its events there). A drive that makes no progress for the
+    // window pumps its events there; no row is begun while it runs, so a
+    // question asked there holds the deletion until answered). A drive that makes no progress for the
     // time-out is given up: its row that hangs and its rows not reached get
     // drNotReady, whatever became of the one that hangs, and the other
     // drives go on. waiting answering false stops: the row going is waited

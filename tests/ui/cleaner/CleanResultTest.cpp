@@ -68,18 +68,54 @@ protected:
     // One of the many files of an aborted deletion.
     static QString manyFile(int i) { return QStringLiteral("D:\\Many\\f%1.tmp").arg(i, 4, 10, QLatin1Char('0')); }
 
+    // The many files, each deleted without its own question.
+    void addManyFiles()
+    {
+        for (int i = 0; i < kMany; ++i) {
+            addFile(manyFile(i), 1);
+        }
+        settings().setFlag(Setting::ConfirmEveryFile, false);
+    }
+
+    int manyOnDisk()
+    {
+        int count = 0;
+        for (int i = 0; i < kMany; ++i) {
+            count += env.exists(manyFile(i)) ? 1 : 0;
+        }
+        return count;
+    }
+
+    // A click on a button through its window, as the mouse gives it.
+    static void clickOn(QWidget* button)
+    {
+        QWidget* top = button->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+    }
+
+    // The user presses the progress box's abort button once it shows that
+    // files are going.
+    void abortOnceFilesGo(QTimer& press)
+    {
+        QObject::connect(&press, &QTimer::timeout, &press, [&press] {
+            if (InfoBox->isVisible() && InfoBox->Progress->value() > 0) {
+                press.stop();
+                clickOn(InfoBox->Button1);
+            }
+        });
+        press.start(0);
+    }
+
+    static constexpr int kMany = 3000;
+
     // After a deletion of the many files stopped part way: some rows are
     // left, and they are exactly the files still on the disk.
-    void expectStoppedDeletionMatchesTheDisk(int total)
+    void expectStoppedDeletionMatchesTheDisk()
     {
         const int left = rows().Count();
         EXPECT_GT(left, 0);
-        EXPECT_LT(left, total);
-        int onDisk = 0;
-        for (int i = 0; i < total; ++i) {
-            onDisk += env.exists(manyFile(i)) ? 1 : 0;
-        }
-        EXPECT_EQ(onDisk, left);
+        EXPECT_LT(left, kMany);
+        EXPECT_EQ(manyOnDisk(), left);
     }
 
     // The status bar describes exactly the highlighted rows.
@@ -411,10 +447,7 @@ TEST_F(CleanResultTest, DeleteGoesToTheRecycleBinWhenAsked)
 
 TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
 {
-    for (int i = 0; i < 3000; ++i) {
-        addFile(manyFile(i), 1);
-    }
-    settings().setFlag(Setting::ConfirmEveryFile, false);
+    addManyFiles();
     open();
     // To the recycle bin, which takes long enough for the progress box to show.
     window->cbMazatDoKose->setChecked(true);
@@ -422,19 +455,12 @@ TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
     MessageBoxScript boxes;
     boxes.expect("Opravdu si přejete smazat 3000 vybraných položek?", platform::IDYES)
         .expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
-    // The user aborts once the progress box shows that files are going.
     QTimer press;
-    QObject::connect(&press, &QTimer::timeout, &press, [&] {
-        if (InfoBox->isVisible() && InfoBox->Progress->value() > 0) {
-            press.stop();
-            InfoBox->Button1->click();
-        }
-    });
-    press.start(0);
+    abortOnceFilesGo(press);
     window->Button3Click();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_FALSE(InfoBox->isVisible());
-    expectStoppedDeletionMatchesTheDisk(3000);
+    expectStoppedDeletionMatchesTheDisk();
     for (int i = 0; i < rows().Count(); ++i) {
         EXPECT_TRUE(env.exists(rows().Items(i)->GetFullName()));
     }
@@ -446,10 +472,7 @@ TEST_F(CleanResultTest, AbortedDeletionLeavesTheListAsTheDiskIs)
 // still takes a real click on its abort button through the window system.
 TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
 {
-    for (int i = 0; i < 3000; ++i) {
-        addFile(manyFile(i), 1);
-    }
-    settings().setFlag(Setting::ConfirmEveryFile, false);
+    addManyFiles();
     window = std::make_unique<TCleanResult>();
     window->SearchResult = &searcher;
     window->SearchMode = rmJunk;
@@ -458,21 +481,11 @@ TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
     MessageBoxScript boxes;
     boxes.expect("Opravdu si přejete smazat 3000 vybraných položek?", platform::IDYES)
         .expect("Opravdu si přejete přerušit prováděnou akci ?", platform::IDYES);
-    const auto clickOn = [](QWidget* button) {
-        QWidget* top = button->window();
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
-    };
     QTimer press;
-    QObject::connect(&press, &QTimer::timeout, &press, [&] {
-        if (InfoBox->isVisible() && InfoBox->Progress->value() > 0) {
-            press.stop();
-            clickOn(InfoBox->Button1);
-        }
-    });
     bool deleted = false;
     testsupport::whenModal<TCleanResult>([&](TCleanResult* modal) {
         modal->pmVyberVsechny->trigger();
-        press.start(0);
+        abortOnceFilesGo(press);
         clickOn(modal->Button3);
         deleted = true;
         modal->done(2);
@@ -480,7 +493,37 @@ TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
     window->exec();
     ASSERT_TRUE(deleted);
     EXPECT_EQ(boxes.pending(), 0);
-    expectStoppedDeletionMatchesTheDisk(3000);
+    expectStoppedDeletionMatchesTheDisk();
+}
+
+// While the user is asked whether to stop, no further file goes; answering
+// no lets the deletion finish.
+TEST_F(CleanResultTest, NothingIsDeletedWhileTheAbortQuestionIsOpen)
+{
+    addManyFiles();
+    open();
+    window->cbMazatDoKose->setChecked(true);
+    window->pmVyberVsechny->trigger();
+    int whenAsked = -1;
+    bool movedWhileAsked = false;
+    const platform::MessageBoxHandler previous =
+        platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
+            if (request.text.contains(QStringLiteral("přerušit prováděnou akci"))) {
+                whenAsked = manyOnDisk();
+                // The deletion would go on within this time if it were not held.
+                movedWhileAsked = QTest::qWaitFor([&] { return manyOnDisk() != whenAsked; }, 500);
+                return platform::IDNO;
+            }
+            return platform::IDYES; // "Opravdu si přejete smazat 3000 vybraných položek?"
+        });
+    QTimer press;
+    abortOnceFilesGo(press);
+    window->Button3Click();
+    platform::setMessageBoxHandler(previous);
+    ASSERT_GT(whenAsked, 0) << "asked while files were still there";
+    EXPECT_FALSE(movedWhileAsked);
+    EXPECT_EQ(manyOnDisk(), 0);
+    EXPECT_EQ(rows().Count(), 0);
 }
 
 TEST_F(CleanResultTest, PerFileQuestionAnswersYesNoCancel)
