@@ -338,12 +338,12 @@ void TFileSearcher::Execute()
     stage(0, -1);
     // The identities already in Results, with DistinctFiles: a file found
     // again under any name gets no second row.
-    auto found = std::make_shared<std::set<std::pair<quint64, quint64>>>();
+    auto found = std::make_shared<FileIdentitySet>();
     if (DistinctFiles) {
         for (int i = 0; i < Results.Count(); ++i) {
             const TFileInfoItem* row = Results.Items(i);
             if (row->FileDev != 0 || row->FileIno != 0) {
-                found->emplace(row->FileDev, row->FileIno);
+                found->insert(row->FileDev, row->FileIno);
             }
         }
     }
@@ -402,7 +402,7 @@ struct FolderHits
 
 } // namespace
 
-void TFileSearcher::addFolderHits(const std::shared_ptr<std::set<std::pair<quint64, quint64>>>& found)
+void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
 {
     // The rows are made on a worker, in the order of the folders and of each
     // folder's hits; here they are appended and counted, and the progress
@@ -429,7 +429,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<std::set<std::pair<quint
                 if (group < -1 || (group >= 0 && size_t(group) >= colors->size())) {
                     continue;
                 }
-                if (distinct && (entry.isSymLink || !found->emplace(entry.device, entry.inode).second)) {
+                if (distinct && (entry.isSymLink || !found->insert(entry.device, entry.inode))) {
                     continue;
                 }
                 auto row = std::make_unique<TFileInfoItem>();
