@@ -223,6 +223,14 @@ void selectMatches(const std::vector<MaskGroup>& masks, platform::WalkedFolder& 
 
 // On the walk's threads: the rows of a folder, in order (group by group,
 // each group's hits by name), with the listing data of their files.
+// Exactly the room of a folder's hits: they are kept until the rows are made.
+void reserveRows(TFileSearcher::WalkedFiles& rows, size_t count)
+{
+    rows.files.reserve(count);
+    rows.groups.reserve(count);
+    rows.dates.reserve(count);
+}
+
 void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platform::WalkedFolder& folder)
 {
     auto rows = std::make_shared<TFileSearcher::WalkedFiles>();
@@ -230,6 +238,11 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
     std::vector<const platform::FindData*> hits;
     if (!zeroLength) {
         const auto perGroup = std::static_pointer_cast<std::vector<std::vector<size_t>>>(folder.data);
+        size_t count = 0;
+        for (size_t g = 0; perGroup && g < masks.size(); ++g) {
+            count += (*perGroup)[g].size();
+        }
+        reserveRows(*rows, count);
         for (size_t g = 0; perGroup && g < masks.size(); ++g) {
             hits.clear();
             for (const size_t k : (*perGroup)[g]) {
@@ -262,6 +275,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
             }
         }
         sortByName(hits);
+        reserveRows(*rows, hits.size());
         for (const platform::FindData* hit : hits) {
             rows->files.push_back(*hit);
             rows->groups.push_back(groupOf[size_t(hit - files.data())]);
