@@ -29,6 +29,7 @@
 
 #include "core/ProgressDisplay.h"
 #include "engine/TFileSearcher.h"
+#include "platform/HeapArenas.h"
 #include "platform/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestEnv.h"
@@ -375,6 +376,7 @@ struct Tool
 
 int main(int argc, char** argv)
 {
+    platform::useOneHeap(); // as the program does
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
         return runChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
@@ -452,6 +454,8 @@ int main(int argc, char** argv)
         if (auto* result = qobject_cast<TCleanResult*>(QApplication::activeModalWidget())) {
             ours = filesOf(result->SearchResult->Results);
             result->done(2);
+            // The time the list's paths take here is the benchmark's own.
+            sinceEvent.start();
         }
     });
     probe.start(1);
