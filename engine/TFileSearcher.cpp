@@ -9,6 +9,7 @@
 #include "engine/RowHandOver.h"
 #include "engine/TextCollation.h"
 #include "engine/WorkerThreads.h"
+#include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/TreeWalker.h"
@@ -391,7 +392,12 @@ void TFileSearcher::Execute()
     }
     m_masks = nullptr;
     expandExcludedFolders();
-    RemoveListed(SearchFolders, ExcludeList);
+    // Every folder's path is sorted by its collation key: on a big tree that
+    // takes a while, which the window spends taking its events.
+    platform::runPumping([this] {
+        RemoveListed(SearchFolders, ExcludeList);
+        SearchFolders.Count();
+    });
     for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
         IncludeGroups.GetItem(g)->FoundSize = 0;
         IncludeGroups.GetItem(g)->FoundCount = 0;
