@@ -8,7 +8,6 @@
 #include "core/Settings.h"
 #include "core/Tools.h"
 #include "platform/AtomicFile.h"
-#include "platform/HeapArenas.h"
 #include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/FileSavePicker.h"
 #include "platform/ui/FolderBrowser.h"
@@ -86,7 +85,6 @@ int main(int argc, char** argv)
 {
     // A save past the file-size limit fails and is said in a box, as on a full disk.
     platform::ignoreFileSizeLimitSignal();
-    platform::useOneHeap();
     const QStringList arguments = switchArguments(argc, argv);
     const bool switchI = FindCmdLineSwitch(arguments, QStringLiteral("i"));
     const bool switchM = FindCmdLineSwitch(arguments, QStringLiteral("m"));

@@ -29,7 +29,6 @@
 
 #include "core/ProgressDisplay.h"
 #include "engine/TFileSearcher.h"
-#include "platform/HeapArenas.h"
 #include "platform/Process.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestEnv.h"
@@ -376,7 +375,6 @@ struct Tool
 
 int main(int argc, char** argv)
 {
-    platform::useOneHeap(); // as the program does
     if (argc == 4 && QByteArray(argv[1]) == "--child") {
         return runChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
