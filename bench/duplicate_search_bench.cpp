@@ -452,6 +452,8 @@ int main(int argc, char** argv)
         if (auto* result = qobject_cast<TCleanResult*>(QApplication::activeModalWidget())) {
             ours = filesOf(result->SearchResult->Results);
             result->done(2);
+            // The time the list's paths take here is the benchmark's own.
+            sinceEvent.start();
         }
     });
     probe.start(1);

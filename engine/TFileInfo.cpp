@@ -217,7 +217,7 @@ TFileInfoItem* TFileInfo::NewItem()
 
 TFileInfoItem* TFileInfo::AppendRow(std::unique_ptr<TFileInfoItem> row)
 {
-    row->SetOnCheckChange([this](TFileInfoItem* sender, bool checked) { ItemCheckChange(sender, checked); });
+    row->m_onCheckChange.share(&m_checkHandler);
     m_totalSize += row->Size;
     if (row->Checked()) {
         m_checkedSize += row->Size;

@@ -227,6 +227,14 @@ void selectMatches(const std::vector<MaskGroup>& masks, platform::WalkedFolder& 
 
 // On the walk's threads: the rows of a folder, in order (group by group,
 // each group's hits by name), with the listing data of their files.
+// Exactly the room of a folder's hits: they are kept until the rows are made.
+void reserveRows(TFileSearcher::WalkedFiles& rows, size_t count)
+{
+    rows.files.reserve(count);
+    rows.groups.reserve(count);
+    rows.dates.reserve(count);
+}
+
 void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platform::WalkedFolder& folder)
 {
     auto rows = std::make_shared<TFileSearcher::WalkedFiles>();
@@ -234,6 +242,11 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
     std::vector<const platform::FindData*> hits;
     if (!zeroLength) {
         const auto perGroup = std::static_pointer_cast<std::vector<std::vector<size_t>>>(folder.data);
+        size_t count = 0;
+        for (size_t g = 0; perGroup && g < masks.size(); ++g) {
+            count += (*perGroup)[g].size();
+        }
+        reserveRows(*rows, count);
         for (size_t g = 0; perGroup && g < masks.size(); ++g) {
             hits.clear();
             for (const size_t k : (*perGroup)[g]) {
@@ -266,6 +279,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
             }
         }
         sortByName(hits);
+        reserveRows(*rows, hits.size());
         for (const platform::FindData* hit : hits) {
             rows->files.push_back(*hit);
             rows->groups.push_back(groupOf[size_t(hit - files.data())]);
@@ -342,12 +356,12 @@ void TFileSearcher::Execute()
     stage(0, -1);
     // The identities already in Results, with DistinctFiles: a file found
     // again under any name gets no second row.
-    auto found = std::make_shared<std::set<std::pair<quint64, quint64>>>();
+    auto found = std::make_shared<FileIdentitySet>();
     if (DistinctFiles) {
         for (int i = 0; i < Results.Count(); ++i) {
             const TFileInfoItem* row = Results.Items(i);
             if (row->FileDev != 0 || row->FileIno != 0) {
-                found->emplace(row->FileDev, row->FileIno);
+                found->insert(row->FileDev, row->FileIno);
             }
         }
     }
@@ -381,7 +395,12 @@ void TFileSearcher::Execute()
     }
     m_masks = nullptr;
     expandExcludedFolders();
-    RemoveListed(SearchFolders, ExcludeList);
+    // Every folder's path is sorted by its collation key: on a big tree that
+    // takes a while, which the window spends taking its events.
+    platform::runPumping([this] {
+        RemoveListed(SearchFolders, ExcludeList);
+        SearchFolders.Count();
+    });
     for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
         IncludeGroups.GetItem(g)->FoundSize = 0;
         IncludeGroups.GetItem(g)->FoundCount = 0;
@@ -406,7 +425,7 @@ struct FolderHits
 
 } // namespace
 
-void TFileSearcher::addFolderHits(const std::shared_ptr<std::set<std::pair<quint64, quint64>>>& found)
+void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
 {
     // The rows are made on a worker, in the order of the folders and of each
     // folder's hits; here they are appended and counted, and the progress
@@ -433,7 +452,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<std::set<std::pair<quint
                 if (group < -1 || (group >= 0 && size_t(group) >= colors->size())) {
                     continue;
                 }
-                if (distinct && (entry.isSymLink || !found->emplace(entry.device, entry.inode).second)) {
+                if (distinct && (entry.isSymLink || !found->insert(entry.device, entry.inode))) {
                     continue;
                 }
                 auto row = std::make_unique<TFileInfoItem>();

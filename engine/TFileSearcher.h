@@ -14,6 +14,7 @@
 // folder for its deletion. Empty and relative roots are skipped.
 
 #include "engine/CleanTypes.h"
+#include "engine/FileIdentitySet.h"
 #include "engine/SortedStrings.h"
 #include "engine/TFileInfo.h"
 #include "engine/TMasks.h"
@@ -206,7 +207,7 @@ private:
     // Adds the rows of the folders' hits that the walk read, made off the
     // window's thread; found holds the identities already given a row, with
     // DistinctFiles.
-    void addFolderHits(const std::shared_ptr<std::set<std::pair<quint64, quint64>>>& found);
+    void addFolderHits(const std::shared_ptr<FileIdentitySet>& found);
     void expandExcludedFolders();
     // The folders that the excluded root (normalized) names in other letter
     // cases than its own.

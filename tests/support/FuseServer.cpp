@@ -146,12 +146,19 @@ void FuseServer::stallAt(const QByteArray& path)
     m_stallPath = path.startsWith('/') ? path : '/' + path;
 }
 
+void FuseServer::stallReadsOf(const QByteArray& path)
+{
+    std::lock_guard lock(m_mutex);
+    m_readStallPath = path.startsWith('/') ? path : '/' + path;
+}
+
 void FuseServer::release()
 {
     std::vector<quint64> held;
     {
         std::lock_guard lock(m_mutex);
         m_stallPath.clear();
+        m_readStallPath.clear();
         held.swap(m_held);
     }
     for (const quint64 unique : held) {
@@ -309,6 +316,11 @@ void FuseServer::handle(const char* request, size_t length)
         return;
     }
     const Node node = it->second;
+    if (in.opcode == FUSE_READ && !m_readStallPath.isEmpty() && node.path == m_readStallPath) {
+        m_held.push_back(in.unique);
+        ++m_stalled;
+        return;
+    }
     switch (in.opcode) {
     case FUSE_GETATTR: {
         fuse_attr_out out{};

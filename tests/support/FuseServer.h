@@ -10,7 +10,8 @@
 // its size. A stalled path gets no
 // answer to anything asked about it (its lookup in its parent and every call
 // on it) until release(): the thread that asked stays in the kernel, as it
-// would on a real drive. Everything else keeps being answered.
+// would on a real drive. A file's reads alone can be stalled too.
+// Everything else keeps being answered.
 
 #include <QByteArray>
 #include <QString>
@@ -49,6 +50,10 @@ public:
 
     // From now on nothing about path is answered.
     void stallAt(const QByteArray& path);
+    // From now on no read of the content of the file at path is answered;
+    // its lookup, attributes and opening still are, as on a drive that
+    // stops in the middle of a read.
+    void stallReadsOf(const QByteArray& path);
     // Answers the requests held so far (as if path did not exist) and
     // stalls nothing any more.
     void release();
@@ -87,6 +92,7 @@ private:
     mutable std::mutex m_mutex;
     std::map<quint64, Node> m_nodes;
     QByteArray m_stallPath;
+    QByteArray m_readStallPath;
     std::vector<quint64> m_held; // unique ids of the requests not answered
     std::thread m_thread;
 };

@@ -8,6 +8,7 @@
 #include "engine/TDiskCleaner.h"
 #include "platform/Clock.h"
 #include "platform/FileContent.h"
+#include "tests/support/FuseServer.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -723,6 +724,57 @@ protected:
     ContentHookScope hookScope;
 };
 
+// Presses "Přerušit" of the checksum box, and confirms, once the read
+// hangs; from the confirmation on, time passes on the search's clock (50 ms
+// at every event), and after a second of it the drive answers again
+// (release). The search must end before that.
+class AbortWhileReadHangs
+{
+public:
+    AbortWhileReadHangs(platform::MockClock& clock, std::function<bool()> hanging, std::function<void()> release)
+        : m_abort([hanging] { return hanging() && InfoBox2->isVisible(); },
+                  [] { clickThroughWindow(InfoBox2->Button1); })
+    {
+        m_boxes.expect(QString::fromUtf8(kCrcAbortQuestion), platform::IDYES);
+        QObject::connect(&m_time, &QTimer::timeout, &m_time, [this, &clock, hanging, release] {
+            if (hanging() && InfoBox2->isVisible()) {
+                ++eventsWhileHanging;
+            }
+            if (!confirmedAt && InfoBox2->Aborted) {
+                confirmedAt = clock.nowMs();
+            }
+            if (confirmedAt) {
+                clock.advance(50);
+                if (clock.nowMs() - *confirmedAt > 1000 && !released) {
+                    released = true;
+                    release();
+                }
+            }
+        });
+        m_time.start(0);
+    }
+
+    // Checks what the user sees once the search has ended at endedAt.
+    void expectEndedInTime(std::int64_t endedAt) const
+    {
+        EXPECT_TRUE(m_abort.pressed());
+        ASSERT_TRUE(confirmedAt.has_value());
+        EXPECT_LE(endedAt - *confirmedAt, 1000);
+        EXPECT_FALSE(released) << "the search waited for the hanging read";
+        EXPECT_FALSE(InfoBox2->isVisible());
+        EXPECT_FALSE(InfoBox->isVisible());
+    }
+
+    std::optional<std::int64_t> confirmedAt;
+    bool released = false;
+    int eventsWhileHanging = 0;
+
+private:
+    MessageBoxScript m_boxes;
+    QTimer m_time;
+    AbortWhen m_abort;
+};
+
 } // namespace
 
 // Another program puts a FIFO in the place of a listed copy after the file
@@ -783,49 +835,85 @@ TEST_F(DuplicateReadingTest, AReadThatNeverReturnsIsLeftBehindWhenTheUserAborts)
     });
 
     TDiskClean* w = openOnDuplicates();
-    MessageBoxScript boxes;
-    boxes.expect(QString::fromUtf8(kCrcAbortQuestion), platform::IDYES);
     ModalGuard<TCleanResult> noResults;
-    // Once the read hangs, the user presses "Přerušit" in the checksum box;
-    // from the confirmation on, time passes on the search's clock, and
-    // after a second of it the drive would answer again.
-    std::optional<std::int64_t> confirmedAt;
-    bool releasedByTest = false;
-    QTimer time;
-    QObject::connect(&time, &QTimer::timeout, &time, [&] {
-        if (!confirmedAt && InfoBox2->Aborted) {
-            confirmedAt = clock.nowMs();
-        }
-        if (confirmedAt) {
-            clock.advance(50);
-            if (clock.nowMs() - *confirmedAt > 1000 && !releasedByTest) {
-                releasedByTest = true;
-                release.set_value();
-            }
-        }
-    });
-    time.start(0);
-    AbortWhen abort([&] { return holding.load() && InfoBox2->isVisible(); },
-                    [] { clickThroughWindow(InfoBox2->Button1); });
+    AbortWhileReadHangs abort(
+        clock, [&] { return holding.load(); }, [&] { release.set_value(); });
     clickThroughWindow(w->BitBtn10);
-    const std::int64_t endedAt = clock.nowMs();
-
-    EXPECT_TRUE(abort.pressed());
-    ASSERT_TRUE(confirmedAt.has_value());
-    EXPECT_LE(endedAt - *confirmedAt, 1000);
-    EXPECT_FALSE(releasedByTest) << "the search waited for the hanging read";
-    EXPECT_FALSE(InfoBox2->isVisible());
-    EXPECT_FALSE(InfoBox->isVisible());
+    abort.expectEndedInTime(clock.nowMs());
     EXPECT_TRUE(w->isEnabled());
     EXPECT_TRUE(w->Idle);
     // The window works on: the list of the aborted search is gone, and a
     // new search runs while the old read still hangs.
     EXPECT_EQ(w->TwinsSearcher->Results.Count(), 0);
 
-    if (!releasedByTest) {
+    if (!abort.released) {
         release.set_value();
     }
     readReturned.wait();
+}
+
+namespace {
+
+// Drive F: is a FUSE drive of the test's own server (root only): the read
+// of a file's content can stay in the kernel there, as on a network drive
+// that stops answering.
+class StalledDriveReadTest : public DiskCleanSearchTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!testsupport::FuseServer::canMount()) {
+            GTEST_SKIP() << "a FUSE drive needs root and /dev/fuse";
+        }
+        const QString root = env.root() + "/fuse";
+        QDir().mkpath(root);
+        server = std::make_unique<testsupport::FuseServer>(root);
+        ASSERT_TRUE(server->isMounted());
+        env.addDrive('F', platform::DriveFixed, "STALL", root);
+        DiskCleanSearchTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if (server) {
+            server->release();
+        }
+        DiskCleanSearchTest::TearDown();
+        server.reset();
+    }
+
+    std::unique_ptr<testsupport::FuseServer> server;
+};
+
+} // namespace
+
+// The drive stops answering the read of one copy's content: "Přerušit",
+// once confirmed, ends the search and its checksum box within a second (on
+// the search's clock) while the read still hangs, and the window takes its
+// events all along.
+TEST_F(StalledDriveReadTest, PrerusitEndsTheDuplicateSearchWhileTheReadHangs)
+{
+    server->addFile("/A/x.txt", 20000);
+    server->addFile("/B/x.txt", 20000);
+    server->stallReadsOf("/B/x.txt");
+    platform::MockClock clock;
+    const platform::ScopedClock useClock(clock);
+
+    TDiskClean* w = open();
+    addSearchPath("F:\\");
+    w->cbCRC32->setChecked(true);
+    w->CheckBox12->setChecked(false);
+    w->PageControl1->setCurrentWidget(w->TabSheet4);
+    ModalGuard<TCleanResult> noResults;
+    AbortWhileReadHangs abort(
+        clock, [&] { return server->stalledRequests() > 0; }, [&] { server->release(); });
+    clickThroughWindow(w->BitBtn10);
+    abort.expectEndedInTime(clock.nowMs());
+    EXPECT_GT(server->stalledRequests(), 0);
+    EXPECT_GT(abort.eventsWhileHanging, 1);
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_TRUE(w->Idle);
+    EXPECT_EQ(w->TwinsSearcher->Results.Count(), 0);
 }
 
 // A copy that another program rewrites while it is read is no proof of a
