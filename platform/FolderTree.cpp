@@ -2,6 +2,7 @@
 
 #include "platform/Drives.h"
 #include "platform/EntryAttributes.h"
+#include "platform/FolderTreeDetail.h"
 #include "platform/HostError.h"
 #include "platform/MountTable.h"
 #include "platform/Paths.h"
@@ -233,15 +234,7 @@ bool fileStat(int dirFd, const char* name, const Identity& folder, struct stat& 
         return false; // gone since the listing was read
     }
     const quint64 mountId = (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0;
-    st = {};
-    st.st_mode = sx.stx_mode;
-    st.st_size = static_cast<off_t>(sx.stx_size);
-    st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
-    st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
-    st.st_ctim.tv_sec = sx.stx_ctime.tv_sec;
-    st.st_ctim.tv_nsec = sx.stx_ctime.tv_nsec;
-    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    st.st_ino = sx.stx_ino;
+    st = detail::statOf(sx);
     // A file bind-mounted over an entry belongs to another tree. The mount id
     // tells; the device only where the mount id is not known (an overlay
     // reports its files with the devices of its layers).
@@ -1079,6 +1072,21 @@ void raiseOpenHandleLimit()
 bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder)
 {
     return hasMountsBelow(mountPoints, folder);
+}
+
+struct stat statOf(const struct statx& sx)
+{
+    struct stat st
+    {};
+    st.st_mode = sx.stx_mode;
+    st.st_size = static_cast<off_t>(sx.stx_size);
+    st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
+    st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
+    st.st_ctim.tv_sec = sx.stx_ctime.tv_sec;
+    st.st_ctim.tv_nsec = sx.stx_ctime.tv_nsec;
+    st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    st.st_ino = sx.stx_ino;
+    return st;
 }
 
 } // namespace detail

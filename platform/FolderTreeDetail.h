@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace platform::detail {
 
 // Opens a folder below dirFd (one name or "a/b/c") without following a link
@@ -23,5 +25,9 @@ void raiseOpenHandleLimit();
 
 // True when a sorted list of host mount points holds one below the folder.
 bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder);
+
+// The stat of an entry from its statx: mode, size, modification and change
+// times, device and inode.
+struct stat statOf(const struct statx& sx);
 
 } // namespace platform::detail

@@ -134,16 +134,7 @@ bool statFile(int dirFd, const char* name, const QString& windowsName, const Fol
     if (S_ISDIR(sx.stx_mode) || (S_ISLNK(sx.stx_mode) && targetIsFolder(dirFd, name))) {
         return false;
     }
-    struct stat st
-    {};
-    st.st_mode = sx.stx_mode;
-    st.st_size = static_cast<off_t>(sx.stx_size);
-    st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
-    st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
-    st.st_ctim.tv_sec = sx.stx_ctime.tv_sec;
-    st.st_ctim.tv_nsec = sx.stx_ctime.tv_nsec;
-    st.st_dev = device;
-    st.st_ino = sx.stx_ino;
+    const struct stat st = detail::statOf(sx);
     fillFindData(data, windowsName.isNull() ? windowsNameOf(name) : windowsName, st,
                  attributesOf(st, name[0] == '.', false));
     if (status) {
