@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -143,9 +144,14 @@ QByteArray readCapped(const QString& path)
     {};
     QByteArray bytes;
     if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
-        bytes.resize(kMountTableCap + 1);
+        // The room grows as the file does: a real table takes a few pages,
+        // and the cap is reached only by a file that never ends.
+        bytes.resize(64 << 10);
         qsizetype filled = 0;
-        while (filled < bytes.size()) {
+        while (filled <= kMountTableCap) {
+            if (filled == bytes.size()) {
+                bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMountTableCap + 1));
+            }
             const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
             if (got < 0 && errno == EINTR) {
                 continue;
