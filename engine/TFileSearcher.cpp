@@ -176,12 +176,19 @@ struct MaskGroup
     std::vector<TMask> excludeMasks;
 };
 
-} // namespace
-
-struct TFileSearcher::CompiledGroups
+// What the walk's threads match and make rows with.
+struct SearchMasks
 {
     std::vector<MaskGroup> groups;
+    std::vector<TColor> colors; // of every include group, by index
+    bool zeroLength = false;    // FindEmptyFiles
+    bool distinct = false;      // DistinctFiles
 };
+
+} // namespace
+
+struct TFileSearcher::CompiledGroups : SearchMasks
+{};
 
 namespace {
 
@@ -226,27 +233,46 @@ void selectMatches(const std::vector<MaskGroup>& masks, platform::WalkedFolder& 
 }
 
 // On the walk's threads: the rows of a folder, in order (group by group,
-// each group's hits by name), with the listing data of their files.
-// Exactly the room of a folder's hits: they are kept until the rows are made.
-void reserveRows(TFileSearcher::WalkedFiles& rows, size_t count)
+// each group's hits by name), made from the listing data of their files.
+// The rows are all that is kept of a folder until they are appended: the
+// listing goes with the folder, on the thread that read it.
+std::unique_ptr<TFileInfoItem> rowOf(const SearchMasks& masks, const platform::WalkedFolder& folder,
+                                     const platform::FindData& file, qint32 group)
 {
-    rows.files.reserve(count);
-    rows.groups.reserve(count);
-    rows.dates.reserve(count);
+    auto row = std::make_unique<TFileInfoItem>();
+    row->Folder = folder.path;
+    row->FileName = file.name;
+    row->Size = file.size;
+    row->Date = listingDate(file.lastWriteMSecs);
+    row->Kind = ikFile;
+    row->BkColor = clWindow;
+    row->Color = group >= 0 ? masks.colors[size_t(group)] : clWindowText;
+    row->Group = qint16(group);
+    row->SetFileIdentity(file);
+    row->FolderDev = folder.identity.device;
+    row->FolderIno = folder.identity.inode;
+    return row;
 }
 
-void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platform::WalkedFolder& folder)
+void digestMatches(const SearchMasks& compiled, platform::WalkedFolder& folder)
 {
+    const std::vector<MaskGroup>& masks = compiled.groups;
     auto rows = std::make_shared<TFileSearcher::WalkedFiles>();
     const std::vector<platform::FindData>& files = folder.files;
     std::vector<const platform::FindData*> hits;
-    if (!zeroLength) {
+    // A link is no file of its own for a search of distinct files.
+    const auto add = [&](const platform::FindData& file, qint32 group) {
+        if (!(compiled.distinct && file.isSymLink)) {
+            rows->rows.push_back(rowOf(compiled, folder, file, group));
+        }
+    };
+    if (!compiled.zeroLength) {
         const auto perGroup = std::static_pointer_cast<std::vector<std::vector<size_t>>>(folder.data);
         size_t count = 0;
         for (size_t g = 0; perGroup && g < masks.size(); ++g) {
             count += (*perGroup)[g].size();
         }
-        reserveRows(*rows, count);
+        rows->rows.reserve(count);
         for (size_t g = 0; perGroup && g < masks.size(); ++g) {
             hits.clear();
             for (const size_t k : (*perGroup)[g]) {
@@ -256,9 +282,7 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
             }
             sortByName(hits);
             for (const platform::FindData* hit : hits) {
-                rows->files.push_back(*hit);
-                rows->groups.push_back(masks[g].index);
-                rows->dates.push_back(listingDate(hit->lastWriteMSecs));
+                add(*hit, masks[g].index);
             }
         }
     } else {
@@ -279,14 +303,12 @@ void digestMatches(const std::vector<MaskGroup>& masks, bool zeroLength, platfor
             }
         }
         sortByName(hits);
-        reserveRows(*rows, hits.size());
+        rows->rows.reserve(hits.size());
         for (const platform::FindData* hit : hits) {
-            rows->files.push_back(*hit);
-            rows->groups.push_back(groupOf[size_t(hit - files.data())]);
-            rows->dates.push_back(listingDate(hit->lastWriteMSecs));
+            add(*hit, groupOf[size_t(hit - files.data())]);
         }
     }
-    folder.files.clear();
+    folder.files = {};
     folder.data = rows;
 }
 
@@ -383,6 +405,11 @@ void TFileSearcher::Execute()
         }
         masks->groups.push_back(std::move(group));
     }
+    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
+        masks->colors.push_back(IncludeGroups.GetItem(g)->Color);
+    }
+    masks->zeroLength = FindEmptyFiles;
+    masks->distinct = DistinctFiles;
 
     // One walk: each folder is listed once, its files matched in memory and
     // only the hits stat'ed, on the walk's threads.
@@ -418,8 +445,6 @@ namespace {
 struct FolderHits
 {
     int index; // in SearchFolders
-    QString folder;
-    platform::FolderIdentity identity;
     TFileSearcher::WalkedFiles hits;
 };
 
@@ -435,41 +460,16 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
     for (int i = 0; i < folderCount; ++i) {
         const QString& folder = SearchFolders[i];
         if (m_walked.contains(folder)) {
-            folders->push_back({i, folder, walkedIdentity(folder), takeWalkedFiles(folder)});
+            folders->push_back({i, takeWalkedFiles(folder)});
         }
     }
-    auto colors = std::make_shared<std::vector<TColor>>();
-    for (int g = 0; g < IncludeGroups.GetCount(); ++g) {
-        colors->push_back(IncludeGroups.GetItem(g)->Color);
-    }
     const bool distinct = DistinctFiles;
-    const auto make = [folders, colors, found, distinct](RowOutlet& out) {
+    const auto make = [folders, found, distinct](RowOutlet& out) {
         for (FolderHits& folder : *folders) {
-            const TFileSearcher::WalkedFiles& hits = folder.hits;
-            for (size_t k = 0; k < hits.files.size(); ++k) {
-                const platform::FindData& entry = hits.files[k];
-                const qint32 group = hits.groups[k];
-                if (group < -1 || (group >= 0 && size_t(group) >= colors->size())) {
+            for (std::unique_ptr<TFileInfoItem>& row : folder.hits.rows) {
+                if (distinct && !found->insert(row->FileDev, row->FileIno)) {
                     continue;
                 }
-                if (distinct && (entry.isSymLink || !found->insert(entry.device, entry.inode))) {
-                    continue;
-                }
-                auto row = std::make_unique<TFileInfoItem>();
-                row->Folder = folder.folder;
-                row->FileName = entry.name;
-                row->Size = entry.size;
-                row->Date = hits.dates[k];
-                row->Kind = ikFile;
-                row->BkColor = clWindow;
-                row->Color = group >= 0 ? (*colors)[size_t(group)] : clWindowText;
-                row->Group = qint16(group);
-                row->FileDev = entry.device;
-                row->FileIno = entry.inode;
-                row->FileMTimeNs = entry.lastWriteNs;
-                row->FileCTimeNs = entry.changeNs;
-                row->FolderDev = folder.identity.device;
-                row->FolderIno = folder.identity.inode;
                 if (!out.add(folder.index, std::move(row))) {
                     return;
                 }
@@ -505,7 +505,7 @@ TFileSearcher::WalkedFiles TFileSearcher::takeWalkedFiles(const QString& folder)
     WalkedFiles files;
     const auto it = m_walked.find(folder);
     if (it != m_walked.end()) {
-        files = std::move(*it);
+        files = std::move(it->second);
         m_walked.erase(it);
     }
     return files;
@@ -528,7 +528,7 @@ platform::FolderResolver& TFileSearcher::resolver()
 void TFileSearcher::ReleaseFolders()
 {
     m_resolver.reset();
-    if (!m_walked.isEmpty()) {
+    if (!m_walked.empty()) {
         DisposeOffThread(std::move(m_walked));
     }
     m_walked.clear();
@@ -596,16 +596,13 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
         break;
     case WalkFiles::Matches: {
         const std::shared_ptr<const CompiledGroups> masks = m_masks;
-        const bool zeroLength = FindEmptyFiles;
-        if (!zeroLength) {
+        if (!masks->zeroLength) {
             options.select = [masks](platform::WalkedFolder& folder, const std::vector<QString>& names,
                                      std::vector<char>& wanted) {
                 selectMatches(masks->groups, folder, names, wanted);
             };
         }
-        options.digest = [masks, zeroLength](platform::WalkedFolder& folder) {
-            digestMatches(masks->groups, zeroLength, folder);
-        };
+        options.digest = [masks](platform::WalkedFolder& folder) { digestMatches(*masks, folder); };
         break;
     }
     }
@@ -640,7 +637,7 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
         m_folderIdentities.insert(folder.path, folder.identity);
         // Moved in, never copied: a folder may hold a million files.
         if (m_walkFiles == WalkFiles::All) {
-            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}, {}};
+            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}};
         } else if (m_walkFiles == WalkFiles::Matches && folder.data) {
             m_walked[folder.path] = std::move(*std::static_pointer_cast<WalkedFiles>(folder.data));
         }

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -151,15 +152,13 @@ public:
     void AddFoundFile(const QString& fileName, qint32 group);
 
     // The files a walk read of a folder: with WalkFiles::All every file with
-    // its kind and owner; with WalkFiles::Matches the hits in the order of
-    // their rows, each with its group and the date of its row. Empty for a
-    // folder it did not read.
+    // its kind and owner; with WalkFiles::Matches the rows of the hits, in
+    // order, made on the walk's threads. Empty for a folder it did not read.
     struct WalkedFiles
     {
         std::vector<platform::FindData> files;
         std::vector<platform::FileStatus> statuses;
-        std::vector<qint32> groups;
-        std::vector<TDateTime> dates;
+        std::vector<std::unique_ptr<TFileInfoItem>> rows;
     };
 
 protected:
@@ -232,5 +231,5 @@ private:
     std::shared_ptr<const CompiledGroups> m_masks; // of the running search, shared with the walk's threads
     // What the walks read of each folder's files, by Windows path ending in
     // "": the search's hits in the order of their rows, or every file.
-    QHash<QString, WalkedFiles> m_walked;
+    std::unordered_map<QString, WalkedFiles> m_walked;
 };
