@@ -35,9 +35,11 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxThreads = 16;          // a walk reads with at most this many threads
-constexpr int kMaxSpareThreads = 16;     // and starts at most this many more in place of hung ones
-constexpr size_t kMaxAhead = 16384;      // folders read and not yet handed over
+constexpr int kMaxThreads = 16;      // a walk reads with at most this many threads
+constexpr int kMaxSpareThreads = 16; // and starts at most this many more in place of hung ones
+// Folders read and not yet handed over: each holds its files and node until
+// the caller takes it, so a caller slower than the threads holds no more.
+constexpr size_t kMaxAhead = 2048;
 constexpr int kWaitStepMs = 20;          // the caller's waiting() interval
 constexpr int kCheckEvery = 256;         // entries between two looks at a stop
 constexpr size_t kStatsPerHelper = 8192; // files of one folder per thread that stats them
