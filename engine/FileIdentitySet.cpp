@@ -36,6 +36,26 @@ bool FileIdentitySet::insert(quint64 device, quint64 inode)
     }
 }
 
+bool FileIdentitySet::contains(quint64 device, quint64 inode) const
+{
+    if (device == 0 && inode == 0) {
+        return m_hasZero;
+    }
+    if (m_slots.empty()) {
+        return false;
+    }
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = slotOf(device, inode, mask);; slot = (slot + 1) & mask) {
+        const Key& key = m_slots[slot];
+        if (key.device == device && key.inode == inode) {
+            return true;
+        }
+        if (key.device == 0 && key.inode == 0) {
+            return false;
+        }
+    }
+}
+
 void FileIdentitySet::grow()
 {
     std::vector<Key> old;

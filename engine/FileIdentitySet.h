@@ -13,6 +13,7 @@ class FileIdentitySet
 public:
     // Adds (device, inode); false when it was already in.
     bool insert(quint64 device, quint64 inode);
+    bool contains(quint64 device, quint64 inode) const;
 
 private:
     struct Key

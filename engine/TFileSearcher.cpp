@@ -264,6 +264,7 @@ void digestMatches(const SearchMasks& compiled, platform::WalkedFolder& folder)
     const auto add = [&](const platform::FindData& file, qint32 group) {
         if (!(compiled.distinct && file.isSymLink)) {
             rows->rows.push_back(rowOf(compiled, folder, file, group));
+            rows->oneLink.push_back(file.links == 1 ? 1 : 0);
         }
     };
     if (!compiled.zeroLength) {
@@ -273,6 +274,7 @@ void digestMatches(const SearchMasks& compiled, platform::WalkedFolder& folder)
             count += (*perGroup)[g].size();
         }
         rows->rows.reserve(count);
+        rows->oneLink.reserve(count);
         for (size_t g = 0; perGroup && g < masks.size(); ++g) {
             hits.clear();
             for (const size_t k : (*perGroup)[g]) {
@@ -304,6 +306,7 @@ void digestMatches(const SearchMasks& compiled, platform::WalkedFolder& folder)
         }
         sortByName(hits);
         rows->rows.reserve(hits.size());
+        rows->oneLink.reserve(hits.size());
         for (const platform::FindData* hit : hits) {
             add(*hit, groupOf[size_t(hit - files.data())]);
         }
@@ -448,6 +451,31 @@ struct FolderHits
     TFileSearcher::WalkedFiles hits;
 };
 
+// The identities of the folders with hits that the walk reached by more than
+// one path; none when a folder's identity is not known.
+std::optional<FileIdentitySet> foldersReachedTwice(const std::vector<FolderHits>& folders)
+{
+    std::vector<std::pair<quint64, quint64>> reached;
+    for (const FolderHits& folder : folders) {
+        for (const std::unique_ptr<TFileInfoItem>& row : folder.hits.rows) {
+            if (row->FolderDev == 0 && row->FolderIno == 0) {
+                return std::nullopt;
+            }
+        }
+        if (!folder.hits.rows.empty()) {
+            reached.emplace_back(folder.hits.rows.front()->FolderDev, folder.hits.rows.front()->FolderIno);
+        }
+    }
+    std::sort(reached.begin(), reached.end());
+    FileIdentitySet twice;
+    for (size_t i = 1; i < reached.size(); ++i) {
+        if (reached[i] == reached[i - 1]) {
+            twice.insert(reached[i].first, reached[i].second);
+        }
+    }
+    return twice;
+}
+
 } // namespace
 
 void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
@@ -465,10 +493,34 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
     }
     const bool distinct = DistinctFiles;
     const auto make = [folders, found, distinct](RowOutlet& out) {
+        // A file of one name lives in one folder: it can come again only
+        // with its folder reached again (by another path), so only the
+        // identities of files of more names, and of the files of folders
+        // reached more than once, need keeping.
+        const std::optional<FileIdentitySet> twice = distinct ? foldersReachedTwice(*folders) : std::nullopt;
         for (FolderHits& folder : *folders) {
-            for (std::unique_ptr<TFileInfoItem>& row : folder.hits.rows) {
-                if (distinct && !found->insert(row->FileDev, row->FileIno)) {
-                    continue;
+            std::vector<std::unique_ptr<TFileInfoItem>>& rows = folder.hits.rows;
+            const bool again =
+                !twice || (!rows.empty() && twice->contains(rows.front()->FolderDev, rows.front()->FolderIno));
+            // Several groups may each take a file of the folder: those files
+            // are kept apart in the folder's own set.
+            const bool groups = std::any_of(rows.begin(), rows.end(),
+                                            [&](const auto& row) { return row->Group != rows.front()->Group; });
+            std::optional<FileIdentitySet> inFolder;
+            if (groups) {
+                inFolder.emplace();
+            }
+            for (size_t k = 0; k < rows.size(); ++k) {
+                std::unique_ptr<TFileInfoItem>& row = rows[k];
+                if (distinct) {
+                    const bool oneLink = k < folder.hits.oneLink.size() && folder.hits.oneLink[k] != 0;
+                    const bool seen = oneLink && !again
+                                          ? found->contains(row->FileDev, row->FileIno) ||
+                                                (inFolder && !inFolder->insert(row->FileDev, row->FileIno))
+                                          : !found->insert(row->FileDev, row->FileIno);
+                    if (seen) {
+                        continue;
+                    }
                 }
                 if (!out.add(folder.index, std::move(row))) {
                     return;
@@ -637,7 +689,7 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
         m_folderIdentities.insert(folder.path, folder.identity);
         // Moved in, never copied: a folder may hold a million files.
         if (m_walkFiles == WalkFiles::All) {
-            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}};
+            m_walked[folder.path] = WalkedFiles{std::move(folder.files), std::move(folder.statuses), {}, {}};
         } else if (m_walkFiles == WalkFiles::Matches && folder.data) {
             m_walked[folder.path] = std::move(*std::static_pointer_cast<WalkedFiles>(folder.data));
         }

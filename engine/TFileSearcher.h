@@ -159,6 +159,7 @@ public:
         std::vector<platform::FindData> files;
         std::vector<platform::FileStatus> statuses;
         std::vector<std::unique_ptr<TFileInfoItem>> rows;
+        std::vector<char> oneLink; // of each row: its file has no other name
     };
 
 protected:

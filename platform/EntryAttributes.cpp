@@ -35,6 +35,7 @@ void fillFindData(FindData& data, const QString& name, const struct stat& st, qu
 {
     data.name = name;
     data.attributes = attributes;
+    data.links = static_cast<quint32>(st.st_nlink);
     data.size = S_ISDIR(st.st_mode) ? 0 : static_cast<qint64>(st.st_size);
     data.lastWriteMSecs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     data.lastWriteNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;

@@ -22,6 +22,7 @@ struct FindData
 {
     QString name;
     quint32 attributes = 0;
+    quint32 links = 0; // hard links of the entry (0 when not known)
     qint64 size = 0;
     qint64 lastWriteMSecs = 0; // last write, milliseconds since 1970-01-01 UTC
     qint64 lastWriteNs = 0;    // the same in nanoseconds

@@ -1080,6 +1080,7 @@ struct stat statOf(const struct statx& sx)
     {};
     st.st_mode = sx.stx_mode;
     st.st_size = static_cast<off_t>(sx.stx_size);
+    st.st_nlink = sx.stx_nlink;
     st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
     st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
     st.st_ctim.tv_sec = sx.stx_ctime.tv_sec;

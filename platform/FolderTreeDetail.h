@@ -26,8 +26,8 @@ void raiseOpenHandleLimit();
 // True when a sorted list of host mount points holds one below the folder.
 bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder);
 
-// The stat of an entry from its statx: mode, size, modification and change
-// times, device and inode.
+// The stat of an entry from its statx: mode, size, link count, modification
+// and change times, device and inode.
 struct stat statOf(const struct statx& sx);
 
 } // namespace platform::detail
