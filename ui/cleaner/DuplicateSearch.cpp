@@ -4,6 +4,7 @@
 #include "engine/TFileInfo.h"
 #include "engine/TFileSearcher.h"
 #include "platform/Events.h"
+#include "platform/Memory.h"
 
 DuplicateSearch::DuplicateSearch(TFileSearcher& searcher, const TTwinsOptions& options, ProgressDisplay& progress)
     : m_searcher(searcher), m_list(searcher.Results), m_options(options), m_progress(progress)
@@ -26,6 +27,9 @@ DuplicateSearch::Outcome DuplicateSearch::FindCandidates()
     m_searcher.SearchFolders.Clear();
     m_searcher.ExcludeList.Clear();
     m_searcher.FileList.Clear();
+    // What the walk's threads freed is given back before the checksums'
+    // memory is taken.
+    platform::runPumping([] { platform::releaseFreeMemory(); });
 
     m_progress.SetProgressVisible(false);
     TwinsCrcStage = false;
