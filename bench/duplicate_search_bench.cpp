@@ -24,7 +24,9 @@
 // every tool one after another, in a rotating order; the medians and their
 // ratios are printed. Peak memory (the largest resident size) is measured
 // once per tool by /usr/bin/time, ours in a process of its own that runs
-// the search alone (and, for comparison, one that only walks the tree). Tools
+// the search alone (and, for comparison, one that only walks the tree, and
+// one that reads nothing), jdupes also on an empty folder: the last column
+// compares what each grows by over its size before it reads a file. Tools
 // that are not installed are skipped (scripts/bench installs them).
 
 #include "core/ProgressDisplay.h"
@@ -568,6 +570,16 @@ int main(int argc, char** argv)
                 tools[k].peakKB = run ? run->peakKB : 0;
             }
         }
+        // jdupes' own size before it reads a file: on an empty folder.
+        qint64 jdupesIdle = 0;
+        if (!tools[2].missing) {
+            const QString empty = hostRoot + QStringLiteral("-empty");
+            QDir().mkpath(empty);
+            if (const auto run = runTool(peers[0].command.arg(empty), empty, true)) {
+                jdupesIdle = run->peakKB;
+            }
+            QDir(empty).removeRecursively();
+        }
 
         const double ourSeconds = median(tools[0].seconds);
         double best = 0;
@@ -612,15 +624,19 @@ int main(int argc, char** argv)
                                        : QStringLiteral(" | %1 MB").arg(tools[k].peakKB / 1024.0, 0, 'f', 1);
         }
         const qint64 jdupesPeak = tools[2].missing ? 0 : tools[2].peakKB;
-        memory += QStringLiteral(" | %1 | %2 B |")
+        const qint64 jdupesGrowth = jdupesPeak - jdupesIdle;
+        memory += QStringLiteral(" | %1 | %2 B | %3 |")
                       .arg(jdupesPeak > 0 ? QString::number(double(ourPeak) / double(jdupesPeak), 'f', 2) : "–")
-                      .arg((ourPeak - idlePeak) * 1024 / std::max<qint64>(1, tree.files));
+                      .arg((ourPeak - idlePeak) * 1024 / std::max<qint64>(1, tree.files))
+                      .arg(jdupesPeak > 0 && jdupesGrowth > 0
+                               ? QString::number(double(ourPeak - idlePeak) / double(jdupesGrowth), 'f', 2)
+                               : "–");
         memoryRows << memory;
     }
     std::printf("\nPeak memory (largest resident size)\n\n");
     std::printf("| Tree | Quorvelle: search | jdupes -r | rmlint | fdupes -r | rdfind | ÷ jdupes | per file "
-                "(less idle) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+                "(less idle) | ÷ jdupes, each less its size before reading |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const QString& row : memoryRows) {
         std::printf("%s\n", qPrintable(row));
     }
