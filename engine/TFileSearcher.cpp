@@ -439,44 +439,40 @@ void TFileSearcher::Execute()
     ReleaseFolders();
 }
 
-namespace {
-
-// The hits of one folder, for the worker that makes their rows.
-struct FolderHits
-{
-    int index; // in SearchFolders
-    TFileSearcher::WalkedFiles hits;
-};
-
-} // namespace
-
 void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
 {
     // The rows are made on a worker, in the order of the folders and of each
     // folder's hits; here they are appended and counted, and the progress
     // event of each folder comes before its rows, as a stop there keeps them out.
-    auto folders = std::make_shared<std::vector<FolderHits>>();
+    // The worker also finds each folder's hits among the walk's (on a tree of
+    // many folders that alone takes longer than the window may pause), and
+    // holds them alone, so what is left of them is freed there too.
+    auto paths = std::make_shared<std::vector<QString>>();
     const int folderCount = SearchFolders.Count();
+    paths->reserve(static_cast<size_t>(folderCount));
     for (int i = 0; i < folderCount; ++i) {
-        const QString& folder = SearchFolders[i];
-        if (m_walked.contains(folder)) {
-            folders->push_back({i, takeWalkedFiles(folder)});
-        }
+        paths->push_back(SearchFolders[i]);
     }
     const bool distinct = DistinctFiles;
-    const auto make = [folders, found, distinct](RowOutlet& out) {
-        for (FolderHits& folder : *folders) {
-            for (std::unique_ptr<TFileInfoItem>& row : folder.hits.rows) {
+    auto make = [walked = std::make_shared<std::unordered_map<QString, WalkedFiles>>(std::move(m_walked)),
+                 paths = std::move(paths), found, distinct](RowOutlet& out) {
+        for (size_t i = 0; i < paths->size(); ++i) {
+            const auto folder = walked->find((*paths)[i]);
+            if (folder == walked->end()) {
+                continue;
+            }
+            for (std::unique_ptr<TFileInfoItem>& row : folder->second.rows) {
                 if (distinct && !found->insert(row->FileDev, row->FileIno)) {
                     continue;
                 }
-                if (!out.add(folder.index, std::move(row))) {
+                if (!out.add(static_cast<int>(i), std::move(row))) {
                     return;
                 }
             }
-            folder.hits = {}; // freed here, off the window's thread
+            walked->erase(folder); // freed here, off the window's thread
         }
     };
+    m_walked.clear();
     RowHandOverSteps steps;
     steps.start = [this](int index) {
         if (Stopped) {
@@ -497,7 +493,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
     };
     // A folder of many hits still answers a stop on its way.
     steps.waiting = steps.start;
-    HandOverRows(Results, folderCount, make, steps);
+    HandOverRows(Results, folderCount, std::move(make), steps);
 }
 
 TFileSearcher::WalkedFiles TFileSearcher::takeWalkedFiles(const QString& folder)
