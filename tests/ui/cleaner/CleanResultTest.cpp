@@ -18,6 +18,7 @@
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/JunkNames.h"
+#include "tests/support/StepClock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
@@ -229,6 +230,29 @@ TEST_F(CleanResultTest, ColumnsFitTheWidestOfTheLongestTexts)
     // The same as measuring the list's own texts.
     EXPECT_EQ(u.widestCell(*view()->model(), rcName), nameWidth);
     EXPECT_EQ(u.widestCell(*view()->model(), rcFolder), folderWidth);
+}
+
+// While the columns of a long list are measured (its rows read beside the
+// window) the window lets its events through, and its commands wait.
+TEST_F(CleanResultTest, CommandsWaitWhileTheColumnsAreMeasured)
+{
+    for (int i = 0; i < 40000; ++i) {
+        searcher.Results.AddFoundFile("D:\\M\\", QStringLiteral("f%1").arg(i), 1, 44000.0, ikFile, clWindow,
+                                      clWindowText, 0);
+    }
+    const testsupport::StepClock stepping;
+    const platform::ScopedClock clock(stepping);
+    int fired = 0;
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        ++fired;
+        waited = window && window->CommandRunning() && window->ListView1->locked();
+    });
+    open();
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(window->CommandRunning());
+    EXPECT_FALSE(window->ListView1->locked());
 }
 
 TEST_F(CleanResultTest, SelectionCommandsAndTheStatusBar)
