@@ -118,7 +118,10 @@ int FontUnits::widestCell(const QAbstractItemModel& model, int column) const
     const auto text = [&](int row) { return model.index(row, column).data(Qt::DisplayRole).toString(); };
     std::vector<QString> texts;
     for (const int row : LongestTextRows(model.rowCount(), [&](int row) {
-             pump.pump();
+             // A row takes far less than a slice: the clock is asked now and then.
+             if (row % 256 == 255) {
+                 pump.pump();
+             }
              return text(row).size();
          })) {
         texts.push_back(text(row));
