@@ -483,22 +483,32 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
     // The rows are made on a worker, in the order of the folders and of each
     // folder's hits; here they are appended and counted, and the progress
     // event of each folder comes before its rows, as a stop there keeps them out.
-    auto folders = std::make_shared<std::vector<FolderHits>>();
+    // The worker also finds each folder's hits among the walk's (on a tree of
+    // many folders that alone takes longer than the window may pause), and
+    // holds them alone, so what is left of them is freed there too.
+    auto paths = std::make_shared<std::vector<QString>>();
     const int folderCount = SearchFolders.Count();
+    paths->reserve(static_cast<size_t>(folderCount));
     for (int i = 0; i < folderCount; ++i) {
-        const QString& folder = SearchFolders[i];
-        if (m_walked.contains(folder)) {
-            folders->push_back({i, takeWalkedFiles(folder)});
-        }
+        paths->push_back(SearchFolders[i]);
     }
     const bool distinct = DistinctFiles;
-    const auto make = [folders, found, distinct](RowOutlet& out) {
+    auto make = [walked = std::make_shared<std::unordered_map<QString, WalkedFiles>>(std::move(m_walked)),
+                 paths = std::move(paths), found, distinct](RowOutlet& out) {
+        std::vector<FolderHits> folders;
+        for (size_t i = 0; i < paths->size(); ++i) {
+            const auto folder = walked->find((*paths)[i]);
+            if (folder != walked->end()) {
+                folders.push_back({static_cast<int>(i), std::move(folder->second)});
+                walked->erase(folder);
+            }
+        }
         // A file of one name lives in one folder: it can come again only
         // with its folder reached again (by another path), so only the
         // identities of files of more names, and of the files of folders
         // reached more than once, need keeping.
-        const std::optional<FileIdentitySet> twice = distinct ? foldersReachedTwice(*folders) : std::nullopt;
-        for (FolderHits& folder : *folders) {
+        const std::optional<FileIdentitySet> twice = distinct ? foldersReachedTwice(folders) : std::nullopt;
+        for (FolderHits& folder : folders) {
             std::vector<std::unique_ptr<TFileInfoItem>>& rows = folder.hits.rows;
             const bool again =
                 !twice || (!rows.empty() && twice->contains(rows.front()->FolderDev, rows.front()->FolderIno));
@@ -529,6 +539,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
             folder.hits = {}; // freed here, off the window's thread
         }
     };
+    m_walked.clear();
     RowHandOverSteps steps;
     steps.start = [this](int index) {
         if (Stopped) {
@@ -549,7 +560,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
     };
     // A folder of many hits still answers a stop on its way.
     steps.waiting = steps.start;
-    HandOverRows(Results, folderCount, make, steps);
+    HandOverRows(Results, folderCount, std::move(make), steps);
 }
 
 TFileSearcher::WalkedFiles TFileSearcher::takeWalkedFiles(const QString& folder)

@@ -11,6 +11,10 @@ namespace platform {
 // Lets pending window messages and timers run (Application.ProcessMessages).
 void processMessages();
 
+// The longest stretch of work the window's thread does between two looks at
+// its events, where a long loop lets them through by time.
+inline constexpr int kWindowSliceMs = 15;
+
 // Pumps only when at least intervalMs have passed since its last pump, so a
 // loop over many items stays fast while the window keeps responding.
 class PumpThrottle

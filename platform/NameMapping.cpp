@@ -174,6 +174,16 @@ QString windowsNameFromHost(QByteArrayView hostName)
     return out;
 }
 
+qsizetype displayNameLength(QStringView windowsText)
+{
+    for (const QChar c : windowsText) {
+        if (isEscape(c.unicode())) {
+            return displayName(windowsText).size();
+        }
+    }
+    return windowsText.size();
+}
+
 QString displayName(QStringView windowsText)
 {
     const auto escapeAt = [&](qsizetype i) { return i < windowsText.size() && isEscape(windowsText[i].unicode()); };

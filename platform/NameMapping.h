@@ -47,4 +47,8 @@ std::optional<QByteArray> hostNameFromWindows(QStringView windowsName);
 // U+FFFD, as GLib's display names show it. Every other character stays.
 QString displayName(QStringView windowsText);
 
+// The number of characters of displayName(windowsText), without making the
+// text when it holds no escape (the common case): for measuring many names.
+qsizetype displayNameLength(QStringView windowsText);
+
 } // namespace platform

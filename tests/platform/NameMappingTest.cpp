@@ -196,6 +196,7 @@ TEST(NameMapping, DisplayNamesShowTheHostsText)
         SCOPED_TRACE(t.what);
         const QString spelling = windowsNameFromHost(t.host);
         EXPECT_EQ(displayName(spelling), t.shown);
+        EXPECT_EQ(displayNameLength(spelling), t.shown.size());
         EXPECT_EQ(displayName("C:\\Data\\" + spelling + "\\"), "C:\\Data\\" + t.shown + "\\");
     }
     EXPECT_EQ(displayName(QStringLiteral("{Firefox}")), "{Firefox}");

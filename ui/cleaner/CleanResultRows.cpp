@@ -7,10 +7,14 @@
 #include "engine/TFireFox.h"
 #include "engine/TInternetExplorer.h"
 #include "engine/TRecycleBin.h"
+#include "engine/WorkerThreads.h"
 #include "platform/NameMapping.h"
 #include "ui/cleaner/TwinsSearch.h"
 
 #include <QLocale>
+
+#include <algorithm>
+#include <memory>
 
 int ResultColumnCount(int mode)
 {
@@ -52,6 +56,72 @@ QString ResultCellText(const TFileInfoItem& row, int column)
     default:
         return {};
     }
+}
+
+namespace {
+
+// The lengths of one run of rows after another. A folder's rows share its
+// text, so a folder is measured once for a run of its rows.
+class TextLengthJob final : public WorkerJob
+{
+public:
+    static constexpr int kRows = 16384; // rows of one item
+
+    explicit TextLengthJob(const TFileInfo& list) : m_list(list)
+    {
+        m_lengths.Rows = list.Count();
+        m_lengths.Names.reset(new int[static_cast<size_t>(list.Count())]);
+        m_lengths.Folders.reset(new int[static_cast<size_t>(list.Count())]);
+    }
+
+    int Items() const { return (m_list.Count() + kRows - 1) / kRows; }
+
+    void Work(int index, int) override
+    {
+        const int from = index * kRows;
+        const int to = std::min(m_list.Count(), from + kRows);
+        const QChar* folder = nullptr;
+        qsizetype folderSize = -1;
+        int folderLength = 0;
+        for (int i = from; i < to; ++i) {
+            const TFileInfoItem& row = *m_list.Items(i);
+            m_lengths.Names[i] = static_cast<int>(platform::displayNameLength(row.FileName));
+            if (row.Folder.constData() != folder || row.Folder.size() != folderSize) {
+                folder = row.Folder.constData();
+                folderSize = row.Folder.size();
+                folderLength = static_cast<int>(platform::displayNameLength(row.Folder));
+            }
+            m_lengths.Folders[i] = folderLength;
+        }
+    }
+
+    ResultTextLengths Take() { return std::move(m_lengths); }
+
+private:
+    const TFileInfo& m_list;
+    ResultTextLengths m_lengths;
+};
+
+} // namespace
+
+ResultTextLengths MeasureResultTexts(const TFileInfo& list, const std::function<void()>& waiting)
+{
+    const auto job = std::make_shared<TextLengthJob>(list);
+    if (job->Items() <= 1) {
+        if (job->Items() == 1) {
+            job->Work(0, 0);
+        }
+        return job->Take();
+    }
+    // The poll never stops the work, so every worker has returned (and let
+    // go of the list) when this returns.
+    RunOnWorkers(job, job->Items(), [&] {
+        if (waiting) {
+            waiting();
+        }
+        return true;
+    });
+    return job->Take();
 }
 
 QString FirstSelectedText(const TFileInfoItem* row)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 // Search modes of the result window.
@@ -40,6 +42,20 @@ QString SizeToText(qint64 size);
 // them (platform::displayName). The date of a virtual row, and an unknown
 // date (-1), is empty.
 QString ResultCellText(const TFileInfoItem& row, int column);
+
+// The number of characters of each row's name and folder as the list shows
+// them (the texts of rcName and rcFolder), of every row in list order. A long
+// list is read on worker threads while this thread calls waiting() about
+// every 30 ms; the list must stay as it is until this returns.
+struct ResultTextLengths
+{
+    int Rows = 0;
+    // Made and filled by the workers: the window's thread never touches the
+    // fresh memory of a million rows' lengths first.
+    std::unique_ptr<int[]> Names;
+    std::unique_ptr<int[]> Folders;
+};
+ResultTextLengths MeasureResultTexts(const TFileInfo& list, const std::function<void()>& waiting);
 
 // The status bar's panels: the first selected row ("Soubor: ..." or
 // "Skupina: ...", empty without one), the selection and the whole list.

@@ -18,6 +18,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/CleanResultModel.h"
+#include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/ResultDeletion.h"
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/SafetyImages.h"
@@ -92,6 +93,17 @@ TMaskSelectionRule MaskRuleOf(const QDialog& dialog)
     rule.DeselectFirst = checked("cbDeselectSelection", true);
     rule.Exclude = checked("cbExcludeMask", false);
     return rule;
+}
+
+// The texts of a column that may be its widest: those of the most
+// characters (lengths by row), which the widest text is measured among.
+std::vector<QString> LongestTexts(const TFileInfo& rows, const int* lengths, int count, int column)
+{
+    std::vector<QString> texts;
+    for (const int row : LongestTextRows(count, [&](int row) { return lengths[row]; })) {
+        texts.push_back(ResultCellText(*rows.Items(row), column));
+    }
+    return texts;
 }
 
 } // namespace
@@ -544,14 +556,30 @@ void TCleanResult::FitColumns()
     const int captionPadding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
                                header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
     const QFontMetrics captionMetrics(header->font());
+    std::vector<QString> names;
+    std::vector<QString> folders;
+    if (const TFileInfo* rows = list()) {
+        ResultTextLengths lengths;
+        {
+            // A million rows are read on worker threads; the window's
+            // commands wait meanwhile, as the rows must stay as they are.
+            const CommandScope scope(*this);
+            platform::PumpThrottle pump(platform::kWindowSliceMs);
+            lengths = MeasureResultTexts(*rows, [&] { pump.pump(); });
+        }
+        names = LongestTexts(*rows, lengths.Names.get(), lengths.Rows, rcName);
+        folders = LongestTexts(*rows, lengths.Folders.get(), lengths.Rows, rcFolder);
+    }
     for (int column = 0; column < m_model->columnCount(); ++column) {
         int width = std::max(u.x(kColumnWidths[column]),
                              captionMetrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) +
                                  captionPadding);
         switch (column) {
         case rcName:
+            width = std::max(width, u.widestText(names));
+            break;
         case rcFolder:
-            width = std::max(width, u.widestCell(*m_model, column));
+            width = std::max(width, u.widestText(folders));
             break;
         case rcSize:
             width = std::max(width, u.textWidth(FormatFloat(QStringLiteral("0,"), 88888888888.0)) + u.CellPadding);

@@ -655,7 +655,8 @@ bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const T
     const auto poll = [&] { return !events.Progress || events.Progress(job->Progress()); };
     using Stage = TwinsReadJob::Stage;
     for (const Stage stage : {Stage::First, Stage::Last, Stage::Whole}) {
-        const int count = job->PrepareStage(stage);
+        int count = 0;
+        platform::runPumping([&] { count = job->PrepareStage(stage); });
         const WorkOutcome outcome = RunOnWorkers(job, count, poll);
         if (outcome == WorkOutcome::Abandoned) {
             job->AdoptRows(list);

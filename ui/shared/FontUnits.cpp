@@ -85,36 +85,57 @@ int FontUnits::widest(const QStringList& texts) const
     return width;
 }
 
-int FontUnits::widestCell(const QAbstractItemModel& model, int column) const
+std::vector<int> LongestTextRows(int rows, const std::function<qsizetype(int row)>& length)
 {
     // The longest texts by characters; a text of a few characters fewer can
     // still be wider, so a handful of them are measured.
     constexpr std::size_t kMeasured = 32;
     std::vector<std::pair<qsizetype, int>> longest; // (length, row), a min-heap
-    const int rows = model.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const qsizetype characters = length(row);
+        if (longest.size() < kMeasured) {
+            longest.emplace_back(characters, row);
+            std::push_heap(longest.begin(), longest.end(), std::greater<>());
+        } else if (characters > longest.front().first) {
+            std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+            longest.back() = {characters, row};
+            std::push_heap(longest.begin(), longest.end(), std::greater<>());
+        }
+    }
+    std::vector<int> result;
+    result.reserve(longest.size());
+    for (const auto& [characters, row] : longest) {
+        result.push_back(row);
+    }
+    return result;
+}
+
+int FontUnits::widestCell(const QAbstractItemModel& model, int column) const
+{
     // A list of a million rows takes longer to read than the window may
     // pause: its events are let through on the way.
-    platform::PumpThrottle pump;
-    constexpr int kRowsBetweenLooks = 4096;
-    for (int row = 0; row < rows; ++row) {
-        if (row % kRowsBetweenLooks == kRowsBetweenLooks - 1) {
-            pump.pump();
-        }
-        const qsizetype length = model.index(row, column).data(Qt::DisplayRole).toString().size();
-        if (longest.size() < kMeasured) {
-            longest.emplace_back(length, row);
-            std::push_heap(longest.begin(), longest.end(), std::greater<>());
-        } else if (length > longest.front().first) {
-            std::pop_heap(longest.begin(), longest.end(), std::greater<>());
-            longest.back() = {length, row};
-            std::push_heap(longest.begin(), longest.end(), std::greater<>());
-        }
+    platform::PumpThrottle pump(platform::kWindowSliceMs);
+    const auto text = [&](int row) { return model.index(row, column).data(Qt::DisplayRole).toString(); };
+    std::vector<QString> texts;
+    for (const int row : LongestTextRows(model.rowCount(), [&](int row) {
+             // A row takes far less than a slice: the clock is asked now and then.
+             if (row % 256 == 255) {
+                 pump.pump();
+             }
+             return text(row).size();
+         })) {
+        texts.push_back(text(row));
     }
+    return widestText(texts);
+}
+
+int FontUnits::widestText(const std::vector<QString>& texts) const
+{
     int width = 0;
-    for (const auto& [length, row] : longest) {
-        width = std::max(width, m_metrics.horizontalAdvance(model.index(row, column).data(Qt::DisplayRole).toString()));
+    for (const QString& text : texts) {
+        width = std::max(width, m_metrics.horizontalAdvance(text));
     }
-    return longest.empty() ? 0 : width + CellPadding;
+    return texts.empty() ? 0 : width + CellPadding;
 }
 
 int FitColumns(QAbstractItemView* view, const QList<int>& originalWidths)

@@ -16,6 +16,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class QAbstractItemModel;
 class QAbstractItemView;
 class QWidget;
@@ -48,9 +51,11 @@ public:
     // The widest of the texts.
     int widest(const QStringList& texts) const;
     // The widest display text of a model's column, with the padding of a
-    // list cell. Only the texts with the most characters are measured, so a
-    // long list costs one pass over its texts.
+    // list cell. Only the texts with the most characters are measured
+    // (LongestTextRows), so a long list costs one pass over its texts.
     int widestCell(const QAbstractItemModel& model, int column) const;
+    // The widest of a column's texts, with the padding of a list cell; 0 for none.
+    int widestText(const std::vector<QString>& texts) const;
     // The padding a list cell adds to its text.
     static constexpr int CellPadding = 12;
 
@@ -63,6 +68,11 @@ private:
     double m_scaleX = 1.0;
     double m_scaleY = 1.0;
 };
+
+// The rows of the texts to measure for the widest cell of a column of rows
+// rows, whose texts have length(row) characters: the 32 with the most
+// characters (of equal lengths, as a single pass over the rows keeps them).
+std::vector<int> LongestTextRows(int rows, const std::function<qsizetype(int row)>& length);
 
 // Widens each column of a tree or table view to its caption and to its
 // widest text, keeping at least its width of the original layout (in the

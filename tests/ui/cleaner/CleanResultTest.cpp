@@ -18,6 +18,7 @@
 #include "platform/WinTypes.h"
 #include "tests/support/ArgumentRecorder.h"
 #include "tests/support/JunkNames.h"
+#include "tests/support/StepClock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
@@ -26,6 +27,7 @@
 #include "ui/cleaner/ResultListView.h"
 #include "ui/cleaner/TLockSelector.h"
 #include "ui/main/StartupWindows.h"
+#include "ui/shared/FontUnits.h"
 #include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TColorBox.h"
 #include "ui/shared/TInfoBox.h"
@@ -189,6 +191,68 @@ TEST_F(CleanResultTest, ModesGiveColumnsSortingAndLegend)
         EXPECT_EQ(names() != before, c.sorting);
         rows().Sort(4, false);
     }
+}
+
+// The name and folder columns are as wide as the widest of the texts of
+// the most characters, over every row of a long list, as the list shows the
+// texts: of texts of one length the latest to come in are measured (a longer
+// one pushes out the first), a name spelled longer than it shows counts as
+// it shows, and a folder far down the list counts.
+TEST_F(CleanResultTest, ColumnsFitTheWidestOfTheLongestTexts)
+{
+    settings().setFlag(Setting::ResizeColumns, false);
+    // 55 letters and two private-use characters: spelled with 61 characters, shown with 57.
+    const QString spelledLonger = platform::windowsNameFromHost(QByteArray(55, 'W') + "\xef\x80\xba\xef\x80\xba");
+    const QString wideFolder = "D:\\" + QString(80, 'M') + "\\";
+    for (int i = 0; i < 40000; ++i) {
+        QString name = QStringLiteral("f%1.tmp").arg(i);
+        if (i == 100) {
+            name = QString(60, 'W');
+        } else if (i > 100 && i < 140) {
+            name = QString(60, 'n');
+        } else if (i == 200) {
+            name = QString(61, 'n');
+        } else if (i == 20000) {
+            name = spelledLonger;
+        } else if (i == 30000) {
+            name = QString(60, 'W');
+        }
+        const QString folder = i == 35000 ? wideFolder : QStringLiteral("D:\\F%1\\").arg(i / 500);
+        searcher.Results.AddFoundFile(folder, name, 1, 44000.0, ikFile, clWindow, clWindowText, 0);
+    }
+    open();
+    const FontUnits u(view());
+    const int nameWidth = u.metrics().horizontalAdvance(QString(61, 'n')) + FontUnits::CellPadding;
+    const int folderWidth = u.metrics().horizontalAdvance(wideFolder) + FontUnits::CellPadding;
+    ASSERT_GT(nameWidth, u.x(150));
+    EXPECT_EQ(view()->columnWidth(rcName), nameWidth);
+    EXPECT_EQ(view()->columnWidth(rcFolder), folderWidth);
+    // The same as measuring the list's own texts.
+    EXPECT_EQ(u.widestCell(*view()->model(), rcName), nameWidth);
+    EXPECT_EQ(u.widestCell(*view()->model(), rcFolder), folderWidth);
+}
+
+// While the columns of a long list are measured (its rows read beside the
+// window) the window lets its events through, and its commands wait.
+TEST_F(CleanResultTest, CommandsWaitWhileTheColumnsAreMeasured)
+{
+    for (int i = 0; i < 40000; ++i) {
+        searcher.Results.AddFoundFile("D:\\M\\", QStringLiteral("f%1").arg(i), 1, 44000.0, ikFile, clWindow,
+                                      clWindowText, 0);
+    }
+    const testsupport::StepClock stepping;
+    const platform::ScopedClock clock(stepping);
+    int fired = 0;
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        ++fired;
+        waited = window && window->CommandRunning() && window->ListView1->locked();
+    });
+    open();
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(window->CommandRunning());
+    EXPECT_FALSE(window->ListView1->locked());
 }
 
 TEST_F(CleanResultTest, SelectionCommandsAndTheStatusBar)

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/FileContent.h"
 #include "tests/support/FuseServer.h"
+#include "tests/support/StepClock.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
 #include "ui/cleaner/CleanResultRows.h"
@@ -100,13 +101,7 @@ struct Shown
     bool idle = true;
 };
 
-// A clock that has moved on by 16 ms at every look, from where it is set.
-struct StepClock : platform::Clock
-{
-    void from(std::int64_t ms) { now = ms; }
-    std::int64_t nowMs() const override { return now.fetch_add(16); }
-    mutable std::atomic<std::int64_t> now{0};
-};
+using testsupport::StepClock;
 
 class DiskCleanSearchTest : public DiskCleanFixture
 {

@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/UrlCache.h"
 #include "tests/support/ArgumentRecorder.h"
+#include "tests/support/StepClock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ShellExecuteScript.h"
@@ -71,15 +72,10 @@ public:
     int presses() const { return m_presses; }
 
 private:
-    struct SteppingClock : platform::Clock
-    {
-        std::int64_t nowMs() const override { return now.fetch_add(31); }
-        mutable std::atomic<std::int64_t> now{1'000'000};
-    };
     std::function<bool()> m_inLoop;
     int m_presses = 0;
     QTimer m_user;
-    SteppingClock m_stepping;
+    testsupport::StepClock m_stepping{31, 1'000'000};
     platform::ScopedClock m_clock{m_stepping};
 };
 

@@ -11,6 +11,7 @@
 #include "platform/WinTypes.h"
 #include "tests/support/FirefoxProfiles.h"
 #include "tests/support/HostileTree.h"
+#include "tests/support/StepClock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
@@ -426,11 +427,7 @@ TEST_F(QuickCleanTest, PrerusitIsHonouredWhileTheRowsOfOneBigFolderComeIn)
     // From the rows' stage on, a clock that has moved on at every look, so
     // the window lets its events through at every step however fast the
     // machine makes the rows.
-    struct StepClock : platform::Clock
-    {
-        std::int64_t nowMs() const override { return now.fetch_add(16); }
-        mutable std::atomic<std::int64_t> now{0};
-    } stepping;
+    testsupport::StepClock stepping;
     std::optional<platform::ScopedClock> clock;
     int turnsWithSomeRows = 0;
     int rowsAtTheEnd = -1;
