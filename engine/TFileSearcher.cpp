@@ -370,6 +370,10 @@ void TFileSearcher::Execute()
 {
     EmptyCount = 0;
     EmptySize = 0;
+    // The last search's folders, many perhaps, are freed beside the window.
+    if (m_folderIdentities.size() >= qsizetype(kDisposeOffThreadAt)) {
+        DisposeOffThread(std::move(m_folderIdentities));
+    }
     m_folderIdentities.clear();
     m_walked.clear();
     // Files are only ever opened for reading by a search: there is no
