@@ -23,13 +23,15 @@ DuplicateSearch::Outcome DuplicateSearch::FindCandidates()
     platform::runPumping([this] { m_list.Clear(); });
     m_searcher.Execute();
     // The file search's working lists (every folder of the tree) are of no
-    // more use: their memory goes to the checksums.
-    m_searcher.SearchFolders.Clear();
-    m_searcher.ExcludeList.Clear();
-    m_searcher.FileList.Clear();
-    // What the walk's threads freed is given back before the checksums'
-    // memory is taken.
-    platform::runPumping([] { platform::releaseFreeMemory(); });
+    // more use: their memory goes to the checksums. They are freed beside
+    // the window, and what the walk's threads freed is given back before the
+    // checksums' memory is taken.
+    platform::runPumping([this] {
+        m_searcher.SearchFolders.Clear();
+        m_searcher.ExcludeList.Clear();
+        m_searcher.FileList.Clear();
+        platform::releaseFreeMemory();
+    });
 
     m_progress.SetProgressVisible(false);
     TwinsCrcStage = false;
