@@ -361,10 +361,26 @@ void TFileInfo::UncheckAll()
 
 void TFileInfo::Sort(quint8 column, bool descending)
 {
+    ApplyOrder(SortedOrder(column, descending), descending);
+}
+
+std::vector<quint32> TFileInfo::SortedOrder(quint8 column, bool descending) const
+{
+    return column <= 4 ? sortKeyed(column, descending) : std::vector<quint32>();
+}
+
+void TFileInfo::ApplyOrder(const std::vector<quint32>& order, bool descending)
+{
     SortDescending = descending;
-    if (column <= 4) {
-        sortKeyed(column, descending);
+    if (order.size() != m_rows.size()) {
+        return;
     }
+    std::vector<std::unique_ptr<TFileInfoItem>> sorted;
+    sorted.reserve(m_rows.size());
+    for (const quint32 index : order) {
+        sorted.push_back(std::move(m_rows[index]));
+    }
+    m_rows = std::move(sorted);
 }
 
 void TFileInfo::CustomSort(const TFileInfoCompare& compare)
@@ -420,7 +436,7 @@ std::vector<QCollatorSortKey> collationKeys(const std::vector<std::unique_ptr<TF
 // Sorts in the order of the column's comparer. Numbers, kinds and groups are
 // compared as integers; folders by their rank among the distinct folders;
 // names by collation keys computed once per row.
-void TFileInfo::sortKeyed(quint8 column, bool descending)
+std::vector<quint32> TFileInfo::sortKeyed(quint8 column, bool descending) const
 {
     const size_t n = m_rows.size();
     const TextCollation collation;
@@ -511,12 +527,12 @@ void TFileInfo::sortKeyed(quint8 column, bool descending)
         return negate ? result > 0 : result < 0;
     });
 
-    std::vector<std::unique_ptr<TFileInfoItem>> sorted;
-    sorted.reserve(n);
+    std::vector<quint32> order;
+    order.reserve(n);
     for (const SortEntry& e : entries) {
-        sorted.push_back(std::move(m_rows[e.index]));
+        order.push_back(e.index);
     }
-    m_rows = std::move(sorted);
+    return order;
 }
 
 void TFileInfo::RemoveDuplicates()

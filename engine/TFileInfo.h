@@ -186,6 +186,14 @@ public:
     // 1 size, 2 location, 3 date, 4 group (always ascending); any other
     // column leaves the order as it is.
     void Sort(quint8 column, bool descending);
+    // The order Sort(column, descending) gives, as the rows' indexes (empty
+    // for a column that leaves the order as it is). It only reads the rows:
+    // another thread may read them meanwhile, none may change them.
+    std::vector<quint32> SortedOrder(quint8 column, bool descending) const;
+    // Stores descending in SortDescending and puts the rows in order, a
+    // permutation of their indexes as SortedOrder gives it; any other order
+    // (of another length) leaves the rows as they are.
+    void ApplyOrder(const std::vector<quint32>& order, bool descending);
     void CustomSort(const TFileInfoCompare& compare);
     // Sorts by location, then drops each row whose full name equals that of
     // the row kept before it (exact comparison).
@@ -195,7 +203,7 @@ private:
     void removeTotals(const TFileInfoItem& row);
     // Frees rows; a long list off the calling thread.
     static void disposeRows(std::vector<std::unique_ptr<TFileInfoItem>>&& rows);
-    void sortKeyed(quint8 column, bool descending);
+    std::vector<quint32> sortKeyed(quint8 column, bool descending) const;
 
     // The check handler of every row this list made: ItemCheckChange.
     const TCheckChangeEvent m_checkHandler{

@@ -54,6 +54,8 @@ void runPumping(const std::function<void()>& work)
     std::packaged_task<void()> task(work);
     std::future<void> done = task.get_future();
     std::thread worker(std::move(task));
+    // The events already waiting are let through at once, however short the work.
+    QCoreApplication::processEvents();
     while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         QCoreApplication::processEvents();
     }

@@ -36,8 +36,9 @@ std::function<bool()> pumpingWait(int intervalMs = 30);
 // thread until it is done, so a long computation (a sort of a million rows)
 // does not freeze the window. The work must not touch widgets, and the
 // caller must keep what the work reads and writes unchanged meanwhile (its
-// busy flag refuses the commands that would change it). Without an event
-// loop the work simply runs on the calling thread.
+// busy flag refuses the commands that would change it). The events already
+// waiting are let through at once. Without an event loop the work simply
+// runs on the calling thread.
 void runPumping(const std::function<void()>& work);
 
 } // namespace platform

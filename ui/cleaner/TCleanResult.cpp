@@ -928,6 +928,19 @@ void TCleanResult::afterSort()
     ListView1->viewport()->update();
 }
 
+void TCleanResult::sortRows(TFileInfo& rows, quint8 column, bool descending)
+{
+    // The order is found on a worker, which only reads the rows, while the
+    // window takes its events (and paints the rows as they are); its
+    // commands and the list's input wait. Then the rows are put in order here.
+    std::vector<quint32> order;
+    {
+        const CommandScope busy(*this);
+        platform::runPumping([&] { order = rows.SortedOrder(column, descending); });
+    }
+    rows.ApplyOrder(order, descending);
+}
+
 void TCleanResult::ListView1ColumnClick(int Column)
 {
     TFileInfo* rows = list();
@@ -937,7 +950,7 @@ void TCleanResult::ListView1ColumnClick(int Column)
     ColumnSortDescending = Column == SortColumn ? !ColumnSortDescending : false;
     const int sortColumn = SortColumnOfListColumn(Column);
     if (sortColumn >= 0) {
-        rows->Sort(static_cast<quint8>(sortColumn), ColumnSortDescending);
+        sortRows(*rows, static_cast<quint8>(sortColumn), ColumnSortDescending);
     }
     SortColumn = Column;
     afterSort();
@@ -950,7 +963,7 @@ void TCleanResult::pmSeraditSkupinaClick(int Tag)
         return;
     }
     const TSortChoice choice = SortChoiceOfMenuTag(Tag);
-    rows->Sort(choice.Column, choice.Descending);
+    sortRows(*rows, choice.Column, choice.Descending);
     ColumnSortDescending = false;
     afterSort();
 }

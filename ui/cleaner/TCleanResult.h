@@ -209,6 +209,8 @@ private:
                     const std::function<bool(const TFileInfoItem&)>& selected);
     // The rows are re-sorted: the view follows.
     void afterSort();
+    // Sorts the rows as TFileInfo::Sort does, the window answering meanwhile.
+    void sortRows(TFileInfo& rows, quint8 column, bool descending);
     TColor nonDeletedColor() const;
 
     CleanResultModel* m_model = nullptr;

@@ -388,6 +388,33 @@ TEST_F(CleanResultTest, SortingKeepsTheSelectionOnItsRows)
     EXPECT_EQ(highlighted(), QStringList({"two.bak"}));
 }
 
+TEST_F(CleanResultTest, AHeaderSortOfALongListLetsEventsThroughWhileCommandsWait)
+{
+    // The same rows in a list of its own, sorted there directly.
+    TFileInfo expected;
+    for (int i = 0; i < 20000; ++i) {
+        const QString name = QStringLiteral("f%1.tmp").arg((i * 7919) % 20000);
+        for (TFileInfo* list : {&searcher.Results, &expected}) {
+            list->AddFoundFile("D:\\S\\", name, i, 44000.0, ikFile, clWindow, clWindowText, 0);
+        }
+    }
+    expected.Sort(0, false);
+    open();
+    int fired = 0;
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        ++fired;
+        waited = window->CommandRunning() && window->ListView1->locked();
+    });
+    const QPoint nameHeader(view()->horizontalHeader()->sectionPosition(rcName) + 5, 5);
+    QTest::mouseClick(view()->horizontalHeader()->viewport(), Qt::LeftButton, {}, nameHeader);
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(window->CommandRunning());
+    EXPECT_FALSE(window->ListView1->locked());
+    EXPECT_EQ(names(), RowNames(expected));
+}
+
 TEST_F(CleanResultTest, DeleteAsksOnceThenDeletesTheSelectedFiles)
 {
     addJunk();
