@@ -614,11 +614,23 @@ void TCleanResult::ReadINIs()
 
 void TCleanResult::WriteINIs()
 {
-    const std::unique_ptr<TIniFile> ini = OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
-    ini->Track(recycleOptionBaseline());
-    ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), cbMazatDoKose->isChecked());
+    // The file is written and synced on a worker: on a busy disk that takes
+    // longer than the window may pause. The window's commands and closing
+    // wait meanwhile.
+    const bool toRecycleBin = cbMazatDoKose->isChecked();
+    bool saved = false;
+    {
+        const CommandScope busy(*this);
+        platform::runPumping([&saved, toRecycleBin] {
+            const std::unique_ptr<TIniFile> ini =
+                OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
+            ini->Track(recycleOptionBaseline());
+            ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), toRecycleBin);
+            saved = ini->UpdateFile();
+        });
+    }
     // A failed write must not keep the window from closing.
-    if (!ini->UpdateFile()) {
+    if (!saved) {
         ShowSettingsNotSaved(this, QStringLiteral("mossbrin.ini"));
     }
 }

@@ -871,6 +871,25 @@ TEST_F(CleanResultTest, OptionsFromTheSettingsWindowAndTheSettingsFile)
     EXPECT_TRUE(OpenIniAt(iniPath)->ReadBool("DiskCleaner", "Delete to recycle bin", false));
 }
 
+TEST_F(CleanResultTest, ClosingSavesTheChoiceWhileTheWindowAnswers)
+{
+    const QString iniPath = platform::windowsDirectory() + "\\mossbrin.ini";
+    addJunk();
+    open();
+    window->cbMazatDoKose->setChecked(false);
+    int fired = 0;
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        ++fired;
+        waited = window->CommandRunning() && window->ListView1->locked();
+    });
+    window->close();
+    EXPECT_EQ(fired, 1);
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(OpenIniAt(iniPath)->ReadBool("DiskCleaner", "Delete to recycle bin", true));
+}
+
 TEST_F(CleanResultTest, CloseAsksOnlyWithRows)
 {
     addJunk();
