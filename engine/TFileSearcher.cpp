@@ -459,16 +459,17 @@ struct FolderHits
 // one path; none when a folder's identity is not known.
 std::optional<FileIdentitySet> foldersReachedTwice(const std::vector<FolderHits>& folders)
 {
+    // The rows of a folder carry its identity, each the same.
     std::vector<std::pair<quint64, quint64>> reached;
     for (const FolderHits& folder : folders) {
-        for (const std::unique_ptr<TFileInfoItem>& row : folder.hits.rows) {
-            if (row->FolderDev == 0 && row->FolderIno == 0) {
-                return std::nullopt;
-            }
+        if (folder.hits.rows.empty()) {
+            continue;
         }
-        if (!folder.hits.rows.empty()) {
-            reached.emplace_back(folder.hits.rows.front()->FolderDev, folder.hits.rows.front()->FolderIno);
+        const TFileInfoItem& row = *folder.hits.rows.front();
+        if (row.FolderDev == 0 && row.FolderIno == 0) {
+            return std::nullopt;
         }
+        reached.emplace_back(row.FolderDev, row.FolderIno);
     }
     std::sort(reached.begin(), reached.end());
     FileIdentitySet twice;
@@ -514,7 +515,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
         const std::optional<FileIdentitySet> twice = distinct ? foldersReachedTwice(folders) : std::nullopt;
         for (FolderHits& folder : folders) {
             std::vector<std::unique_ptr<TFileInfoItem>>& rows = folder.hits.rows;
-            const bool again =
+            const bool reachedTwice =
                 !twice || (!rows.empty() && twice->contains(rows.front()->FolderDev, rows.front()->FolderIno));
             // Several groups may each take a file of the folder: those files
             // are kept apart in the folder's own set.
@@ -528,7 +529,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
                 std::unique_ptr<TFileInfoItem>& row = rows[k];
                 if (distinct) {
                     const bool oneLink = k < folder.hits.oneLink.size() && folder.hits.oneLink[k] != 0;
-                    const bool seen = oneLink && !again
+                    const bool seen = oneLink && !reachedTwice
                                           ? found->contains(row->FileDev, row->FileIno) ||
                                                 (inFolder && !inFolder->insert(row->FileDev, row->FileIno))
                                           : !found->insert(row->FileDev, row->FileIno);
