@@ -153,6 +153,10 @@ public:
     // The totals do not change; the new row keeps its own check handler.
     std::unique_ptr<TFileInfoItem> SetItem(int index, std::unique_ptr<TFileInfoItem> item);
 
+    // Makes room for count rows in all: appending up to that many moves no
+    // row pointers.
+    void Reserve(size_t count) { m_rows.reserve(count); }
+
     // Appends an empty row whose check changes update this list's totals.
     TFileInfoItem* NewItem();
     // A row from a full path, split after the last "\" (or the drive's ":"

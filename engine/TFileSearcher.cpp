@@ -448,24 +448,20 @@ void TFileSearcher::Execute()
 
 namespace {
 
-// The hits of one folder, for the worker that makes their rows.
-struct FolderHits
-{
-    int index; // in SearchFolders
-    TFileSearcher::WalkedFiles hits;
-};
+using WalkedByPath = std::unordered_map<QString, TFileSearcher::WalkedFiles>;
 
-// The identities of the folders with hits that the walk reached by more than
-// one path; none when a folder's identity is not known.
-std::optional<FileIdentitySet> foldersReachedTwice(const std::vector<FolderHits>& folders)
+// The identities of the folders with hits (those of paths) that the walk
+// reached by more than one path; none when a folder's identity is not known.
+std::optional<FileIdentitySet> foldersReachedTwice(const WalkedByPath& walked, const std::vector<QString>& paths)
 {
     // The rows of a folder carry its identity, each the same.
     std::vector<std::pair<quint64, quint64>> reached;
-    for (const FolderHits& folder : folders) {
-        if (folder.hits.rows.empty()) {
+    for (const QString& path : paths) {
+        const auto folder = walked.find(path);
+        if (folder == walked.end() || folder->second.rows.empty()) {
             continue;
         }
-        const TFileInfoItem& row = *folder.hits.rows.front();
+        const TFileInfoItem& row = *folder->second.rows.front();
         if (row.FolderDev == 0 && row.FolderIno == 0) {
             return std::nullopt;
         }
@@ -497,24 +493,31 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
     for (int i = 0; i < folderCount; ++i) {
         paths->push_back(SearchFolders[i]);
     }
+    // Room for every row at once: a list that doubles on its way holds its
+    // old and new pointers together near the end of a long search.
+    size_t hits = 0;
+    for (const auto& [path, files] : m_walked) {
+        hits += files.rows.size();
+    }
+    Results.Reserve(static_cast<size_t>(Results.Count()) + hits);
     const bool distinct = DistinctFiles;
-    auto make = [walked = std::make_shared<std::unordered_map<QString, WalkedFiles>>(std::move(m_walked)),
-                 paths = std::move(paths), found, distinct](RowOutlet& out) {
-        std::vector<FolderHits> folders;
-        for (size_t i = 0; i < paths->size(); ++i) {
-            const auto folder = walked->find((*paths)[i]);
-            if (folder != walked->end()) {
-                folders.push_back({static_cast<int>(i), std::move(folder->second)});
-                walked->erase(folder);
-            }
-        }
+    auto make = [walked = std::make_shared<WalkedByPath>(std::move(m_walked)), paths = std::move(paths), found,
+                 distinct](RowOutlet& out) {
         // A file of one name lives in one folder: it can come again only
         // with its folder reached again (by another path), so only the
         // identities of files of more names, and of the files of folders
         // reached more than once, need keeping.
-        const std::optional<FileIdentitySet> twice = distinct ? foldersReachedTwice(folders) : std::nullopt;
-        for (FolderHits& folder : folders) {
-            std::vector<std::unique_ptr<TFileInfoItem>>& rows = folder.hits.rows;
+        const std::optional<FileIdentitySet> twice = distinct ? foldersReachedTwice(*walked, *paths) : std::nullopt;
+        for (size_t i = 0; i < paths->size(); ++i) {
+            const auto folder = walked->find((*paths)[i]);
+            if (folder == walked->end()) {
+                continue;
+            }
+            // Taken out of the table: each folder's rows are freed as soon
+            // as they are handed over, off the window's thread.
+            WalkedFiles hits = std::move(folder->second);
+            walked->erase(folder);
+            std::vector<std::unique_ptr<TFileInfoItem>>& rows = hits.rows;
             const bool reachedTwice =
                 !twice || (!rows.empty() && twice->contains(rows.front()->FolderDev, rows.front()->FolderIno));
             // Several groups may each take a file of the folder: those files
@@ -528,7 +531,7 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
             for (size_t k = 0; k < rows.size(); ++k) {
                 std::unique_ptr<TFileInfoItem>& row = rows[k];
                 if (distinct) {
-                    const bool oneLink = k < folder.hits.oneLink.size() && folder.hits.oneLink[k] != 0;
+                    const bool oneLink = k < hits.oneLink.size() && hits.oneLink[k] != 0;
                     const bool seen = oneLink && !reachedTwice
                                           ? found->contains(row->FileDev, row->FileIno) ||
                                                 (inFolder && !inFolder->insert(row->FileDev, row->FileIno))
@@ -537,11 +540,10 @@ void TFileSearcher::addFolderHits(const std::shared_ptr<FileIdentitySet>& found)
                         continue;
                     }
                 }
-                if (!out.add(folder.index, std::move(row))) {
+                if (!out.add(static_cast<int>(i), std::move(row))) {
                     return;
                 }
             }
-            folder.hits = {}; // freed here, off the window's thread
         }
     };
     m_walked.clear();

@@ -4,6 +4,7 @@
 #include "engine/WorkerThreads.h"
 #include "platform/Events.h"
 #include "platform/FileContent.h"
+#include "platform/Memory.h"
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -335,8 +336,8 @@ public:
     // Drops, within each run, the files alike no other; counts the files
     // that leave as done.
     void DropUnmatched();
-    // Removes the rows that failed or were dropped.
-    void RemoveLeavers(TFileInfo& list) const;
+    // Marks the rows that failed or were dropped, in list order.
+    std::vector<char> Leavers() const;
     // Takes the rows over from the list, for workers that may still run.
     void AdoptRows(TFileInfo& list);
 
@@ -485,13 +486,14 @@ void TwinsReadJob::DropUnmatched()
     }
 }
 
-void TwinsReadJob::RemoveLeavers(TFileInfo& list) const
+std::vector<char> TwinsReadJob::Leavers() const
 {
-    size_t index = 0;
-    list.DeleteRows([&](const TFileInfoItem&) {
-        const quint32 state = m_candidates[index++].State;
-        return state == Failed || state == Dropped;
-    });
+    std::vector<char> leavers(m_candidates.size(), 0);
+    for (size_t c = 0; c < m_candidates.size(); ++c) {
+        const quint32 state = m_candidates[c].State;
+        leavers[c] = state == Failed || state == Dropped ? 1 : 0;
+    }
+    return leavers;
 }
 
 void TwinsReadJob::AdoptRows(TFileInfo& list)
@@ -669,9 +671,14 @@ bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const T
             platform::runPumping([&] { job->DropUnmatched(); });
         }
     }
+    // The job's tables go before the rows that leave, and what both held is
+    // given back before the rows are sorted again.
     platform::runPumping([&] {
-        job->RemoveLeavers(list);
+        const std::vector<char> leavers = job->Leavers();
         job.reset();
+        size_t index = 0;
+        list.DeleteRows([&](const TFileInfoItem&) { return leavers[index++] != 0; });
+        platform::releaseFreeMemory();
     });
     return true;
 }
