@@ -20,8 +20,11 @@ namespace platform {
 class ContentFile;
 }
 
-// Bytes asked of one read; a multiple of the 32768-byte step of UpdateCrc32.
-inline constexpr qint64 kFileCrcBlockSize = 1024 * 1024;
+// Bytes asked of one read, and the size of the buffer each reading thread
+// keeps; a multiple of the 32768-byte step of UpdateCrc32. With the kernel
+// reading ahead, larger reads are no faster, and each thread holds its
+// buffer for the whole search.
+inline constexpr qint64 kFileCrcBlockSize = 256 * 1024;
 
 struct FileDigest
 {
