@@ -66,14 +66,18 @@ int compareCrc(const TFileInfoItem* a, const TFileInfoItem* b, const TTwinsSortK
     return threeWay(a->ContentHash, b->ContentHash);
 }
 
-// Removes the rows marked in remove. Freeing a large part of a long list
-// takes a while: it runs beside the window, which goes on answering.
+// Removes the rows marked in remove, in one pass.
+void deleteMarkedRows(TFileInfo& list, const std::vector<char>& remove)
+{
+    size_t index = 0;
+    list.DeleteRows([&](const TFileInfoItem&) { return remove[index++] != 0; });
+}
+
+// The same beside the window: freeing a large part of a long list takes a
+// while, and the window goes on answering meanwhile.
 void removeMarkedRows(TFileInfo& list, const std::vector<char>& remove)
 {
-    platform::runPumping([&] {
-        size_t index = 0;
-        list.DeleteRows([&](const TFileInfoItem&) { return remove[index++] != 0; });
-    });
+    platform::runPumping([&] { deleteMarkedRows(list, remove); });
 }
 
 } // namespace
@@ -676,8 +680,7 @@ bool ComputeTwinChecksums(TFileInfo& list, const TTwinsOptions& options, const T
     platform::runPumping([&] {
         const std::vector<char> leavers = job->Leavers();
         job.reset();
-        size_t index = 0;
-        list.DeleteRows([&](const TFileInfoItem&) { return leavers[index++] != 0; });
+        deleteMarkedRows(list, leavers);
         platform::releaseFreeMemory();
     });
     return true;
