@@ -587,8 +587,9 @@ TEST_F(CleanResultTest, AMouseClickOnAbortStopsTheDeletionOfTheModalWindow)
     expectStoppedDeletionMatchesTheDisk();
 }
 
-// While the user is asked whether to stop, no further file goes; answering
-// no lets the deletion finish.
+// While the user is asked whether to stop, no further file is begun (the
+// one being moved when the question came may still arrive in the bin);
+// answering no lets the deletion finish.
 TEST_F(CleanResultTest, NothingIsDeletedWhileTheAbortQuestionIsOpen)
 {
     addManyFiles();
@@ -596,13 +597,14 @@ TEST_F(CleanResultTest, NothingIsDeletedWhileTheAbortQuestionIsOpen)
     window->cbMazatDoKose->setChecked(true);
     window->pmVyberVsechny->trigger();
     int whenAsked = -1;
-    bool movedWhileAsked = false;
+    int goneWhileAsked = -1;
     const platform::MessageBoxHandler previous =
         platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
             if (request.text.contains(QStringLiteral("přerušit prováděnou akci"))) {
                 whenAsked = manyOnDisk();
-                // The deletion would go on within this time if it were not held.
-                movedWhileAsked = QTest::qWaitFor([&] { return manyOnDisk() != whenAsked; }, 500);
+                // Unheld, the deletion would take hundreds of files in this time.
+                QTest::qWait(500);
+                goneWhileAsked = whenAsked - manyOnDisk();
                 return platform::IDNO;
             }
             return platform::IDYES; // "Opravdu si přejete smazat 3000 vybraných položek?"
@@ -612,7 +614,8 @@ TEST_F(CleanResultTest, NothingIsDeletedWhileTheAbortQuestionIsOpen)
     window->Button3Click();
     platform::setMessageBoxHandler(previous);
     ASSERT_GT(whenAsked, 0) << "asked while files were still there";
-    EXPECT_FALSE(movedWhileAsked);
+    EXPECT_GE(goneWhileAsked, 0);
+    EXPECT_LE(goneWhileAsked, 1) << "files begun while the question was open";
     EXPECT_EQ(manyOnDisk(), 0);
     EXPECT_EQ(rows().Count(), 0);
 }
