@@ -334,15 +334,17 @@ TEST_F(FileSearcherTest, AStopInsideOneBigFolderEndsItsRows)
     TFileSearcher searcher;
     searcher.AddMaskGroup("*.tmp", "", true);
     searcher.Folders.Add("C:\\Big\\");
+    // The stop comes in the first report after some of the folder's rows
+    // are in (on a slow machine a report may come before any is made).
     int inTheFolder = 0;
     searcher.SetOnProgress([&](TFileSearcher* sender, quint8 kind, qint32 position, const QString& path) {
-        if (kind == 1 && position == 0 && path == "C:\\Big\\" && ++inTheFolder == 2) {
+        if (kind == 1 && position == 0 && path == "C:\\Big\\" && ++inTheFolder >= 2 && sender->Results.Count() > 0) {
             sender->Stop();
         }
     });
     searcher.Execute();
     EXPECT_TRUE(searcher.Stopped);
-    EXPECT_EQ(inTheFolder, 2);
+    EXPECT_GE(inTheFolder, 2);
     EXPECT_GT(searcher.Results.Count(), 0);
     EXPECT_LT(searcher.Results.Count(), kFiles);
 }
