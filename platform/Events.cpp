@@ -1,6 +1,7 @@
 #include "platform/Events.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 
 #include <chrono>
@@ -10,14 +11,23 @@
 
 namespace platform {
 
-void processMessages()
+namespace {
+
+QEventLoop::ProcessEventsFlags flagsFor(PumpInput input)
+{
+    return input == PumpInput::Hold ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+
+} // namespace
+
+void processMessages(PumpInput input)
 {
     if (QCoreApplication::instance()) {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(flagsFor(input));
     }
 }
 
-PumpThrottle::PumpThrottle(int intervalMs) : m_throttle(intervalMs)
+PumpThrottle::PumpThrottle(int intervalMs, PumpInput input) : m_throttle(intervalMs), m_input(input)
 {
     m_throttle.due();
 }
@@ -27,7 +37,7 @@ bool PumpThrottle::pump()
     if (!m_throttle.due()) {
         return false;
     }
-    processMessages();
+    processMessages(m_input);
     return true;
 }
 
@@ -45,7 +55,7 @@ std::function<bool()> pumpingWait(int intervalMs)
     };
 }
 
-void runPumping(const std::function<void()>& work)
+void runPumping(const std::function<void()>& work, PumpInput input)
 {
     if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
         work();
@@ -55,9 +65,9 @@ void runPumping(const std::function<void()>& work)
     std::future<void> done = task.get_future();
     std::thread worker(std::move(task));
     // The events already waiting are let through at once, however short the work.
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(flagsFor(input));
     while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(flagsFor(input));
     }
     worker.join();
     done.get(); // rethrows what the work threw

@@ -109,7 +109,10 @@ std::vector<QString> LongestTexts(const TFileInfo& rows, const int* lengths, int
 } // namespace
 
 // Marks the window busy for the length of one command that walks the rows:
-// the other commands, the list's input and closing wait for it.
+// the other commands, the list's input and closing wait for it. A walk that
+// nobody stops pumps with the input held, so the keys and clicks given
+// meanwhile come in order after it; the deletion lets them through for its
+// progress box, and the window refuses its own commands until it ends.
 class TCleanResult::CommandScope
 {
 public:
@@ -564,7 +567,7 @@ void TCleanResult::FitColumns()
             // A million rows are read on worker threads; the window's
             // commands wait meanwhile, as the rows must stay as they are.
             const CommandScope scope(*this);
-            platform::PumpThrottle pump(platform::kWindowSliceMs);
+            platform::PumpThrottle pump(platform::kWindowSliceMs, platform::PumpInput::Hold);
             lengths = MeasureResultTexts(*rows, [&] { pump.pump(); });
         }
         names = LongestTexts(*rows, lengths.Names.get(), lengths.Rows, rcName);
@@ -621,13 +624,15 @@ void TCleanResult::WriteINIs()
     bool saved = false;
     {
         const CommandScope busy(*this);
-        platform::runPumping([&saved, toRecycleBin] {
-            const std::unique_ptr<TIniFile> ini =
-                OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
-            ini->Track(recycleOptionBaseline());
-            ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), toRecycleBin);
-            saved = ini->UpdateFile();
-        });
+        platform::runPumping(
+            [&saved, toRecycleBin] {
+                const std::unique_ptr<TIniFile> ini =
+                    OpenIniAt(platform::windowsDirectory() + QStringLiteral("\\mossbrin.ini"));
+                ini->Track(recycleOptionBaseline());
+                ini->WriteBool(QStringLiteral("DiskCleaner"), QStringLiteral("Delete to recycle bin"), toRecycleBin);
+                saved = ini->UpdateFile();
+            },
+            platform::PumpInput::Hold);
     }
     // A failed write must not keep the window from closing.
     if (!saved) {
@@ -822,7 +827,7 @@ void TCleanResult::walkRows(int step, int gaugeMax, int gaugeDivisor, const std:
     for (int i = 0; i < count; ++i) {
         if (i % step == 0) {
             Gauge1->setValue(i / gaugeDivisor);
-            platform::processMessages();
+            platform::processMessages(platform::PumpInput::Hold);
         }
         visit(*rows->Items(i));
     }
@@ -948,7 +953,7 @@ void TCleanResult::sortRows(TFileInfo& rows, quint8 column, bool descending)
     std::vector<quint32> order;
     {
         const CommandScope busy(*this);
-        platform::runPumping([&] { order = rows.SortedOrder(column, descending); });
+        platform::runPumping([&] { order = rows.SortedOrder(column, descending); }, platform::PumpInput::Hold);
     }
     rows.ApplyOrder(order, descending);
 }

@@ -197,11 +197,11 @@ void XSession::focus(const QString& window) const
         3000);
 }
 
-void XSession::keys(const QString& window, const QStringList& strokes) const
+void XSession::keys(const QString& window, const QStringList& strokes, int delayMs) const
 {
     focus(window);
     tool(QStringLiteral("xdotool"),
-         QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")} + strokes);
+         QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delayMs)} + strokes);
 }
 
 void XSession::type(const QString& window, const QString& text) const

@@ -42,8 +42,9 @@ public:
     QString waitForWindow(const QString& titlePattern, int timeoutMs = 20000) const;
     // True once no visible window's title matches.
     bool waitForWindowGone(const QString& titlePattern, int timeoutMs = 20000) const;
-    // Focuses the window and types the key strokes (xdotool names: "ctrl+t", "Tab", "space").
-    void keys(const QString& window, const QStringList& strokes) const;
+    // Focuses the window and types the key strokes (xdotool names: "ctrl+t", "Tab", "space"),
+    // delayMs apart; 0 types them at once, as a fast typist's strokes queue up.
+    void keys(const QString& window, const QStringList& strokes, int delayMs = 40) const;
     // Gives the window the input focus, and waits until it holds it.
     void focus(const QString& window) const;
     // Focuses the window and types the text as a person would.
