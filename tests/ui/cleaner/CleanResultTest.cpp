@@ -597,14 +597,13 @@ TEST_F(CleanResultTest, NothingIsDeletedWhileTheAbortQuestionIsOpen)
     window->cbMazatDoKose->setChecked(true);
     window->pmVyberVsechny->trigger();
     int whenAsked = -1;
-    int goneWhileAsked = -1;
+    bool begunWhileAsked = false;
     const platform::MessageBoxHandler previous =
         platform::setMessageBoxHandler([&](const platform::MessageBoxRequest& request) {
             if (request.text.contains(QStringLiteral("přerušit prováděnou akci"))) {
                 whenAsked = manyOnDisk();
-                // Unheld, the deletion would take hundreds of files in this time.
-                QTest::qWait(500);
-                goneWhileAsked = whenAsked - manyOnDisk();
+                // Unheld, the deletion would take hundreds of files within this time.
+                begunWhileAsked = QTest::qWaitFor([&] { return whenAsked - manyOnDisk() > 1; }, 500);
                 return platform::IDNO;
             }
             return platform::IDYES; // "Opravdu si přejete smazat 3000 vybraných položek?"
@@ -614,8 +613,7 @@ TEST_F(CleanResultTest, NothingIsDeletedWhileTheAbortQuestionIsOpen)
     window->Button3Click();
     platform::setMessageBoxHandler(previous);
     ASSERT_GT(whenAsked, 0) << "asked while files were still there";
-    EXPECT_GE(goneWhileAsked, 0);
-    EXPECT_LE(goneWhileAsked, 1) << "files begun while the question was open";
+    EXPECT_FALSE(begunWhileAsked) << "files begun while the question was open";
     EXPECT_EQ(manyOnDisk(), 0);
     EXPECT_EQ(rows().Count(), 0);
 }
