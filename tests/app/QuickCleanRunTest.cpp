@@ -74,23 +74,6 @@ protected:
         return summary;
     }
 
-    // The quick clean's result window, reached from its summary; empty when it did not open.
-    QString openDetails()
-    {
-        const QStringList toDetails = TabStrokesToSummaryDetails();
-        if (HasFailure()) {
-            return {};
-        }
-        const QString summary = startQuickClean();
-        if (summary.isEmpty()) {
-            return {};
-        }
-        x.keys(summary, toDetails + QStringList{"space"});
-        const QString results = x.waitForWindow("Podrobné výsledky hledání");
-        EXPECT_FALSE(results.isEmpty());
-        return results;
-    }
-
     void expectUntouched()
     {
         for (const char* kept :
@@ -124,10 +107,17 @@ TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
 
 TEST_F(QuickCleanRunTest, DetailsDeleteTheSelectedFilesToTheRecycleBin)
 {
-    const QString results = openDetails();
+    const QStringList toDetails = TabStrokesToSummaryDetails();
+    ASSERT_FALSE(HasFailure());
+    const QString summary = startQuickClean();
+    ASSERT_FALSE(summary.isEmpty());
+    x.keys(summary, toDetails + QStringList{"space"});
+    const QString results = x.waitForWindow("Podrobné výsledky hledání");
     ASSERT_FALSE(results.isEmpty());
     // Everything selected, deleted after one question, to the recycle bin.
-    x.keys(results, {"ctrl+a", "Delete"});
+    // The strokes are typed at once, as a fast typist's queue up: the Delete
+    // reaches the window while the selection is going, and waits for it.
+    x.keys(results, {"ctrl+a", "Delete"}, 0);
     const QString question = x.waitForWindow("^Potvrzení$");
     ASSERT_FALSE(question.isEmpty()) << "Opravdu si přejete smazat 5 vybraných položek?";
     x.keys(question, {"Return"});
@@ -142,21 +132,6 @@ TEST_F(QuickCleanRunTest, DetailsDeleteTheSelectedFilesToTheRecycleBin)
     // An empty list closes without a question.
     x.keys(results, {"Escape"});
     EXPECT_TRUE(x.waitForWindowGone("Podrobné výsledky hledání"));
-}
-
-// Strokes typed ahead reach the window while the selection they follow is
-// still going: they wait for it, and none is lost.
-TEST_F(QuickCleanRunTest, AStrokeTypedAheadOfASelectionWaitsForIt)
-{
-    const QString results = openDetails();
-    ASSERT_FALSE(results.isEmpty());
-    x.keys(results, {"ctrl+a", "Delete"}, 0);
-    const QString question = x.waitForWindow("^Potvrzení$");
-    ASSERT_FALSE(question.isEmpty()) << "Opravdu si přejete smazat 5 vybraných položek?";
-    x.keys(question, {"Return"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !env.exists("D:\\Old\\Deeper\\c.old") && !oddJunkLeft(); }, 20000));
-    EXPECT_FALSE(env.exists("D:\\a.tmp"));
-    expectUntouched();
 }
 
 } // namespace
