@@ -17,8 +17,10 @@ void StartupCleaningReport(const QStringList& firefoxInUse)
     if (firefoxInUse.isEmpty()) {
         return;
     }
-    std::fprintf(stderr, "%s\n",
-                 FirefoxInUseText(firefoxInUse).replace(QLatin1Char('\r'), QLatin1Char(' ')).toLocal8Bit().constData());
+    // One line: the box's paragraph break is one blank.
+    const QString text =
+        FirefoxInUseText(firefoxInUse).split(QLatin1Char('\r'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         ShowFirefoxInUse(nullptr, firefoxInUse);
     }

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/FolderTree.h"
 #include "platform/Folders.h"
+#include "platform/Host.h"
 #include "platform/Paths.h"
 #include "platform/TimedCall.h"
 
@@ -32,8 +33,40 @@ const QStringList TFireFox::HistoryFiles = {QStringLiteral("history.dat")};
 const QStringList TFireFox::FormHistoryFiles = {QStringLiteral("formhistory.dat"),
                                                 QStringLiteral("formhistory.sqlite")};
 
+namespace {
+
+bool isAbsolute(const TFireFoxProfile& profile)
+{
+    return !profile.IsRelative && profile.HostPath.startsWith(QLatin1Char('/'));
+}
+
+// The Windows path of a host folder that profiles.ini names. A ".." part is
+// refused rather than resolved by its name: above a link it leads elsewhere.
+QString absoluteFolder(const QString& hostPath)
+{
+    QStringList parts;
+    for (const QString& part : hostPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            return {};
+        }
+        if (part != QLatin1String(".")) {
+            parts.append(part);
+        }
+    }
+    if (parts.isEmpty()) {
+        return {};
+    }
+    const QString folder = platform::toWindowsPath(QLatin1Char('/') + parts.join(QLatin1Char('/')));
+    return folder.isEmpty() ? folder : platform::includeTrailingBackslash(folder);
+}
+
+} // namespace
+
 QString TFireFox::ProfileFolder(const QString& base, const TFireFoxProfile& profile)
 {
+    if (isAbsolute(profile)) {
+        return absoluteFolder(profile.HostPath);
+    }
     if (base.isEmpty()) {
         return {};
     }
@@ -56,6 +89,28 @@ QString TFireFox::ProfileFolder(const QString& base, const TFireFoxProfile& prof
     return folder;
 }
 
+TFireFox::Location TFireFox::locate(const TFireFoxProfile& profile) const
+{
+    Location location;
+    if (profile.Install < 0 || profile.Install >= Info.Installs.size()) {
+        return location;
+    }
+    const TFireFoxFolders& install = Info.Installs[profile.Install];
+    location.roaming = ProfileFolder(install.Roaming, profile);
+    if (location.roaming.isEmpty()) {
+        return location;
+    }
+    if (isAbsolute(profile)) {
+        // Firefox keeps such a profile's cache in the profile's own folder.
+        location.roamingBase = platform::extractFilePath(platform::excludeTrailingBackslash(location.roaming));
+    } else {
+        location.roamingBase = install.Roaming;
+        location.local = ProfileFolder(install.Local, profile);
+        location.localBase = install.Local;
+    }
+    return location;
+}
+
 bool TFireFox::ReadProfile(const QString& folder, qint32 index, TFireFoxProfile& profile)
 {
     const auto ini = OpenIniAt(folder + QStringLiteral("profiles.ini"));
@@ -73,42 +128,74 @@ bool TFireFox::readProfile(const TIniFile& ini, qint32 index, TFireFoxProfile& p
     path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     profile.Path = platform::includeTrailingBackslash(path);
     profile.IsRelative = ini.ReadBool(section, QStringLiteral("IsRelative"), false);
+    profile.HostPath = profile.IsRelative ? QString() : ini.ReadString(section, QStringLiteral("Path"), QString());
+    profile.Install = 0;
     return true;
 }
 
 void TFireFox::LoadProfiles(TFireFoxInfo& info)
 {
-    const QString roaming = firefoxFolder(platform::CsidlAppData);
-    const QString local = firefoxFolder(platform::CsidlLocalAppData);
-    // The folder and its "profiles.ini" are read on a thread of their own
-    // under the drive time-out while the window keeps its events: a drive
-    // that does not answer reads as no Firefox.
-    struct Read
-    {
-        bool exists = false;
-        std::unique_ptr<TIniFile> ini;
-    };
-    auto read = std::make_shared<Read>();
-    const bool answered = platform::runOnDrive(roaming, [read, roaming](platform::WorkWatch& watch) {
-        read->exists = platform::directoryExists(roaming);
-        watch.tick();
-        if (read->exists) {
-            read->ini = OpenIniAt(roaming + QStringLiteral("profiles.ini"));
+    QList<TFireFoxFolders> candidates = {
+        {firefoxFolder(platform::CsidlAppData), firefoxFolder(platform::CsidlLocalAppData)}};
+    for (const platform::FirefoxFolders& package : platform::packagedFirefoxFolders()) {
+        candidates.append({package.roaming, package.local});
+    }
+    const QString prefix = platform::Host::prefix();
+    info.ProfileCount = -1;
+    info.RoamingFolder.clear();
+    info.LocalFolder.clear();
+    info.Installs.clear();
+    std::vector<platform::FolderIdentity> seen;
+    qint32 count = 0;
+    for (qsizetype c = 0; c < candidates.size(); ++c) {
+        const QString roaming = candidates[c].Roaming;
+        // The folder and its "profiles.ini" are read on a thread of their
+        // own under the drive time-out while the window keeps its events: a
+        // drive that does not answer reads as no Firefox.
+        struct Read
+        {
+            bool exists = false;
+            platform::FolderIdentity identity;
+            std::unique_ptr<TIniFile> ini;
+        };
+        auto read = std::make_shared<Read>();
+        const bool first = c == 0;
+        const bool answered = platform::runOnDrive(roaming, [read, roaming, first, prefix](platform::WorkWatch& watch) {
+            if (first) {
+                // Firefox may have made its folder since the prefix was.
+                platform::updateFirefoxLink(prefix);
+            }
+            read->exists = platform::directoryExists(roaming);
+            watch.tick();
+            if (read->exists) {
+                platform::FolderResolver resolver;
+                read->identity = resolver.openInside(roaming, roaming).identity();
+                read->ini = OpenIniAt(roaming + QStringLiteral("profiles.ini"));
+            }
+        });
+        if (!answered || !read->exists) {
+            continue;
         }
-    });
-    if (!answered || !read->exists) {
-        info.ProfileCount = -1;
-        info.RoamingFolder.clear();
-        return;
+        // A folder reached twice (the application-data link leads to a
+        // package's folder) is read once.
+        if (read->identity.known()) {
+            if (std::find(seen.begin(), seen.end(), read->identity) != seen.end()) {
+                continue;
+            }
+            seen.push_back(read->identity);
+        }
+        if (info.Installs.isEmpty()) {
+            info.RoamingFolder = roaming;
+            info.LocalFolder = candidates[c].Local;
+        }
+        const qint32 install = qint32(info.Installs.size());
+        info.Installs.append(candidates[c]);
+        for (qint32 i = 0;
+             count < TFireFoxInfo::MaxProfiles && readProfile(*read->ini, i, info.Profiles[size_t(count)]); ++i) {
+            info.Profiles[size_t(count++)].Install = install;
+        }
+        info.ProfileCount = count;
     }
-    info.RoamingFolder = roaming;
-    info.LocalFolder = local;
-    const std::unique_ptr<TIniFile>& ini = read->ini;
-    qint32 i = 0;
-    while (i < TFireFoxInfo::MaxProfiles && readProfile(*ini, i, info.Profiles[size_t(i)])) {
-        ++i;
-    }
-    info.ProfileCount = i;
 }
 
 void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
@@ -117,8 +204,8 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
     profile.HistorySize = 0;
     profile.CookiesSize = 0;
     profile.FormHistorySize = 0;
-    const QString roaming = ProfileFolder(Info.RoamingFolder, profile);
-    const QString local = ProfileFolder(Info.LocalFolder, profile);
+    const Location where = locate(profile);
+    const QString& roaming = where.roaming;
     if (roaming.isEmpty()) {
         return;
     }
@@ -131,9 +218,9 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
         }
         return size;
     };
-    profile.CacheSize = cacheSize(roaming, Info.RoamingFolder);
-    if (!local.isEmpty()) {
-        profile.CacheSize += cacheSize(local, Info.LocalFolder);
+    profile.CacheSize = cacheSize(roaming, where.roamingBase);
+    if (!where.local.isEmpty()) {
+        profile.CacheSize += cacheSize(where.local, where.localBase);
     }
     // The profile's files, listed on a thread of their own under the drive
     // time-out while the window keeps its events.
@@ -143,7 +230,7 @@ void TFireFox::ReadProfileSizes(qint32 /*index*/, TFireFoxProfile& profile)
         std::vector<platform::FindData> files;
     };
     auto listing = std::make_shared<Listing>();
-    const QString base = Info.RoamingFolder;
+    const QString base = where.roamingBase;
     const bool answered = platform::runOnDrive(roaming, [listing, base, roaming](platform::WorkWatch&) {
         platform::FolderResolver resolver;
         const platform::OpenFolder folder = resolver.openInside(base, roaming);
@@ -181,9 +268,18 @@ void TFireFox::GetSizes(qint64& cache, qint64& cookies, qint64& history, qint64&
     cookies = 0;
     history = 0;
     formHistory = 0;
+    QStringList measured;
     for (qint32 i = 0; i < Info.ProfileCount; ++i) {
         TFireFoxProfile& profile = Info.Profiles[size_t(i)];
         ReadProfileSizes(i, profile);
+        // A profile that two Firefoxes list (an absolute one) counts once.
+        const QString folder = locate(profile).roaming;
+        if (!folder.isEmpty()) {
+            if (measured.contains(folder)) {
+                continue;
+            }
+            measured.append(folder);
+        }
         cache += profile.CacheSize;
         cookies += profile.CookiesSize;
         history += profile.HistorySize;
@@ -204,18 +300,22 @@ qint64 TFireFox::GetTotalSize()
 QStringList TFireFox::Clean(bool cache, bool cookies, bool history, bool formHistory)
 {
     QStringList inUse;
+    QStringList cleaned;
     LoadProfiles(Info);
     for (qint32 i = 0; i < Info.ProfileCount; ++i) {
         const TFireFoxProfile& profile = Info.Profiles[size_t(i)];
         // A profile path that leads out of the Firefox folders is not acted on.
-        const QString roaming = ProfileFolder(Info.RoamingFolder, profile);
-        const QString local = ProfileFolder(Info.LocalFolder, profile);
-        if (roaming.isEmpty()) {
+        const Location where = locate(profile);
+        const QString& roaming = where.roaming;
+        const QString& local = where.local;
+        if (roaming.isEmpty() || cleaned.contains(roaming)) {
             continue;
         }
-        // The profile folder, reached from the Firefox folders without links
+        cleaned.append(roaming);
+        // The profile folder, reached without links from its Firefox folder
         // (a profile folder, or a folder above it, that is a link leads out
-        // of them), and each step in it, on a thread of their own under the
+        // of it) or, for a profile with a folder of its own, from the folder
+        // above it, and each step in it, on a thread of their own under the
         // drive time-out while the window keeps its events: a drive that does
         // not answer leaves the profile as it is.
         struct Profile
@@ -224,7 +324,7 @@ QStringList TFireFox::Clean(bool cache, bool cookies, bool history, bool formHis
             bool inUse = false;
         };
         auto held = std::make_shared<Profile>();
-        const QString base = Info.RoamingFolder;
+        const QString base = where.roamingBase;
         const bool opened = platform::runOnDrive(roaming, [held, base, roaming](platform::WorkWatch& watch) {
             platform::FolderResolver resolver;
             held->folder = resolver.openInside(base, roaming);
@@ -242,9 +342,9 @@ QStringList TFireFox::Clean(bool cache, bool cookies, bool history, bool formHis
         }
         if (cache) {
             for (const QString& cacheFolder : CacheFolders) {
-                DeleteFolderFiles(roaming + cacheFolder + QStringLiteral("*.*"), true, false, Info.RoamingFolder);
+                DeleteFolderFiles(roaming + cacheFolder + QStringLiteral("*.*"), true, false, where.roamingBase);
                 if (!local.isEmpty()) {
-                    DeleteFolderFiles(local + cacheFolder + QStringLiteral("*.*"), true, false, Info.LocalFolder);
+                    DeleteFolderFiles(local + cacheFolder + QStringLiteral("*.*"), true, false, where.localBase);
                 }
             }
         }

@@ -3,7 +3,13 @@
 // Firefox profile data of the current user: the profiles of the browser's
 // "profiles.ini", each profile's cache folders, cookies, history and form
 // history, measured and deleted on request.
+//
+// The profiles are read from every Firefox of the user: the one under the
+// application-data folders ("Mozilla\Firefox\" under the roaming and the
+// local one) and those of the Snap and Flatpak packages
+// (platform::packagedFirefoxFolders), each folder once.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -24,16 +30,31 @@ struct TFireFoxProfile
     qint64 HistorySize = 0;
     qint64 CookiesSize = 0;
     qint64 FormHistorySize = 0;
+    // Which of TFireFoxInfo::Installs the profile was read from.
+    qint32 Install = 0;
+    // "Path" as profiles.ini has it, for a profile with "IsRelative=0": the
+    // profile's own folder on the host, which holds its cache as well.
+    QString HostPath;
+};
+
+// The roaming and the local Firefox folder of one Firefox ("\"-ended
+// Windows paths; the local one may be empty).
+struct TFireFoxFolders
+{
+    QString Roaming;
+    QString Local;
 };
 
 struct TFireFoxInfo
 {
     static constexpr int MaxProfiles = 256;
 
-    QString RoamingFolder;   // roaming application data + "Mozilla\Firefox\"
+    QString RoamingFolder;   // roaming application data + "Mozilla\Firefox\" (else the first Firefox found)
     QString LocalFolder;     // local application data + "Mozilla\Firefox\"
-    qint32 ProfileCount = 0; // -1 when the roaming Firefox folder does not exist
+    qint32 ProfileCount = 0; // -1 when no Firefox folder exists
     std::array<TFireFoxProfile, MaxProfiles> Profiles;
+    // The Firefox folders whose profiles were read, in reading order.
+    QList<TFireFoxFolders> Installs;
 };
 
 class TFireFox
@@ -64,10 +85,25 @@ public:
     static const QStringList FormHistoryFiles;
 
     // The profile's folder under base, or empty when its path leads outside
-    // base (a ".." part, an absolute path).
+    // base (a ".." part, a drive). A profile with "IsRelative=0" and a host
+    // path ("/home/me/work") is that folder wherever it is, by its Windows
+    // spelling through the drive map (empty when no drive holds it, for a
+    // ".." part, or for the root of the host).
     static QString ProfileFolder(const QString& base, const TFireFoxProfile& profile);
 
 private:
+    // Where a profile's data is: its roaming and local folder, each with the
+    // folder it is reached from without links (a Firefox folder, or the
+    // folder above a profile of its own). Empty folders for a profile that
+    // leads nowhere; an absolute profile has no local folder.
+    struct Location
+    {
+        QString roaming;
+        QString roamingBase;
+        QString local;
+        QString localBase;
+    };
+    Location locate(const TFireFoxProfile& profile) const;
     bool readProfile(const TIniFile& ini, qint32 index, TFireFoxProfile& profile);
     static void deleteFiles(const platform::OpenFolder& folder, const QStringList& names);
 };

@@ -1,23 +1,64 @@
 #include "platform/AppDataFolders.h"
 
 #include "platform/FolderTree.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+QString xdgFolder(const char* variable, const QString& fallback)
+{
+    // A relative value is no value (the XDG base-directory rules).
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::cleanPath(QDir::isAbsolutePath(value) ? value : QDir::homePath() + fallback);
+}
+
+QString legacyFirefoxFolder()
+{
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.mozilla/firefox"));
+}
+
+QString xdgFirefoxFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/mozilla/firefox");
+}
+
+bool holdsProfilesIni(const QString& folder)
+{
+    struct stat st
+    {};
+    return ::stat(QFile::encodeName(folder + QStringLiteral("/profiles.ini")).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+QByteArray readLinkAt(int folder, const char* name)
+{
+    QByteArray target(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlinkat(folder, name, target.data(), size_t(target.size()));
+    if (length <= 0 || length >= target.size()) {
+        return {};
+    }
+    target.truncate(length);
+    return target;
+}
 
 void linkFolder(const QString& folder, const QString& target)
 {
@@ -101,12 +142,72 @@ QString defaultLocalAppDataFolder(const QString& prefix)
 
 void createDefaultAppDataFolders(const QString& prefix)
 {
-    QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
-    if (cacheHome.isEmpty()) {
-        cacheHome = QDir::homePath() + QStringLiteral("/.cache");
+    linkFolder(defaultAppDataFolder(prefix), hostFirefoxFolder());
+    linkFolder(defaultLocalAppDataFolder(prefix),
+               xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache")) + QStringLiteral("/mozilla/firefox"));
+}
+
+QString hostFirefoxFolder()
+{
+    const QString xdg = xdgFirefoxFolder();
+    const QString legacy = legacyFirefoxFolder();
+    return holdsProfilesIni(xdg) && !holdsProfilesIni(legacy) ? xdg : legacy;
+}
+
+void updateFirefoxLink(const QString& prefix)
+{
+    const QByteArray mozilla = QFile::encodeName(defaultAppDataFolder(prefix) + QStringLiteral("/Mozilla"));
+    const int folder = ::open(mozilla.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        return;
     }
-    linkFolder(defaultAppDataFolder(prefix), QDir::homePath() + QStringLiteral("/.mozilla/firefox"));
-    linkFolder(defaultLocalAppDataFolder(prefix), QDir::cleanPath(cacheHome) + QStringLiteral("/mozilla/firefox"));
+    const QString legacy = legacyFirefoxFolder();
+    const QString xdg = xdgFirefoxFolder();
+    const QString target = QFile::decodeName(readLinkAt(folder, "Firefox"));
+    QString wanted;
+    if (target == legacy) {
+        wanted = xdg;
+    } else if (target == xdg) {
+        wanted = legacy;
+    }
+    if (!wanted.isEmpty() && !holdsProfilesIni(target) && holdsProfilesIni(wanted)) {
+        // The new link is made under a name of its own and renamed over the
+        // old one: "Firefox" is never missing, and a folder that took the
+        // link's place meanwhile is not replaced (a rename of a link over a
+        // folder fails).
+        const QByteArray temporary =
+            ".Firefox." + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".new";
+        if (::symlinkat(QFile::encodeName(wanted).constData(), folder, temporary.constData()) == 0 &&
+            ::renameat(folder, temporary.constData(), folder, "Firefox") != 0) {
+            ::unlinkat(folder, temporary.constData(), 0);
+        }
+    }
+    ::close(folder);
+}
+
+QList<FirefoxFolders> packagedFirefoxFolders()
+{
+    const QString home = QDir::homePath();
+    const struct
+    {
+        QString roaming;
+        QString local;
+    } packages[] = {
+        {home + QStringLiteral("/snap/firefox/common/.mozilla/firefox"),
+         home + QStringLiteral("/snap/firefox/common/.cache/mozilla/firefox")},
+        {home + QStringLiteral("/.var/app/org.mozilla.firefox/.mozilla/firefox"),
+         home + QStringLiteral("/.var/app/org.mozilla.firefox/cache/mozilla/firefox")},
+    };
+    QList<FirefoxFolders> folders;
+    for (const auto& package : packages) {
+        const QString roaming = toWindowsPath(package.roaming);
+        if (!roaming.isEmpty()) {
+            const QString local = toWindowsPath(package.local);
+            folders.append(
+                {includeTrailingBackslash(roaming), local.isEmpty() ? local : includeTrailingBackslash(local)});
+        }
+    }
+    return folders;
 }
 
 } // namespace platform

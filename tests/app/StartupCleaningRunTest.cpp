@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,59 @@ TEST(StartupCleaningRun, AProfileInUseIsLeftAndSaidThenCleanedOnceFirefoxHasEnde
     for (const QString& kept : testsupport::keptFirefoxFiles(profile)) {
         EXPECT_TRUE(env.exists(kept)) << kept.toStdString();
     }
+}
+
+// A new user's Firefox and a new prefix: "quorvelle -i" cleans the profile
+// in ~/.config/mozilla/firefox, one with a folder of its own, and those of
+// Snap and Flatpak. A profile that a running Firefox holds is left and named
+// on the standard error in one line; the next start, after Firefox has
+// ended, cleans it too.
+TEST(StartupCleaningRun, ANewUsersFirefoxIsCleanedInEveryPlaceItKeepsProfiles)
+{
+    testsupport::TestEnv env;
+    const QList<testsupport::PlacedFirefoxProfile> profiles =
+        testsupport::seedFirefoxInEveryPlace(env.root() + "/home");
+    env.useFreshPrefix();
+    QFile settings(env.root() + "/program/tamberly.ini");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(CleaningSettings);
+    settings.close();
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        noDisplay.remove(QString::fromLatin1(name));
+    }
+    const auto run = [&] {
+        QProcess program;
+        program.setProcessEnvironment(noDisplay);
+        program.start(QStringLiteral(QUORVELLE_EXECUTABLE), {"-i"});
+        EXPECT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        return QString::fromLocal8Bit(program.readAllStandardError());
+    };
+    const auto expectCleanedBut = [&](const QString& held) {
+        for (const testsupport::PlacedFirefoxProfile& profile : profiles) {
+            SCOPED_TRACE(profile.place.toStdString());
+            for (const QString& file : profile.cleanedFiles()) {
+                EXPECT_EQ(env.exists(file), profile.place == held) << file.toStdString();
+            }
+            for (const QString& kept : profile.keptFiles()) {
+                EXPECT_EQ(env.readFile(kept), QByteArray(500, 'p')) << kept.toStdString();
+            }
+        }
+    };
+
+    const testsupport::PlacedFirefoxProfile& absolute = profiles[1];
+    ASSERT_EQ(absolute.place, "absolute");
+    {
+        testsupport::ProfileLock running(absolute.hostRoaming.toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        EXPECT_EQ(run(), "Profil „elsewhere“ prohlížeče Firefox právě používá spuštěný Firefox, jeho data proto "
+                         "nebyla smazána. Ukončete Firefox a mazání opakujte.\n");
+        expectCleanedBut("absolute");
+    }
+    EXPECT_EQ(run(), "");
+    expectCleanedBut("");
 }
 
 } // namespace

@@ -273,32 +273,226 @@ TEST(FireFox, AProfilePathThatLeadsOutsideTheFirefoxFoldersIsLeftAlone)
 
 namespace {
 
-// A new prefix finds Firefox where it keeps its data on this host:
-// ~/.mozilla/firefox and ~/.cache/mozilla/firefox.
-TEST(FireFox, ANewPrefixFindsTheHostsFirefoxFolders)
+void writeHostFile(const QString& hostPath, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(hostPath).absolutePath());
+    QFile file(hostPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString firefoxLink(const QString& prefix)
+{
+    return prefix + "/appdata/Mozilla/Firefox";
+}
+
+const QByteArray OneProfile = "[Profile0]\nName=default\nIsRelative=1\nPath=xyz.default\n";
+
+// A new prefix links "Mozilla\Firefox" of its application data to the folder
+// where Firefox keeps profiles.ini for this user: ~/.mozilla/firefox where
+// it has one, else the XDG folder of a user who never had ~/.mozilla;
+// the profiles' caches are in ~/.cache/mozilla/firefox either way.
+TEST(FireFox, ANewPrefixFindsTheFolderFirefoxKeepsItsProfilesIn)
+{
+    const struct
+    {
+        const char* name;
+        bool legacy;
+        bool xdg;
+        const char* linked;
+    } cases[] = {
+        {"only ~/.mozilla/firefox", true, false, "/.mozilla/firefox"},
+        {"only ~/.config/mozilla/firefox", false, true, "/.config/mozilla/firefox"},
+        {"both: Firefox keeps to ~/.mozilla", true, true, "/.mozilla/firefox"},
+        {"none yet", false, false, "/.mozilla/firefox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestEnv env;
+        const QString home = env.root() + "/home";
+        for (const auto& [holds, folder] :
+             {std::pair{c.legacy, home + "/.mozilla/firefox"}, std::pair{c.xdg, home + "/.config/mozilla/firefox"}}) {
+            if (holds) {
+                writeHostFile(folder + "/profiles.ini", OneProfile);
+                writeHostFile(folder + "/xyz.default/cookies.sqlite", "12345");
+            }
+        }
+        writeHostFile(home + "/.cache/mozilla/firefox/xyz.default/cache2/entries/A1", "1234567");
+        const QString prefix = env.useFreshPrefix();
+        EXPECT_EQ(QFileInfo(firefoxLink(prefix)).symLinkTarget(), home + c.linked);
+
+        TFireFox firefox;
+        EXPECT_EQ(firefox.GetTotalSize(), c.legacy || c.xdg ? 12 : 0);
+        EXPECT_EQ(firefox.Info.ProfileCount, c.legacy || c.xdg ? 1 : -1);
+        if (c.legacy || c.xdg) {
+            EXPECT_TRUE(firefox.Info.RoamingFolder.endsWith("\\appdata\\Mozilla\\Firefox\\"));
+        }
+        firefox.Clean(true, true, true, true);
+        EXPECT_FALSE(QFileInfo::exists(home + c.linked + "/xyz.default/cookies.sqlite"));
+        EXPECT_EQ(QFileInfo::exists(home + "/.cache/mozilla/firefox/xyz.default/cache2/entries/A1"),
+                  !c.legacy && !c.xdg);
+        EXPECT_EQ(QFileInfo::exists(home + c.linked + "/profiles.ini"), c.legacy || c.xdg);
+    }
+}
+
+// A prefix made before Firefox first ran (or before Firefox moved to the XDG
+// folder) has its link lead to a folder without profiles.ini: once the other
+// folder holds one, the link follows it. What the user put in the link's
+// place stays as it is.
+TEST(FireFox, AnEarlierPrefixFollowsFirefoxToTheFolderThatHoldsItsProfiles)
+{
+    enum class Stands { OwnLink, UsersLink, Folder };
+    const struct
+    {
+        const char* name;
+        Stands stands;
+        const char* before; // what the prefix's own link leads to
+        const char* after;  // the folder that gets profiles.ini after the prefix was made
+        const char* linked; // where "Mozilla/Firefox" leads in the end ("" for no link)
+        qint64 total;
+    } cases[] = {
+        {"new user's XDG folder", Stands::OwnLink, "/.mozilla/firefox", "/.config/mozilla/firefox",
+         "/.config/mozilla/firefox", 5},
+        {"back to ~/.mozilla", Stands::OwnLink, "/.config/mozilla/firefox", "/.mozilla/firefox", "/.mozilla/firefox",
+         5},
+        {"the user's link", Stands::UsersLink, "", "/.config/mozilla/firefox", "/elsewhere", 0},
+        {"the user's folder", Stands::Folder, "", "/.config/mozilla/firefox", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestEnv env;
+        const QString home = env.root() + "/home";
+        const QString prefix = env.useFreshPrefix();
+        const QString link = firefoxLink(prefix);
+        ASSERT_TRUE(QFileInfo(link).isSymLink());
+        ASSERT_TRUE(QFile::remove(link));
+        switch (c.stands) {
+        case Stands::OwnLink:
+            ASSERT_TRUE(QFile::link(home + c.before, link));
+            break;
+        case Stands::UsersLink:
+            QDir().mkpath(home + "/elsewhere");
+            ASSERT_TRUE(QFile::link(home + "/elsewhere", link));
+            break;
+        case Stands::Folder:
+            QDir().mkpath(link);
+            break;
+        }
+        writeHostFile(home + c.after + "/profiles.ini", OneProfile);
+        writeHostFile(home + c.after + "/xyz.default/cookies.sqlite", "12345");
+
+        TFireFox firefox;
+        EXPECT_EQ(firefox.GetTotalSize(), c.total);
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), *c.linked ? home + c.linked : QString());
+        EXPECT_EQ(QFileInfo(link).isDir(), c.stands == Stands::Folder || *c.linked);
+        EXPECT_EQ(QDir(prefix + "/appdata/Mozilla")
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({"Firefox"}))
+            << "no name is left behind";
+    }
+}
+
+// Today's Firefox of a new user in every place it keeps profiles on this
+// host (the XDG folder, an absolute profile, Snap, Flatpak): each profile is
+// counted, measured, cleaned, and left alone and named while a Firefox
+// holds it.
+TEST(FireFox, EveryPlaceFirefoxKeepsProfilesInIsMeasuredCleanedAndLockChecked)
 {
     testsupport::TestEnv env;
     const QString home = env.root() + "/home";
-    const auto write = [](const QString& hostPath, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(hostPath).absolutePath());
-        QFile file(hostPath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+    const QList<testsupport::PlacedFirefoxProfile> profiles = testsupport::seedFirefoxInEveryPlace(home);
+    env.useFreshPrefix();
+    const testsupport::TodaysProfileSizes one = testsupport::todaysFirefoxProfileSizes();
+    ASSERT_FALSE(QFileInfo::exists(home + "/.mozilla"));
+    TFireFox firefox;
+    EXPECT_EQ(sizesOf(firefox), (Sizes{4 * one.cache, 4 * one.cookies, 0, 4 * one.formHistory}));
+    ASSERT_EQ(firefox.Info.ProfileCount, 4);
+    for (qint32 i = 0; i < 4; ++i) {
+        EXPECT_GT(firefox.Info.Profiles[size_t(i)].CacheSize, 0) << firefox.Info.Profiles[size_t(i)].Name.toStdString();
+    }
+
+    for (const testsupport::PlacedFirefoxProfile& held : profiles) {
+        SCOPED_TRACE(held.place.toStdString());
+        testsupport::seedFirefoxProfiles(profiles);
+        testsupport::ProfileLock running(held.hostRoaming.toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        EXPECT_EQ(firefox.Clean(true, true, true, true), QStringList({held.name}));
+        for (const testsupport::PlacedFirefoxProfile& profile : profiles) {
+            SCOPED_TRACE(profile.place.toStdString());
+            for (const QString& file : profile.cleanedFiles()) {
+                EXPECT_EQ(env.exists(file), profile.name == held.name) << file.toStdString();
+            }
+            for (const QString& kept : profile.keptFiles()) {
+                EXPECT_EQ(env.readFile(kept), QByteArray(500, 'p')) << kept.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(firefox.GetTotalSize(), one.cache + one.cookies + one.formHistory) << "the last one held";
+}
+
+// A profile with a folder of its own ("IsRelative=0", a host path) is that
+// folder, by its spelling through the drive map; it is reached from the
+// folder above it, so neither a profile folder that is a link nor a link
+// inside it leads the cleaning elsewhere.
+TEST(FireFox, AnAbsoluteProfileIsItsOwnFolderAndNoLinkLeadsOutOfIt)
+{
+    testsupport::TestEnv env;
+    const QString drive = env.root() + "/drives/C";
+    const QString d = env.addDrive('D', 3, {}, drive + "/mnt/data");
+    const QString precious = "C:\\Users\\test\\Documents\\";
+    const auto profileOf = [](const QString& hostPath) {
+        TFireFoxProfile profile;
+        profile.HostPath = hostPath;
+        return profile;
     };
-    write(home + "/.mozilla/firefox/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=xyz.default\n");
-    write(home + "/.mozilla/firefox/xyz.default/cookies.txt", "12345");
-    write(home + "/.cache/mozilla/firefox/xyz.default/Cache/0/A1", "1234567");
-    qputenv("QUORVELLE_PREFIX", (env.root() + "/fresh-prefix").toLocal8Bit());
-    platform::Host::reload();
+    const struct
+    {
+        const char* name;
+        QString hostPath;
+        QString folder; // ProfileFolder
+    } cases[] = {
+        {"on C:", drive + "/Users/test/absprof", "C:\\Users\\test\\absprof\\"},
+        {"on the drive with the longest root", d + "/work/prof", "D:\\work\\prof\\"},
+        {"a name Windows cannot hold", drive + "/Users/a:b", "C:\\Users\\a\uF03Ab\\"},
+        {"doubled and dotted separators", drive + "//Users/./test/absprof/", "C:\\Users\\test\\absprof\\"},
+        {"no drive holds it", env.root() + "/outside/prof", ""},
+        {"a parent part", drive + "/Users/test/absprof/../../test/Documents", ""},
+        {"the host's root", "/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TFireFox::ProfileFolder(roamingFirefox(), profileOf(c.hostPath)), c.folder);
+    }
+
+    env.writeFile(roamingFirefox() + "profiles.ini", ("[Profile0]\nName=own\nIsRelative=0\nPath=" + drive +
+                                                      "/Users/test/absprof\n"
+                                                      "[Profile1]\nName=parent\nIsRelative=0\nPath=" +
+                                                      drive +
+                                                      "/Users/test/absprof/../Documents\n"
+                                                      "[Profile2]\nName=linked\nIsRelative=0\nPath=" +
+                                                      drive + "/Users/test/linked\n")
+                                                         .toUtf8());
+    const QString own = "C:\\Users\\test\\absprof\\";
+    const testsupport::TodaysProfileSizes sizes = testsupport::seedTodaysFirefoxProfile(env, own, own);
+    env.writeFile(precious + "cookies.sqlite", "precious");
+    env.writeFile(precious + "cache2\\index", "precious");
+    env.writeFile(precious + "away\\kept", "precious");
+    ASSERT_TRUE(QFile::link(env.hostPath(precious), drive + "/Users/test/linked"));
+    ASSERT_TRUE(QFile::link(env.hostPath(precious + "away"), env.hostPath(own + "cache2\\away")));
 
     TFireFox firefox;
-    EXPECT_EQ(firefox.GetTotalSize(), 12);
-    ASSERT_EQ(firefox.Info.ProfileCount, 1);
-    EXPECT_TRUE(firefox.Info.RoamingFolder.endsWith("\\appdata\\Mozilla\\Firefox\\"));
-    firefox.Clean(true, true, true, true);
-    EXPECT_FALSE(QFileInfo::exists(home + "/.mozilla/firefox/xyz.default/cookies.txt"));
-    EXPECT_FALSE(QFileInfo::exists(home + "/.cache/mozilla/firefox/xyz.default/Cache/0/A1"));
-    EXPECT_TRUE(QFileInfo::exists(home + "/.mozilla/firefox/profiles.ini"));
+    EXPECT_EQ(sizesOf(firefox), (Sizes{sizes.cache, sizes.cookies, 0, sizes.formHistory}));
+    EXPECT_EQ(firefox.Info.ProfileCount, 3);
+    EXPECT_TRUE(firefox.Clean(true, true, true, true).isEmpty());
+    for (const QString& file : testsupport::cleanedFirefoxFiles(own, own)) {
+        EXPECT_FALSE(env.exists(file)) << file.toStdString();
+    }
+    for (const QString& kept : testsupport::keptFirefoxFiles(own, own)) {
+        EXPECT_TRUE(env.exists(kept)) << kept.toStdString();
+    }
+    for (const char* name : {"cookies.sqlite", "cache2\\index", "away\\kept"}) {
+        EXPECT_EQ(env.readFile(precious + name), "precious") << name;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // test that holds one as a running Firefox does.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -26,6 +27,7 @@ struct TodaysProfileSizes
     qint64 cookies = 0;     // "cookies.sqlite" with "-wal" and "-shm"
     qint64 formHistory = 0; // "formhistory.sqlite" with "-wal" and "-shm"
 };
+TodaysProfileSizes todaysFirefoxProfileSizes();
 
 // A profile of today's Firefox under path (relative to the Firefox folders,
 // "\"-ended): its cache in "cache2" of the local folder beside a
@@ -33,9 +35,51 @@ struct TodaysProfileSizes
 // databases with their write-ahead logs, "places.sqlite" (history and
 // bookmarks) with its log, and "prefs.js".
 TodaysProfileSizes seedTodaysFirefoxProfile(const TestEnv& env, const QString& path);
+// The same in the given roaming and local profile folders (full Windows
+// paths, "\"-ended; one folder for both when the profile keeps its cache in
+// its own folder).
+TodaysProfileSizes seedTodaysFirefoxProfile(const TestEnv& env, const QString& roaming, const QString& local);
 
 // The files of that profile that no cleaning may touch.
 QStringList keptFirefoxFiles(const QString& path);
+QStringList keptFirefoxFiles(const QString& roaming, const QString& local);
+
+// The files of that profile that a cleaning of all its data deletes.
+QStringList cleanedFirefoxFiles(const QString& roaming, const QString& local);
+
+// A profile of today's Firefox in one of the places where Firefox keeps
+// them on this host: its name, its profile and cache folders on the host,
+// and those by their Windows paths ("\"-ended) through the drive map of the
+// moment.
+struct PlacedFirefoxProfile
+{
+    QString place;
+    QString name;
+    QString hostRoaming;
+    QString hostLocal;
+
+    QString roaming() const;
+    QString local() const;
+    // cleanedFirefoxFiles and keptFirefoxFiles of the profile.
+    QStringList cleanedFiles() const;
+    QStringList keptFiles() const;
+};
+
+// Today's Firefox as a new user of this host has it under the host folder
+// home (the sandbox's HOME), written on the host before any prefix sees it,
+// with one profile in each place Firefox may keep one, each seeded as
+// seedTodaysFirefoxProfile does:
+//   - "xdg": ~/.config/mozilla/firefox holds profiles.ini, installs.ini and
+//     the profile, its cache in ~/.cache/mozilla/firefox (no ~/.mozilla);
+//   - "absolute": a profile of that profiles.ini with "IsRelative=0" and the
+//     host folder ~/absprof, which holds its cache too;
+//   - "snap": ~/snap/firefox/common/.mozilla/firefox, its cache in
+//     ~/snap/firefox/common/.cache/mozilla/firefox;
+//   - "flatpak": ~/.var/app/org.mozilla.firefox/.mozilla/firefox, its
+//     cache in ~/.var/app/org.mozilla.firefox/cache/mozilla/firefox.
+QList<PlacedFirefoxProfile> seedFirefoxInEveryPlace(const QString& home);
+// Writes the profiles' files again.
+void seedFirefoxProfiles(const QList<PlacedFirefoxProfile>& profiles);
 
 // Holds a profile as a running Firefox on Linux does: a record lock (fcntl,
 // F_SETLK of a write lock on the whole file) on the profile's ".parentlock",

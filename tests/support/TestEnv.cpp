@@ -185,6 +185,18 @@ void TestEnv::removeDrive(QChar letter)
     platform::Host::reload();
 }
 
+QString TestEnv::useFreshPrefix()
+{
+    const QString fresh = root() + "/fresh-prefix";
+    qputenv("QUORVELLE_PREFIX", fresh.toLocal8Bit());
+    platform::Host::reload();
+    const QString program = root() + "/program";
+    QDir().mkpath(program);
+    platform::Host::setValue("Folders", "Program", program);
+    platform::Host::reload();
+    return fresh;
+}
+
 void TestEnv::setHostValue(const QString& section, const QString& key, const QString& value)
 {
     platform::Host::setValue(section, key, value);

@@ -42,6 +42,13 @@ public:
     QString addDrive(QChar letter, int type = 3, const QString& label = {}, const QString& hostRoot = {});
     void removeDrive(QChar letter);
 
+    // Points the platform at a new prefix that it creates itself as on a
+    // first start (C: is "/", the host's mounts are mapped, the application
+    // data folders link to the sandbox's HOME), and returns its host folder.
+    // Only the program folder is moved into the sandbox, so that nothing is
+    // saved beside the test's executable.
+    QString useFreshPrefix();
+
     // Writes a value of host.ini and makes the platform re-read it.
     void setHostValue(const QString& section, const QString& key, const QString& value);
 

@@ -416,6 +416,56 @@ TEST_F(TDiskCleanTest, TodaysFirefoxIsMeasuredAndCleanedUnlessItRuns)
     }
 }
 
+// A new user's Firefox on the Firefox page of a new prefix: the profile in
+// ~/.config/mozilla/firefox, one with a folder of its own, and those of
+// Snap and Flatpak are counted and measured, and cleaned but for the one a
+// running Firefox holds, which a box names.
+TEST_F(TDiskCleanTest, ANewUsersFirefoxIsFoundInEveryPlaceItKeepsProfiles)
+{
+    const QList<testsupport::PlacedFirefoxProfile> profiles =
+        testsupport::seedFirefoxInEveryPlace(env.root() + "/home");
+    env.useFreshPrefix();
+    const testsupport::TodaysProfileSizes one = testsupport::todaysFirefoxProfileSizes();
+    TDiskClean* w = open();
+    w->PageControl1->setCurrentWidget(w->TabSheet7);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(w->shFireFoxInfo->isHidden()) << "no \"not installed\" text";
+    ASSERT_TRUE(w->btnFFGetValues->isEnabled());
+    const auto bytes = [](qint64 size) {
+        return QLocale().toString(size).replace(QLocale().groupSeparator(), QChar(0xA0)) + " B (0,0 MB)";
+    };
+    QTest::mouseClick(w->btnFFGetValues, Qt::LeftButton);
+    EXPECT_EQ(w->lbFFPocetProfilu->text(), "4");
+    EXPECT_EQ(w->lbFFCacheSize->text(), bytes(4 * one.cache));
+    EXPECT_EQ(w->lbFFCookiesSize->text(), bytes(4 * one.cookies));
+    EXPECT_EQ(w->lbFFFormsHistorySize->text(), bytes(4 * one.formHistory));
+    for (QCheckBox* box : {w->cbFFCache, w->cbFFCookies, w->cbFFHistory, w->cbFFFormsHistory}) {
+        box->setChecked(true);
+    }
+
+    const testsupport::PlacedFirefoxProfile& absolute = profiles[1];
+    ASSERT_EQ(absolute.place, "absolute");
+    {
+        testsupport::ProfileLock running(absolute.hostRoaming.toLocal8Bit());
+        ASSERT_TRUE(running.held());
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu smazat vybrané položky?", platform::IDYES).expect("„elsewhere“");
+        QTest::mouseClick(w->btnFFDeleteFiles, Qt::LeftButton);
+        ASSERT_EQ(boxes.pending(), 0);
+    }
+    EXPECT_EQ(w->lbFFCacheSize->text(), bytes(one.cache));
+    EXPECT_EQ(w->lbFFCookiesSize->text(), bytes(one.cookies));
+    for (const testsupport::PlacedFirefoxProfile& profile : profiles) {
+        SCOPED_TRACE(profile.place.toStdString());
+        for (const QString& file : profile.cleanedFiles()) {
+            EXPECT_EQ(env.exists(file), profile.place == "absolute") << file.toStdString();
+        }
+        for (const QString& kept : profile.keptFiles()) {
+            EXPECT_EQ(env.readFile(kept), QByteArray(500, 'p')) << kept.toStdString();
+        }
+    }
+}
+
 TEST_F(TDiskCleanTest, TheInternetExplorerTotalIsCacheAndCookies)
 {
     QFile store(env.prefix() + "/urlcache.ini");
