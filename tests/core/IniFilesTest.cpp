@@ -366,6 +366,35 @@ TEST(IniFile, AFileThatIsNoTextIsKeptAsideAndSaid)
     EXPECT_TRUE(problems[0].contains(path + ".bad")) << problems[0].toStdString();
 }
 
+// A zero byte in one line (a comment, a value) costs that line only: the
+// file is read, saved with the line as it stood, and not kept aside.
+TEST(IniFile, ADamagedLineCostsOnlyItself)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    const QByteArray comment("; pozn\xC3\xA1mka\0x\r\n", 15);
+    const QByteArray value("Auto Refresh Interval=9\0"
+                           "0\r\n",
+                           27);
+    const QByteArray text = "[Config]\r\n" + comment + "Confirm close=1\r\n" + value + "[View]\r\nDDT=1\r\n";
+    writeAll(path, text);
+    platform::takeSettingsProblems();
+    {
+        TIniFile ini(path);
+        EXPECT_TRUE(ini.ReadBool("Config", "Confirm close", false));
+        EXPECT_TRUE(ini.ReadBool("View", "DDT", false));
+        EXPECT_EQ(ini.ReadInteger("Config", "Auto Refresh Interval", 60), 60) << "the damaged line means nothing";
+        ini.WriteBool("Config", "Close minimizes", true);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_FALSE(QFile::exists(path + ".bad"));
+    EXPECT_TRUE(platform::takeSettingsProblems().isEmpty());
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.startsWith("[Config]\r\n" + comment + "Confirm close=1\r\n" + value)) << "kept as it stood";
+    EXPECT_TRUE(saved.contains("Close minimizes=1\r\n"));
+    EXPECT_TRUE(saved.contains("[View]\r\nDDT=1\r\n"));
+}
+
 TEST(KeptFiles, TheNewestFewAreKeptAndNoneIsOverwritten)
 {
     testsupport::TestEnv env;
