@@ -1,7 +1,8 @@
 // The settings files of the real program, on a private X server, as a person
-// meets them: a "tamberly.ini" saved in UTF-16 or with CR-only line ends is
-// read (the exit asks first, as the file says) and the save at the exit
-// converts it instead of adding UTF-8 to the old text; a "vostrelly.ini" with
+// meets them: a "tamberly.ini" saved in UTF-16 or with CR-only line ends, or
+// with a zero byte in a comment, is read (the exit asks first, as the file
+// says) and the save at the exit converts it instead of adding UTF-8 to the
+// old text, or keeps the damaged line as it stood; a "vostrelly.ini" with
 // a misspelled group key and a gap in its search paths comes out of the
 // cleaner window's close with every group and path; and of two copies of the
 // program, each keeps the search paths the other one added, whether it
@@ -146,7 +147,7 @@ protected:
     testsupport::XSession x;
 };
 
-TEST_F(SettingsFilesRunTest, AUtf16OrCarriageReturnFileIsReadAndSavedWholeInUtf8)
+TEST_F(SettingsFilesRunTest, AUtf16CarriageReturnOrDamagedFileIsReadAndSavedWhole)
 {
     ASSERT_TRUE(x.start());
     const QString text = QStringLiteral("; nastavení\r\n[Config]\r\nConfirm close=1\r\n\r\n"
@@ -156,13 +157,18 @@ TEST_F(SettingsFilesRunTest, AUtf16OrCarriageReturnFileIsReadAndSavedWholeInUtf8
         utf16 += char(c.unicode() & 0xFF);
         utf16 += char(c.unicode() >> 8);
     }
+    // A zero byte in the comment: that line is damaged, not the file.
+    QByteArray damaged = text.toUtf8();
+    damaged.insert(damaged.indexOf("\r\n"), QByteArray("\0!", 2));
     const struct
     {
         const char* name;
         QByteArray bytes;
+        QByteArray kept; // what the saved file begins with
     } cases[] = {
-        {"UTF-16 LE with its mark", utf16},
-        {"CR-only line ends", text.toUtf8().replace("\r\n", "\r")},
+        {"UTF-16 LE with its mark", utf16, text.toUtf8()},
+        {"CR-only line ends", text.toUtf8().replace("\r\n", "\r"), text.toUtf8()},
+        {"a zero byte in a comment", damaged, damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +186,9 @@ TEST_F(SettingsFilesRunTest, AUtf16OrCarriageReturnFileIsReadAndSavedWholeInUtf8
 
         // The exit's save: the old text whole in UTF-8, then what the main window keeps.
         const QByteArray saved = env.readFile(kSettings);
-        EXPECT_TRUE(saved.startsWith(text.toUtf8())) << saved.toStdString();
-        EXPECT_TRUE(platform::isValidUtf8(saved) && !saved.contains('\0')) << "no mix of encodings";
+        EXPECT_TRUE(saved.startsWith(c.kept)) << saved.toStdString();
+        EXPECT_TRUE(platform::isValidUtf8(saved)) << "no mix of encodings";
+        EXPECT_EQ(saved.count('\0'), c.kept.count('\0'));
         EXPECT_EQ(saved.count("[Config]"), 1);
         EXPECT_EQ(saved.count("Confirm close="), 1);
         EXPECT_EQ(saved.count('\r'), saved.count("\r\n")) << "every line ends in CR LF";
