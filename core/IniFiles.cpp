@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/KeptFiles.h"
 #include "platform/Paths.h"
+#include "platform/SaveLock.h"
 
 #include <QFile>
 #include <QLocale>
@@ -92,57 +93,93 @@ std::optional<int> listIndex(const QString& key, const QString& prefix, const QS
     return index;
 }
 
+// A row of a list is known by its first field and, among rows of an equal
+// first field, by its place among them.
+using RowKey = std::pair<QString, int>;
+
+QList<RowKey> rowKeys(const QList<QStringList>& rows)
+{
+    QList<RowKey> keys;
+    keys.reserve(rows.size());
+    QHash<QString, int> seen;
+    for (const QStringList& row : rows) {
+        const QString first = row.value(0);
+        keys.append({first, seen[first]++});
+    }
+    return keys;
+}
+
+QHash<RowKey, qsizetype> rowIndex(const QList<RowKey>& keys)
+{
+    QHash<RowKey, qsizetype> index;
+    index.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        index.insert(keys[i], i);
+    }
+    return index;
+}
+
 } // namespace
+
+QList<QStringList> mergeListRows(const QList<QStringList>& base, const QList<QStringList>& mine,
+                                 const QList<QStringList>& theirs, const QList<QStringList>& baseInFile)
+{
+    if (theirs == baseInFile) {
+        return mine;
+    }
+    const QList<RowKey> mineKeys = rowKeys(mine);
+    const QList<RowKey> theirKeys = rowKeys(theirs);
+    const QHash<RowKey, qsizetype> inBase = rowIndex(rowKeys(base));
+    const QHash<RowKey, qsizetype> inMine = rowIndex(mineKeys);
+    const QHash<RowKey, qsizetype> inTheirs = rowIndex(theirKeys);
+    const QHash<RowKey, qsizetype> inFileBefore = rowIndex(rowKeys(baseInFile));
+    const auto changedHere = [&](const RowKey& key) {
+        const auto was = inBase.constFind(key);
+        return was == inBase.constEnd() || mine[inMine.value(key)] != base[*was];
+    };
+    QList<QStringList> merged;
+    merged.reserve(std::max(mine.size(), theirs.size()));
+    // The file's rows in the file's order, as this run left each.
+    for (qsizetype i = 0; i < theirs.size(); ++i) {
+        const RowKey& key = theirKeys[i];
+        const auto at = inMine.constFind(key);
+        if (at == inMine.constEnd()) {
+            if (!inBase.contains(key)) {
+                merged.append(theirs[i]); // the other copy's
+            }
+            continue; // else removed by this run
+        }
+        if (changedHere(key)) {
+            merged.append(mine[*at]);
+            continue;
+        }
+        // Left alone here: as the file has it, a field it lacks as taken.
+        QStringList row = theirs[i];
+        for (qsizetype f = 0; f < row.size() && f < mine[*at].size(); ++f) {
+            row[f] = row[f].isNull() ? mine[*at][f] : row[f];
+        }
+        merged.append(row);
+    }
+    // Then the rows the file lacks that this run added or edited (or that
+    // the file never held, such as defaults), in this run's order; a row the
+    // other copy removed and this run left alone stays removed.
+    for (qsizetype i = 0; i < mine.size(); ++i) {
+        const RowKey& key = mineKeys[i];
+        if (!inTheirs.contains(key) && (changedHere(key) || !inFileBefore.contains(key))) {
+            merged.append(mine[i]);
+        }
+    }
+    return merged;
+}
 
 QString IniBaseline::keyOf(const QString& section, const QString& name)
 {
     return section.trimmed().toCaseFolded() + QChar(1) + name.trimmed().toCaseFolded();
 }
 
-QByteArray IniBaseline::digestOf(const QList<QStringList>& rows)
-{
-    // Two seeded 64-bit hashes over every field and its length (128 bits),
-    // fed in blocks: a long list costs two hash runs over its text.
-    size_t first = 0x9E3779B97F4A7C15u;
-    size_t second = 0xC2B2AE3D27D4EB4Fu;
-    QByteArray block;
-    constexpr qsizetype kBlock = 64 * 1024;
-    block.reserve(kBlock + 64);
-    const auto flush = [&] {
-        first = qHashBits(block.constData(), size_t(block.size()), first);
-        second = qHashBits(block.constData(), size_t(block.size()), second ^ 0x165667B19E3779F9u);
-        block.resize(0);
-    };
-    const auto add = [&](const void* data, qsizetype size) {
-        if (block.size() + size > kBlock) {
-            flush();
-        }
-        if (size > kBlock) {
-            first = qHashBits(data, size_t(size), first);
-            second = qHashBits(data, size_t(size), second ^ 0x165667B19E3779F9u);
-            return;
-        }
-        block.append(static_cast<const char*>(data), size);
-    };
-    for (const QStringList& row : rows) {
-        const qint64 fields = row.size();
-        add(&fields, sizeof fields);
-        for (const QString& field : row) {
-            const qint64 size = field.size();
-            add(&size, sizeof size);
-            add(field.constData(), size * 2);
-        }
-    }
-    flush();
-    QByteArray digest;
-    digest.append(reinterpret_cast<const char*>(&first), sizeof first);
-    digest.append(reinterpret_cast<const char*>(&second), sizeof second);
-    return digest;
-}
-
 void IniBaseline::setList(const QString& section, const QString& prefix, const QList<QStringList>& rows)
 {
-    m_lists.insert(keyOf(section, prefix), digestOf(rows));
+    m_lists.insert(keyOf(section, prefix), {rows, std::nullopt});
 }
 
 void IniBaseline::clear()
@@ -354,7 +391,8 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
     return lines;
 }
 
-std::vector<TIniFile::ListEntry> TIniFile::ReadList(const QString& section, const NumberedList& list) const
+std::vector<TIniFile::ListEntry> TIniFile::listEntries(const platform::IniDocument& doc, const QString& section,
+                                                       const NumberedList& list)
 {
     // One pass over the section collects (index, field, value); sorted by
     // index they group into the entries.
@@ -366,7 +404,7 @@ std::vector<TIniFile::ListEntry> TIniFile::ReadList(const QString& section, cons
     };
     const qsizetype fields = std::max<qsizetype>(1, list.suffixes.size());
     std::vector<Found> found;
-    m_doc.forEachValue(section, [&](const QString& key, const platform::IniDocument::LazyValue& value) {
+    doc.forEachValue(section, [&](const QString& key, const platform::IniDocument::LazyValue& value) {
         for (qsizetype field = 0; field < fields; ++field) {
             if (const std::optional<int> index = listIndex(key, list.prefix, list.suffixes.value(field))) {
                 found.push_back({*index, field, value.text()});
@@ -390,15 +428,34 @@ std::vector<TIniFile::ListEntry> TIniFile::ReadList(const QString& section, cons
     return entries;
 }
 
+QList<QStringList> TIniFile::fileRows(const platform::IniDocument& doc, const Change& change)
+{
+    QList<QStringList> rows;
+    for (ListEntry& entry : listEntries(doc, change.section, NumberedList{change.key, change.suffixes})) {
+        rows.append(std::move(entry.values));
+    }
+    return rows;
+}
+
+std::vector<TIniFile::ListEntry> TIniFile::ReadList(const QString& section, const NumberedList& list) const
+{
+    return listEntries(m_doc, section, list);
+}
+
 void TIniFile::WriteList(const QString& section, const NumberedList& list, const QList<QStringList>& rows)
 {
+    Change write(Change::WriteList, section, list.prefix, {});
     if (m_baseline) {
         const auto it = m_baseline->m_lists.constFind(IniBaseline::keyOf(section, list.prefix));
-        if (it != m_baseline->m_lists.constEnd() && it.value() == IniBaseline::digestOf(rows)) {
-            return;
+        if (it != m_baseline->m_lists.constEnd()) {
+            if (it->rows == rows) {
+                return;
+            }
+            if (it->inFile) {
+                write.base = std::make_shared<const IniBaseline::List>(*it);
+            }
         }
     }
-    Change write(Change::WriteList, section, list.prefix, {});
     write.suffixes = list.suffixes;
     write.rows = std::make_shared<const QList<QStringList>>(rows);
     change(std::move(write));
@@ -407,7 +464,11 @@ void TIniFile::WriteList(const QString& section, const NumberedList& list, const
 void TIniFile::RememberList(const QString& section, const NumberedList& list, const QList<QStringList>& rows) const
 {
     if (m_baseline) {
-        m_baseline->setList(section, list.prefix, rows);
+        QList<QStringList> inFile;
+        for (ListEntry& entry : listEntries(m_doc, section, list)) {
+            inFile.append(std::move(entry.values));
+        }
+        m_baseline->m_lists.insert(IniBaseline::keyOf(section, list.prefix), {rows, std::move(inFile)});
     }
 }
 
@@ -422,6 +483,9 @@ bool TIniFile::UpdateFile()
     if (m_fileName.isEmpty() || !m_loadedWhole) {
         return false;
     }
+    // Held from the reading to the rename: another copy saving meanwhile
+    // would otherwise write over what this one merged, or the other way round.
+    const platform::SaveLock lock(m_fileName);
     // A missing file is unchanged when none was loaded.
     const bool unchanged = QFile::exists(m_fileName)
                                ? !m_loadedBytes.isEmpty() && platform::fileHolds(m_fileName, m_loadedBytes)
@@ -442,6 +506,14 @@ bool TIniFile::UpdateFile()
     if (!platform::writeWholeFileInBlocks(m_fileName, out)) {
         return false;
     }
+    if (lock.timedOut()) {
+        platform::reportSettingsProblem(
+            QStringLiteral("Soubor nastavení %1 ukládala jiná spuštěná kopie programu a neuvolnila jej ani po %2 s; "
+                           "nastavení bylo uloženo bez čekání na ni. Změny, které ta kopie ukládala současně, se "
+                           "mohly ztratit.")
+                .arg(m_fileName)
+                .arg(platform::saveLockWaitMs() / 1000.0, 0, 'g', 2));
+    }
     if (m_baseline) {
         for (const Change& change : m_changes) {
             const QString key = IniBaseline::keyOf(change.section, change.key);
@@ -450,7 +522,7 @@ bool TIniFile::UpdateFile()
             } else if (change.kind == Change::DeleteKey) {
                 m_baseline->m_values.insert(key, {std::nullopt, QString()});
             } else if (change.kind == Change::WriteList) {
-                m_baseline->m_lists.insert(key, IniBaseline::digestOf(*change.rows));
+                m_baseline->m_lists.insert(key, {*change.rows, fileRows(*target, change)});
             }
         }
     }
@@ -483,7 +555,10 @@ bool TIniFile::apply(platform::IniDocument& doc, const Change& change)
     case Change::WriteList: {
         // The list goes to the end of its section in the order of its rows;
         // a row's value that its key held already keeps the line's bytes.
-        const QList<QStringList>& rows = *change.rows;
+        QList<QStringList> rows = *change.rows;
+        if (change.base) {
+            rows = mergeListRows(change.base->rows, rows, fileRows(doc, change), *change.base->inFile);
+        }
         std::vector<qsizetype> rowStart;
         rowStart.reserve(size_t(rows.size()) + 1);
         QStringList values;

@@ -20,9 +20,15 @@
 // the objects it reads and writes them through. A tracked read remembers what
 // the file held; a tracked write of the value the owner read (the user did
 // not change it) writes only where the file still holds what was read or
-// nothing, so a value another copy of the program saved meanwhile stays. A changed value is
-// always written. Numbered lists are written whole, but only when they differ
-// from the list the owner read.
+// nothing, so a value another copy of the program saved meanwhile stays. A
+// changed value is always written. A numbered list is written only when it
+// differs from the list the owner read, and then what the owner changed in it
+// is applied to the list as the file holds it (mergeListRows).
+//
+// A save holds a SaveLock on the file from its reading to its rename, so that
+// two copies saving at the same moment merge one after the other; a copy
+// that holds it too long is not waited for beyond the lock's bound, and the
+// user is told the save went ahead without it.
 
 #include "platform/IniDocument.h"
 
@@ -40,7 +46,9 @@
 class IniBaseline
 {
 public:
-    // The rows of a numbered list as its owner holds them right after reading.
+    // The rows of a numbered list as its owner holds them right after
+    // reading, where what the file held is not known: a changed list is then
+    // written as it stands (TIniFile::RememberList knows the file).
     void setList(const QString& section, const QString& prefix, const QList<QStringList>& rows);
     void clear();
 
@@ -52,11 +60,14 @@ private:
         QString taken;                 // the value the read gave its caller
     };
     static QString keyOf(const QString& section, const QString& name);
-    // A digest of a list's rows: a long list need not be kept twice.
-    static QByteArray digestOf(const QList<QStringList>& rows);
     QString m_file; // the file it describes: a baseline of another file is no base
     QHash<QString, Value> m_values;
-    QHash<QString, QByteArray> m_lists;
+    struct List
+    {
+        QList<QStringList> rows;                  // as the owner took them
+        std::optional<QList<QStringList>> inFile; // as the file held them then
+    };
+    QHash<QString, List> m_lists;
 };
 
 // A numbered list of a section: entry n has the keys prefix + n + suffix,
@@ -124,9 +135,12 @@ public:
     std::vector<ListEntry> ReadList(const QString& section, const NumberedList& list) const;
     // Rewrites the list as rows (one value per field, from index 0): its old
     // keys go, every other key of the section stays. Nothing is written when
-    // the tracked baseline holds the same rows for the list.
+    // the tracked baseline holds the same rows for the list; when it holds
+    // other rows, the changes from those to these are applied to the list as
+    // the file holds it at the save (mergeListRows).
     void WriteList(const QString& section, const NumberedList& list, const QList<QStringList>& rows);
-    // The tracked baseline's rows of a list (see IniBaseline::setList).
+    // The tracked baseline's rows of a list, as the owner took them from this
+    // object's reading, with the list as the file held it.
     void RememberList(const QString& section, const NumberedList& list, const QList<QStringList>& rows) const;
 
     // Saves pending changes. True when there was nothing to save or the save succeeded.
@@ -147,15 +161,22 @@ private:
         // file holds this (nullopt: no such key) or nothing under the key.
         bool conditional = false;
         std::optional<QString> expected;
-        // Of a WriteList, whose prefix is key: the fields' suffixes and the rows.
+        // Of a WriteList, whose prefix is key: the fields' suffixes, the rows,
+        // and the list its owner read (null: not known, the rows are written
+        // as they stand).
         QStringList suffixes;
         std::shared_ptr<const QList<QStringList>> rows;
+        std::shared_ptr<const IniBaseline::List> base;
         bool skipped = false; // a conditional write the file's value turned down
     };
     // Applies the change; false when a conditional write was turned down.
     static bool apply(platform::IniDocument& doc, const Change& change);
     void change(Change change);
     void remember(const QString& section, const QString& ident, const QString& taken) const;
+    static std::vector<ListEntry> listEntries(const platform::IniDocument& doc, const QString& section,
+                                              const NumberedList& list);
+    // The rows of a WriteList's list as doc holds them.
+    static QList<QStringList> fileRows(const platform::IniDocument& doc, const Change& change);
     // Loads the file into doc; a file that is no text is kept aside first.
     bool loadFile(platform::IniDocument& doc, QByteArray* bytes) const;
 
@@ -166,6 +187,16 @@ private:
     std::vector<Change> m_changes;
     mutable IniBaseline* m_baseline = nullptr;
 };
+
+// The rows of a numbered list to save: what this run did to the list (mine,
+// against base, the rows its owner took from the file, which then held
+// baseInFile) applied to the list as the file holds it now (theirs). Rows
+// are matched by their first field. Rows this run removed go; rows it added
+// or edited are written as it has them; rows another copy added, removed or
+// edited stay as that copy left them. When the file still holds baseInFile,
+// mine is saved as it stands, in its order.
+QList<QStringList> mergeListRows(const QList<QStringList>& base, const QList<QStringList>& mine,
+                                 const QList<QStringList>& theirs, const QList<QStringList>& baseInFile);
 
 // A value as ReadInteger takes it; nullopt when it is no number.
 std::optional<int> ParseIniInteger(const QString& text);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,113 @@ int createTemporary(int folder, const QByteArray& name, QByteArray& temporary)
     return -1;
 }
 
+// The names of a path, without empty ones and ".": "/a//./b/" gives "a", "b".
+QList<QByteArray> pathNames(const QByteArray& path)
+{
+    QList<QByteArray> names;
+    for (const QByteArray& name : path.split('/')) {
+        if (!name.isEmpty() && name != ".") {
+            names << name;
+        }
+    }
+    return names;
+}
+
+// Whether a link may be followed: one the user or root made (nobody else
+// can have chosen where it leads), standing in a folder where nobody else
+// can put another link in its place.
+bool mayFollow(const struct stat& link, int folder)
+{
+    struct stat holder
+    {};
+    return (link.st_uid == ::geteuid() || link.st_uid == 0) && ::fstat(folder, &holder) == 0 &&
+           !othersMayWriteIn(holder);
+}
+
+// What a link held open (O_PATH | O_NOFOLLOW) leads to.
+std::optional<QByteArray> linkTarget(int link)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlinkat(link, "", target.data(), size_t(target.size()));
+    if (length <= 0 || length >= target.size()) {
+        return std::nullopt;
+    }
+    target.truncate(length);
+    return target;
+}
+
+// The folder a target is replaced in and its name there, found from the
+// root (or the current folder) one name at a time through handles, so that
+// no link on the way is followed unjudged.
+struct Resolved
+{
+    UniqueFd folder;
+    QByteArray name;
+    bool exists = false;
+    struct stat old
+    {};
+};
+
+enum class Resolution { Found, RefusedLink, Failed };
+
+Resolution resolveTarget(const QByteArray& path, AtomicFile::Links links, Resolved& out)
+{
+    constexpr int kStep = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    const auto valid = [](const QByteArray& leaf) { return !leaf.isEmpty() && leaf != "." && leaf != ".."; };
+    if (!valid(path.mid(path.lastIndexOf('/') + 1))) {
+        return Resolution::Failed;
+    }
+    UniqueFd folder(::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // The names still to go, the target's own last; a link's names take its place.
+    QList<QByteArray> names = pathNames(path);
+    int followed = 0;
+    while (folder.valid() && !names.isEmpty()) {
+        const QByteArray name = names.takeFirst();
+        const bool isTarget = names.isEmpty();
+        UniqueFd entry(::openat(folder.get(), name.constData(), kStep));
+        struct stat st
+        {};
+        if (!entry.valid() || ::fstat(entry.get(), &st) != 0) {
+            if (!isTarget || errno != ENOENT) {
+                return Resolution::Failed;
+            }
+            st.st_mode = 0; // a new file
+        } else if (S_ISLNK(st.st_mode)) {
+            // The same rule for a link on the way as for one at the target's
+            // name; a file named in a save dialog follows none at its name.
+            if ((isTarget && links == AtomicFile::Links::Refuse) || ++followed > kMaxLinks ||
+                !mayFollow(st, folder.get())) {
+                return Resolution::RefusedLink;
+            }
+            const std::optional<QByteArray> target = linkTarget(entry.get());
+            if (!target || (isTarget && !valid(target->mid(target->lastIndexOf('/') + 1)))) {
+                return Resolution::Failed;
+            }
+            if (target->startsWith('/')) {
+                folder = UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            }
+            names = pathNames(*target) + names;
+            continue;
+        }
+        if (!isTarget) {
+            if (!S_ISDIR(st.st_mode)) {
+                return Resolution::Failed;
+            }
+            folder = std::move(entry);
+            continue;
+        }
+        if (st.st_mode != 0 && !S_ISREG(st.st_mode)) {
+            return Resolution::Failed;
+        }
+        out.exists = st.st_mode != 0;
+        out.old = st;
+        out.name = name;
+        out.folder = UniqueFd(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return out.folder.valid() ? Resolution::Found : Resolution::Failed;
+    }
+    return Resolution::Failed;
+}
+
 } // namespace
 
 void failFileWritesAfter(qint64 bytes)
@@ -179,59 +287,31 @@ bool AtomicFile::create()
     if (m_target.isEmpty()) {
         return false;
     }
-    auto [folderPath, name] = splitHostPath(QFile::encodeName(m_target));
-    UniqueFd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat old
-    {};
-    bool exists = false;
-    for (int links = 0;; ++links) {
-        if (!folder.valid() || name.isEmpty() || name == "." || name == "..") {
-            return false;
-        }
-        if (::fstatat(folder.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT) {
-                return false;
-            }
-            break;
-        }
-        if (S_ISREG(old.st_mode)) {
-            if (::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0) {
-                return false; // read-only
-            }
-            exists = true;
-            break;
-        }
-        if (!S_ISLNK(old.st_mode)) {
-            return false;
-        }
-        // A link: followed only when it is the user's own, in a folder where
-        // nobody else can put another in its place.
-        struct stat holder
-        {};
-        if (m_links == Links::Refuse || links >= kMaxLinks || old.st_uid != ::geteuid() ||
-            ::fstat(folder.get(), &holder) != 0 || othersMayWriteIn(holder)) {
-            m_refusedLink = true;
-            return false;
-        }
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t length = ::readlinkat(folder.get(), name.constData(), target.data(), size_t(target.size()));
-        if (length <= 0 || length >= target.size()) {
-            return false;
-        }
-        target.truncate(length);
-        const auto [targetFolder, targetName] = splitHostPath(target);
-        folder = UniqueFd(::openat(folder.get(), targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        name = targetName;
+    Resolved target;
+    switch (resolveTarget(QFile::encodeName(m_target), m_links, target)) {
+    case Resolution::Found:
+        break;
+    case Resolution::RefusedLink:
+        m_refusedLink = true;
+        return false;
+    case Resolution::Failed:
+        return false;
     }
-    removeStaleTemporaries(folder.get(), name);
-    m_fd = createTemporary(folder.get(), name, m_temp);
+    if (target.exists && ::faccessat(target.folder.get(), target.name.constData(), W_OK, AT_EACCESS) != 0) {
+        return false; // read-only
+    }
+    removeStaleTemporaries(target.folder.get(), target.name);
+    m_fd = createTemporary(target.folder.get(), target.name, m_temp);
     if (m_fd < 0) {
         m_temp.clear();
         return false;
     }
-    m_folder = folder.release();
-    m_name = name;
-    m_mode = exists ? (old.st_mode & 0777) : (0666 & ~currentUmask());
+    m_folder = target.folder.release();
+    m_name = target.name;
+    // The old permissions are the user's choice only on the user's own file:
+    // a file another user left writable for all must not make the user's
+    // new one so.
+    m_mode = target.exists && target.old.st_uid == ::geteuid() ? (target.old.st_mode & 0777) : (0666 & ~currentUmask());
     m_failed = false;
     m_buffer.clear();
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);

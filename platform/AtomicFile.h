@@ -7,18 +7,21 @@
 // temporary file over the target and syncs the folder. Whenever any step
 // fails the target keeps every byte it held and nothing is left beside it.
 //
-// The target's folder is opened once, and every later step acts relative to
-// that handle: the temporary file gets a name nobody can predict and is
-// created exclusively without following a link (O_EXCL | O_NOFOLLOW), and
-// the rename replaces the name in that very folder, so a link planted in
-// the meantime is replaced, never followed. What a target that is already a
-// symbolic link may be is the Links choice below; a link that may not be
-// followed refuses the save (refusedLink()), whoever made it.
+// The target's folder is found from the root one name at a time through
+// handles, and every later step acts relative to the handle of that folder:
+// the temporary file gets a name nobody can predict and is created
+// exclusively without following a link (O_EXCL | O_NOFOLLOW), and the rename
+// replaces the name in that very folder, so a link planted in the meantime
+// is replaced, never followed. A link met on the way to the folder is
+// followed only under the rule of Links::KeepOwn, whichever the choice; one
+// that may not be followed refuses the save (refusedLink()), whoever made it.
+// What a target that is itself a symbolic link may be is the Links choice.
 //
-// An existing target keeps its permissions (not set-id bits); a new one gets
-// 0666 less the umask. The program's own temporary files that an earlier run
-// left beside the target (".<name>.XXXXXX", the user's, older than a
-// minute) are removed when it is saved.
+// An existing target of the user's keeps its permissions (not set-id bits);
+// a new one, or one another user owned, gets 0666 less the umask. The
+// program's own temporary files that an earlier run left beside the target
+// (".<name>.XXXXXX", the user's, older than a minute) are removed when it is
+// saved.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -30,9 +33,10 @@ class AtomicFile : public QIODevice
 {
 public:
     enum class Links {
-        // The program's own files: a link the user owns, in a folder nobody
-        // else may write, is kept and the file it leads to is replaced (up to
-        // 40 links deep, each held to the same rule); any other link refuses.
+        // The program's own files: a link the user (or root) owns, in a
+        // folder nobody else may write, is kept and the file it leads to is
+        // replaced (up to 40 links deep, each held to the same rule); any
+        // other link refuses.
         KeepOwn,
         // A file the user named in a save dialog, where the question "replace?"
         // was about a plain file: any link refuses.

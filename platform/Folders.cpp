@@ -142,11 +142,12 @@ QString computerName()
 {
     QString name = Host::value(QStringLiteral("Host"), QStringLiteral("ComputerName")).trimmed();
     if (name.isEmpty()) {
-        // The host name without its domain, cut to the 15 characters a
-        // computer name holds on the network.
-        name = QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0).left(15);
+        // The host name without its domain.
+        name = QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0);
     }
-    return name.toUpper();
+    // Cut to the 15 characters a computer name holds on the network, however
+    // long the name given: network messages leave it no more room.
+    return name.left(kMaxComputerNameLength).trimmed().toUpper();
 }
 
 int platformId()

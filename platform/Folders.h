@@ -52,8 +52,12 @@ QString namedFolder(const QString& name);
 // read nor saved).
 QString hostIniProblems();
 
-// The computer name ([Host] ComputerName, else the host name), upper case
-// as Windows reports it.
+// The most characters a computer name holds (as its NetBIOS name does).
+inline constexpr qsizetype kMaxComputerNameLength = 15;
+
+// The computer name ([Host] ComputerName, else the host name without its
+// domain), cut to kMaxComputerNameLength characters, upper case as Windows
+// reports it.
 QString computerName();
 
 // 0 Win32s, 1 Win32 (9x), 2 NT, from [Host] Platform (default NT).

@@ -322,7 +322,10 @@ bool IniDocument::parse(const QByteArray& bytes)
         while (p < contentEnd && isAsciiBlank(data[p])) {
             ++p;
         }
-        if (p == contentEnd || data[p] == ';' || (current == none && isAscii(data[p]) && data[p] != '[')) {
+        // A damaged line (a zero byte in it) means nothing: it is kept as it
+        // stands, and costs only itself.
+        const bool damaged = std::memchr(data + line.begin, '\0', size_t(contentEnd - line.begin)) != nullptr;
+        if (damaged || p == contentEnd || data[p] == ';' || (current == none && isAscii(data[p]) && data[p] != '[')) {
             target.push_back(line);
             continue;
         }

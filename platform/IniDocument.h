@@ -12,8 +12,10 @@
 //    (with its byte-order mark, or UTF-16 told by its zero bytes) is read
 //    whole in that encoding and written back in UTF-8. Lines end in LF, CR LF
 //    or a lone CR; a line read with a lone CR is written back with CR LF. A
-//    file with zero bytes that no encoding explains is no text: it reads as
-//    an empty document and undecodable() says so;
+//    line with a zero byte that no encoding explains is damaged: it means
+//    nothing and is written back as it stands. A file made mostly of such
+//    lines is no text: it reads as an empty document and undecodable() says
+//    so;
 //  - a line nothing changed (comments, blank lines, lines that are not
 //    "key=value", a value written with the text it already held) is written
 //    back byte for byte; new and changed lines are written as UTF-8 with CR LF

@@ -147,6 +147,30 @@ std::optional<QStringDecoder::Encoding> unmarkedUtf16(const QByteArray& bytes)
     return std::nullopt;
 }
 
+// Whether bytes with zero bytes in them are still text with a few damaged
+// lines: the lines that hold a zero byte hold at most half of the bytes, and
+// some other line holds more than blanks.
+bool mostlyLines(const QByteArray& bytes)
+{
+    qsizetype damaged = 0;
+    bool readable = false;
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r') {
+            ++end;
+        }
+        end = std::min(end + 1, bytes.size());
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+        if (line.contains('\0')) {
+            damaged += line.size();
+        } else if (!line.trimmed().isEmpty()) {
+            readable = true;
+        }
+        start = end;
+    }
+    return readable && damaged * 2 <= bytes.size();
+}
+
 } // namespace
 
 std::optional<QByteArray> textFileBytes(const QByteArray& bytes, bool* converted)
@@ -173,18 +197,18 @@ std::optional<QByteArray> textFileBytes(const QByteArray& bytes, bool* converted
     } else {
         encoding = unmarkedUtf16(bytes);
         if (!encoding) {
-            return std::nullopt;
+            return mostlyLines(bytes) ? std::optional<QByteArray>(bytes) : std::nullopt;
         }
     }
     QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(QByteArrayView(bytes).sliced(mark));
-    if (text.contains(QChar(0))) {
+    QByteArray text = QString(decoder.decode(QByteArrayView(bytes).sliced(mark))).toUtf8();
+    if (text.contains('\0') && !mostlyLines(text)) {
         return std::nullopt;
     }
     if (converted) {
         *converted = true;
     }
-    return text.toUtf8();
+    return text;
 }
 
 } // namespace platform

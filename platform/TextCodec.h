@@ -19,8 +19,10 @@ QByteArray toWindows1250(const QString& text);
 // The bytes of a text file in the form its line reader takes: a file in
 // UTF-16 or UTF-32 with its byte-order mark, or in UTF-16 without one (told
 // by its zero bytes), is converted to UTF-8 and converted is set; any other
-// file is returned as it is. nullopt when the bytes are no text: zero bytes
-// that none of those encodings explains.
+// file is returned as it is. A line that holds a zero byte none of those
+// encodings explains is a damaged line, left as it is for the line reader
+// to pass over; nullopt when the bytes are no text: such lines make up more
+// than half of them, or nothing else but blank lines is there.
 std::optional<QByteArray> textFileBytes(const QByteArray& bytes, bool* converted = nullptr);
 
 // The ANSI code page (UTF-8 here).

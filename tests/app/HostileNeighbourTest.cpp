@@ -29,6 +29,7 @@
 
 #include <ctime>
 #include <ostream>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -145,6 +146,48 @@ protected:
         EXPECT_TRUE(answer("Potvrzení")) << "Opravdu si přejete smazat ... vybraných položek?";
     }
 
+    // A removable drive D: with a junk file, and the host path of a shared
+    // folder C:\Shared (mode 1777, like /tmp) that another user can reach;
+    // the strokes to the junk search's details and to its export are worked
+    // out first.
+    QString sharedFolder()
+    {
+        strokesToDetails = TabStrokesToSummaryDetails();
+        strokesToExport = tabStrokesToExport();
+        env.addDrive('D', platform::DriveRemovable, "USB");
+        env.writeFile("D:\\a.tmp", "junk");
+        const QString shared = env.hostPath("C:\\Shared");
+        QDir().mkpath(shared);
+        EXPECT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        EXPECT_TRUE(testsupport::OtherUser::allowThrough(shared));
+        return shared;
+    }
+
+    // From the quick clean to its result window and that window's export
+    // dialog: (the result window, the dialog).
+    std::pair<QString, QString> openExport(const QString& main)
+    {
+        const QString results = details(quickClean(main), strokesToDetails);
+        if (results.isEmpty()) {
+            return {};
+        }
+        x.keys(results, strokesToExport + QStringList{"space"});
+        return {results, x.waitForWindow("^Export do souboru$")};
+    }
+
+    // Leaves the result window and ends the program, whose save of its
+    // settings at the exit is refused, with a box.
+    void leaveAndEndUnsaved(const QString& main, const QString& results)
+    {
+        x.keys(results, {"Escape"});
+        EXPECT_TRUE(answer("Potvrzení\\.\\.\\.")) << "Opravdu chcete odejít?";
+        ASSERT_TRUE(x.waitForWindowGone("Podrobné výsledky hledání"));
+        x.keys(main, {"alt+x"});
+        EXPECT_TRUE(answer("Chyba")) << "tamberly.ini was not saved";
+        ASSERT_TRUE(program->waitForFinished(20000));
+        EXPECT_EQ(program->exitCode(), 0);
+    }
+
     void endProgram(const QString& main)
     {
         x.keys(main, {"alt+x"});
@@ -157,6 +200,8 @@ protected:
     testsupport::XSession x;
     QProcess* program = nullptr;
     QList<QImage> shots;
+    QStringList strokesToDetails; // set by sharedFolder()
+    QStringList strokesToExport;
 };
 
 // Another user plants links in a shared folder (mode 1777, like /tmp) to the
@@ -171,15 +216,8 @@ TEST_F(HostileNeighbourTest, AnotherUsersLinkIsNeverSavedThrough)
     if (!other.skipReason().isEmpty()) {
         GTEST_SKIP() << other.skipReason().toStdString();
     }
-    const QStringList toDetails = TabStrokesToSummaryDetails();
-    const QStringList toExport = tabStrokesToExport();
+    const QString shared = sharedFolder();
     ASSERT_FALSE(HasFailure());
-    env.addDrive('D', platform::DriveRemovable, "USB");
-    env.writeFile("D:\\a.tmp", "junk");
-    const QString shared = env.hostPath("C:\\Shared");
-    QDir().mkpath(shared);
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-    ASSERT_TRUE(testsupport::OtherUser::allowThrough(shared));
     const QString victim = env.root() + "/home/.bashrc";
     writeHostFile(victim, "alias ll='ls -l'\n", 0644);
     const FileState before = stateOf(victim);
@@ -188,10 +226,7 @@ TEST_F(HostileNeighbourTest, AnotherUsersLinkIsNeverSavedThrough)
 
     const QString main = startProgram();
     ASSERT_FALSE(main.isEmpty());
-    const QString results = details(quickClean(main), toDetails);
-    ASSERT_FALSE(results.isEmpty());
-    x.keys(results, toExport + QStringList{"space"});
-    QString dialog = x.waitForWindow("^Export do souboru$");
+    auto [results, dialog] = openExport(main);
     ASSERT_FALSE(dialog.isEmpty());
     x.type(dialog, shared + "/report.htm");
     x.keys(dialog, {"Return"});
@@ -202,13 +237,7 @@ TEST_F(HostileNeighbourTest, AnotherUsersLinkIsNeverSavedThrough)
     x.type(dialog, shared + "/report");
     x.keys(dialog, {"Return"});
     EXPECT_TRUE(answer("Chyba")) << "the writer refuses the link under the name with .htm";
-    x.keys(results, {"Escape"});
-    EXPECT_TRUE(answer("Potvrzení\\.\\.\\.")) << "Opravdu chcete odejít?";
-    ASSERT_TRUE(x.waitForWindowGone("Podrobné výsledky hledání"));
-    x.keys(main, {"alt+x"});
-    EXPECT_TRUE(answer("Chyba")) << "tamberly.ini was not saved";
-    ASSERT_TRUE(program->waitForFinished(20000));
-    EXPECT_EQ(program->exitCode(), 0);
+    leaveAndEndUnsaved(main, results);
 
     EXPECT_EQ(stateOf(victim), before);
     for (const char* name : {"report.htm", "tamberly.ini"}) {
@@ -222,6 +251,45 @@ TEST_F(HostileNeighbourTest, AnotherUsersLinkIsNeverSavedThrough)
     left.sort();
     EXPECT_EQ(left, (QStringList{"report.htm", "tamberly.ini"})) << "nothing else was made there";
     EXPECT_EQ(shots.size(), 4);
+}
+
+// Another user plants links to the user's folders in a shared folder (mode
+// 1777): "out" to ~/docs, where the user then exports the result list as
+// out/report.htm, and "prog" to ~/secret, which the program is set to use as
+// its folder. The links stand for folders on the way, not for the files: the
+// export and the settings save at the exit are refused all the same, each
+// with a box, and ~/docs and ~/secret stay as they were.
+TEST_F(HostileNeighbourTest, AnotherUsersLinkAsAFolderOnThePathIsNeverSavedThrough)
+{
+    testsupport::OtherUser other;
+    if (!other.skipReason().isEmpty()) {
+        GTEST_SKIP() << other.skipReason().toStdString();
+    }
+    const QString shared = sharedFolder();
+    ASSERT_FALSE(HasFailure());
+    const QString docs = env.root() + "/home/docs";
+    const QString secret = env.root() + "/home/secret";
+    writeHostFile(docs + "/keep.txt", "notes\n", 0644);
+    writeHostFile(secret + "/tamberly.ini", "[Config]\r\nAuto Refresh Interval=90\r\n", 0600);
+    const FileState settingsBefore = stateOf(secret + "/tamberly.ini");
+    ASSERT_TRUE(other.run("ln -s \"$1\" \"$3/out\" && ln -s \"$2\" \"$3/prog\"", {docs, secret, shared}));
+    env.setHostValue("Folders", "Program", shared + "/prog");
+
+    const QString main = startProgram();
+    ASSERT_FALSE(main.isEmpty());
+    const auto [results, dialog] = openExport(main);
+    ASSERT_FALSE(dialog.isEmpty());
+    x.type(dialog, shared + "/out/report.htm");
+    x.keys(dialog, {"Return"});
+    EXPECT_TRUE(answer("Chyba")) << "the writer refuses the link on the way";
+    leaveAndEndUnsaved(main, results);
+
+    EXPECT_EQ(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"keep.txt"});
+    EXPECT_EQ(QDir(secret).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"tamberly.ini"});
+    EXPECT_EQ(stateOf(secret + "/tamberly.ini"), settingsBefore);
+    EXPECT_EQ(shots.size(), 3);
 }
 
 // Links under the store's names, in the program folder and in Temp, to files

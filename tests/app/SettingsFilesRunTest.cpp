@@ -1,11 +1,13 @@
 // The settings files of the real program, on a private X server, as a person
-// meets them: a "tamberly.ini" saved in UTF-16 or with CR-only line ends is
-// read (the exit asks first, as the file says) and the save at the exit
-// converts it instead of adding UTF-8 to the old text; a "vostrelly.ini" with
+// meets them: a "tamberly.ini" saved in UTF-16 or with CR-only line ends, or
+// with a zero byte in a comment, is read (the exit asks first, as the file
+// says) and the save at the exit converts it instead of adding UTF-8 to the
+// old text, or keeps the damaged line as it stood; a "vostrelly.ini" with
 // a misspelled group key and a gap in its search paths comes out of the
 // cleaner window's close with every group and path; and of two copies of the
-// program, the one closing its cleaner window unchanged keeps the search path
-// the other one added.
+// program, each keeps the search paths the other one added, whether it
+// closes its cleaner window unchanged, with a path of its own added, or at
+// the same moment as the other.
 //
 // The strokes that reach the cleaner window's typed path are worked out first
 // on the same window in this process.
@@ -145,7 +147,7 @@ protected:
     testsupport::XSession x;
 };
 
-TEST_F(SettingsFilesRunTest, AUtf16OrCarriageReturnFileIsReadAndSavedWholeInUtf8)
+TEST_F(SettingsFilesRunTest, AUtf16CarriageReturnOrDamagedFileIsReadAndSavedWhole)
 {
     ASSERT_TRUE(x.start());
     const QString text = QStringLiteral("; nastavení\r\n[Config]\r\nConfirm close=1\r\n\r\n"
@@ -155,13 +157,18 @@ TEST_F(SettingsFilesRunTest, AUtf16OrCarriageReturnFileIsReadAndSavedWholeInUtf8
         utf16 += char(c.unicode() & 0xFF);
         utf16 += char(c.unicode() >> 8);
     }
+    // A zero byte in the comment: that line is damaged, not the file.
+    QByteArray damaged = text.toUtf8();
+    damaged.insert(damaged.indexOf("\r\n"), QByteArray("\0!", 2));
     const struct
     {
         const char* name;
         QByteArray bytes;
+        QByteArray kept; // what the saved file begins with
     } cases[] = {
-        {"UTF-16 LE with its mark", utf16},
-        {"CR-only line ends", text.toUtf8().replace("\r\n", "\r")},
+        {"UTF-16 LE with its mark", utf16, text.toUtf8()},
+        {"CR-only line ends", text.toUtf8().replace("\r\n", "\r"), text.toUtf8()},
+        {"a zero byte in a comment", damaged, damaged},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +186,9 @@ TEST_F(SettingsFilesRunTest, AUtf16OrCarriageReturnFileIsReadAndSavedWholeInUtf8
 
         // The exit's save: the old text whole in UTF-8, then what the main window keeps.
         const QByteArray saved = env.readFile(kSettings);
-        EXPECT_TRUE(saved.startsWith(text.toUtf8())) << saved.toStdString();
-        EXPECT_TRUE(platform::isValidUtf8(saved) && !saved.contains('\0')) << "no mix of encodings";
+        EXPECT_TRUE(saved.startsWith(c.kept)) << saved.toStdString();
+        EXPECT_TRUE(platform::isValidUtf8(saved)) << "no mix of encodings";
+        EXPECT_EQ(saved.count('\0'), c.kept.count('\0'));
         EXPECT_EQ(saved.count("[Config]"), 1);
         EXPECT_EQ(saved.count("Confirm close="), 1);
         EXPECT_EQ(saved.count('\r'), saved.count("\r\n")) << "every line ends in CR LF";
@@ -207,41 +215,78 @@ TEST_F(SettingsFilesRunTest, TheCleanerWindowKeepsAMisspelledGroupAndThePathsPas
     EXPECT_EQ(program.state(), QProcess::Running);
 }
 
-TEST_F(SettingsFilesRunTest, APathAddedByOneCopySurvivesTheOthersCleanerClosing)
+// Two copies of the program with their cleaner windows open, the second
+// adding the path C:\Nova\ to its list. The first closes its window
+// unchanged, or adds C:\Jina\ to its list and closes it afterwards, or adds
+// it and both windows close at the same moment. Every path either copy kept
+// or added is in the file, once.
+TEST_F(SettingsFilesRunTest, PathsAddedByTwoCopiesAllSurviveTheirCleanersClosing)
 {
     const QByteArray original = "[DiskCleaner]\r\nInclude Temp=1\r\n\r\n" + kPaths + trashGroups();
     const AddPathStrokes addPath = planAddPath(original);
     ASSERT_FALSE(HasFailure());
-    env.writeFile(kCleanerSettings, original);
+    const QString otherPath = QStringLiteral("C:\\Jina\\");
+    env.makeFolder(otherPath);
     ASSERT_TRUE(x.start());
+    enum class First { Unchanged, AddsAfterwards, AddsAndClosesTogether };
+    for (const First first : {First::Unchanged, First::AddsAfterwards, First::AddsAndClosesTogether}) {
+        SCOPED_TRACE(int(first));
+        env.writeFile(kCleanerSettings, original);
 
-    // Both copies run and have their cleaner windows open.
-    launch();
-    const QString first = x.waitForWindow("^Quorvelle$");
-    ASSERT_FALSE(first.isEmpty());
-    launch();
-    const QString second = newWindow("^Quorvelle$", {first});
-    ASSERT_FALSE(second.isEmpty());
-    const QString unchanged = openCleaner(first);
-    ASSERT_FALSE(unchanged.isEmpty());
-    const QString changed = openCleaner(second);
-    ASSERT_FALSE(changed.isEmpty());
+        // Both copies run and have their cleaner windows open.
+        QProcess& firstProgram = launch();
+        const QString firstMain = x.waitForWindow("^Quorvelle$");
+        ASSERT_FALSE(firstMain.isEmpty());
+        QProcess& secondProgram = launch();
+        const QString secondMain = newWindow("^Quorvelle$", {firstMain});
+        ASSERT_FALSE(secondMain.isEmpty());
+        const QString firstCleaner = openCleaner(firstMain);
+        ASSERT_FALSE(firstCleaner.isEmpty());
+        const QString secondCleaner = openCleaner(secondMain);
+        ASSERT_FALSE(secondCleaner.isEmpty());
 
-    // The second copy adds a path and closes its window: the paths are saved anew.
-    x.keys(changed, addPath.toEdit);
-    x.tool("xdotool", {"type", "--delay", "40", kNewPath});
-    x.keys(changed, addPath.toAdd);
-    ASSERT_TRUE(closeCleaner(changed));
-    const QByteArray added = env.readFile(kCleanerSettings);
-    ASSERT_TRUE(added.contains("=C:\\Nova\\\r\n")) << added.toStdString();
+        const auto add = [&](const QString& cleaner, const QString& path) {
+            x.keys(cleaner, addPath.toEdit);
+            x.tool("xdotool", {"type", "--delay", "40", path});
+            x.keys(cleaner, addPath.toAdd);
+        };
+        add(secondCleaner, kNewPath);
+        if (first == First::AddsAndClosesTogether) {
+            add(firstCleaner, otherPath);
+            // Escape to both windows in one run of the tool, milliseconds apart.
+            const qsizetype before = windows(kCleaner).size();
+            x.tool("xdotool", {"windowfocus", "--sync", secondCleaner, "key", "Escape", "windowfocus", "--sync",
+                               firstCleaner, "key", "Escape"});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return windows(kCleaner).size() <= before - 2; }, 20000));
+        } else {
+            ASSERT_TRUE(closeCleaner(secondCleaner));
+            const QByteArray added = env.readFile(kCleanerSettings);
+            ASSERT_TRUE(added.contains("=C:\\Nova\\\r\n")) << added.toStdString();
+            if (first == First::AddsAfterwards) {
+                add(firstCleaner, otherPath);
+            }
+            ASSERT_TRUE(closeCleaner(firstCleaner));
+        }
 
-    // The first copy closes its window without a change: the path stays.
-    ASSERT_TRUE(closeCleaner(unchanged));
-    const QByteArray saved = env.readFile(kCleanerSettings);
-    for (const char* path : {"=C:\\Data\\\r\n", "=C:\\Temp\\\r\n", "=C:\\Nova\\\r\n"}) {
-        EXPECT_EQ(saved.count(path), 1) << path << "\n" << saved.toStdString();
+        const QByteArray saved = env.readFile(kCleanerSettings);
+        QList<const char*> paths{"=C:\\Data\\\r\n", "=C:\\Temp\\\r\n", "=C:\\Nova\\\r\n"};
+        if (first != First::Unchanged) {
+            paths << "=C:\\Jina\\\r\n";
+        }
+        for (const char* path : paths) {
+            EXPECT_EQ(saved.count(path), 1) << path << "\n" << saved.toStdString();
+        }
+        EXPECT_TRUE(saved.contains(trashGroups())) << "the groups as they stood";
+        // The file is checked: the copies end without another save.
+        for (QProcess* program : {&firstProgram, &secondProgram}) {
+            program->kill();
+            program->waitForFinished(20000);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows("^Quorvelle$").isEmpty(); }, 20000));
+        if (HasFailure()) {
+            break;
+        }
     }
-    EXPECT_TRUE(saved.contains(trashGroups())) << "the groups as they stood";
 }
 
 } // namespace

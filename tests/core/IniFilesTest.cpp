@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "platform/KeptFiles.h"
+#include "platform/SaveLock.h"
 #include "platform/TextCodec.h"
 #include "tests/support/TestEnv.h"
 
@@ -10,8 +11,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <barrier>
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -299,6 +303,163 @@ TEST(IniFile, AListIsRewrittenOnlyWhenItChangedAndKeepsUnknownKeys)
     EXPECT_TRUE(readAll(path).contains("\r\n" + oldPath)) << "an entry that kept its value keeps its line";
 }
 
+// Two owners of the same list read it; one adds a row and saves; the other
+// adds, removes and edits rows and saves: each one's changes are in the file.
+TEST(IniFile, ListChangesOfTwoCopiesAreMerged)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("vostrelly.ini");
+    writeAll(path, "[Paths]\r\nDir0=C:\\Data\\\r\nDir0_checked=1\r\nDir1=C:\\Temp\\\r\n"
+                   "Dir2=C:\\Old\\\r\nDir2_checked=1\r\n");
+    const NumberedList list{"Dir", {"", "_checked"}};
+    const auto read = [&](IniBaseline& baseline) {
+        TIniFile ini(path);
+        ini.Track(baseline);
+        QList<QStringList> rows;
+        for (const TIniFile::ListEntry& entry : ini.ReadList("Paths", list)) {
+            // A missing flag reads as "0", as the owner of the list takes it.
+            rows.append(QStringList{entry.values.at(0), entry.values.at(1).isNull() ? "0" : entry.values.at(1)});
+        }
+        ini.RememberList("Paths", list, rows);
+        return rows;
+    };
+    const auto save = [&](IniBaseline& baseline, const QList<QStringList>& rows) {
+        TIniFile ini(path);
+        ini.Track(baseline);
+        ini.WriteList("Paths", list, rows);
+        return ini.UpdateFile();
+    };
+    IniBaseline first;
+    IniBaseline second;
+    QList<QStringList> firstRows = read(first);
+    QList<QStringList> secondRows = read(second);
+
+    firstRows.append(QStringList{"C:\\Nova\\", "1"});
+    ASSERT_TRUE(save(first, firstRows));
+    secondRows.removeAt(2);                            // the third path goes
+    secondRows[1][1] = "1";                            // the second is checked
+    secondRows.append(QStringList{"C:\\Jina\\", "0"}); // a new path comes
+    ASSERT_TRUE(save(second, secondRows));
+
+    QList<QStringList> saved;
+    for (const TIniFile::ListEntry& entry : TIniFile(path).ReadList("Paths", list)) {
+        saved.append(entry.values);
+    }
+    EXPECT_EQ(saved,
+              (QList<QStringList>{{"C:\\Data\\", "1"}, {"C:\\Temp\\", "1"}, {"C:\\Nova\\", "1"}, {"C:\\Jina\\", "0"}}));
+
+    // The first copy saves its list again unchanged: nothing of the second's goes.
+    ASSERT_TRUE(save(first, firstRows));
+    EXPECT_EQ(TIniFile(path).ReadList("Paths", list).size(), 4u);
+}
+
+// What one run did to a list, applied to the list as another copy left it.
+TEST(IniFile, MergingAListAppliesThisRunsChangesToTheFilesList)
+{
+    using Rows = QList<QStringList>;
+    const struct
+    {
+        const char* name;
+        Rows base, mine, theirs, merged;
+        std::optional<Rows> inFile = std::nullopt; // what the file held when read; else base
+    } cases[] = {
+        {"the file is as read: this run's list, in its order",
+         {{"a", "1"}, {"b", "0"}},
+         {{"b", "0"}, {"c", "1"}, {"a", "1"}},
+         {{"a", "1"}, {"b", QString()}},
+         {{"b", "0"}, {"c", "1"}, {"a", "1"}},
+         Rows{{"a", "1"}, {"b", QString()}}},
+        {"rows the file never held (defaults) stay when the other copy saved others",
+         {{"d1", "1"}, {"d2", "1"}},
+         {{"d1", "0"}, {"d2", "1"}},
+         {{"x", "1"}},
+         {{"x", "1"}, {"d1", "0"}, {"d2", "1"}},
+         Rows{}},
+        {"the other copy removed a row this run left alone",
+         {{"a", "1"}, {"b", "0"}},
+         {{"a", "1"}, {"b", "0"}, {"c", "1"}},
+         {{"a", "1"}},
+         {{"a", "1"}, {"c", "1"}}},
+        {"the other copy edited a row this run left alone",
+         {{"a", "1"}, {"b", "0"}},
+         {{"b", "0"}},
+         {{"a", "1"}, {"b", "1"}, {"x", "0"}},
+         {{"b", "1"}, {"x", "0"}}},
+        {"both edited one row: this run's edit",
+         {{"a", "1"}},
+         {{"a", "0"}},
+         {{"a", "2"}, {"z", "1"}},
+         {{"a", "0"}, {"z", "1"}}},
+        {"a row this run edited that the other copy removed comes back",
+         {{"a", "1"}, {"b", "1"}},
+         {{"a", "1"}, {"b", "0"}},
+         {{"a", "1"}},
+         {{"a", "1"}, {"b", "0"}}},
+        {"rows of one name are told apart by their order",
+         {{"a", "1"}, {"a", "2"}},
+         {{"a", "1"}},
+         {{"a", "1"}, {"a", "2"}, {"a", "3"}},
+         {{"a", "1"}, {"a", "3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mergeListRows(c.base, c.mine, c.theirs, c.inFile ? *c.inFile : c.base), c.merged);
+    }
+}
+
+// Two copies press OK at the same moment, many times over: each save merges
+// onto what the other saved, never over it.
+TEST(IniFile, CopiesSavingAtTheSameMomentKeepEachOthersChanges)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        writeAll(path, "[Config]\r\nKept=1\r\n");
+        std::barrier both(2);
+        const auto copy = [&](const QString& key) {
+            TIniFile ini(path);
+            ini.WriteString("Config", key, QString::number(round));
+            both.arrive_and_wait();
+            EXPECT_TRUE(ini.UpdateFile());
+        };
+        std::thread first(copy, QStringLiteral("First"));
+        std::thread second(copy, QStringLiteral("Second"));
+        first.join();
+        second.join();
+        const TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Config", "First", {}), QString::number(round));
+        EXPECT_EQ(ini.ReadString("Config", "Second", {}), QString::number(round));
+        EXPECT_EQ(ini.ReadString("Config", "Kept", {}), "1");
+        if (HasFailure()) {
+            break;
+        }
+    }
+}
+
+// A copy that hangs while it holds the file's lock does not freeze the
+// other: after a short wait it saves and says so.
+TEST(IniFile, ACopyHoldingTheLockTooLongIsNotWaitedForAndThatIsSaid)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    writeAll(path, "[Config]\r\nKept=1\r\n");
+    platform::setSaveLockWaitMs(50);
+    platform::takeSettingsProblems();
+    {
+        const platform::SaveLock hung(path);
+        ASSERT_TRUE(hung.held());
+        TIniFile ini(path);
+        ini.WriteString("Config", "Mine", "1");
+        EXPECT_TRUE(ini.UpdateFile());
+    }
+    platform::setSaveLockWaitMs(-1);
+    EXPECT_EQ(TIniFile(path).ReadString("Config", "Mine", {}), "1");
+    const QStringList problems = platform::takeSettingsProblems();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(path) && problems[0].contains("bez čekání")) << problems[0].toStdString();
+}
+
 TEST(IniFile, ReadsUtf16AndCarriageReturnFilesAndSavesThemAsUtf8)
 {
     testsupport::TestEnv env;
@@ -364,6 +525,35 @@ TEST(IniFile, AFileThatIsNoTextIsKeptAsideAndSaid)
     const QStringList problems = platform::takeSettingsProblems();
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(path + ".bad")) << problems[0].toStdString();
+}
+
+// A zero byte in one line (a comment, a value) costs that line only: the
+// file is read, saved with the line as it stood, and not kept aside.
+TEST(IniFile, ADamagedLineCostsOnlyItself)
+{
+    testsupport::TestEnv env;
+    const QString path = env.programFile("tamberly.ini");
+    const QByteArray comment("; pozn\xC3\xA1mka\0x\r\n", 15);
+    const QByteArray value("Auto Refresh Interval=9\0"
+                           "0\r\n",
+                           27);
+    const QByteArray text = "[Config]\r\n" + comment + "Confirm close=1\r\n" + value + "[View]\r\nDDT=1\r\n";
+    writeAll(path, text);
+    platform::takeSettingsProblems();
+    {
+        TIniFile ini(path);
+        EXPECT_TRUE(ini.ReadBool("Config", "Confirm close", false));
+        EXPECT_TRUE(ini.ReadBool("View", "DDT", false));
+        EXPECT_EQ(ini.ReadInteger("Config", "Auto Refresh Interval", 60), 60) << "the damaged line means nothing";
+        ini.WriteBool("Config", "Close minimizes", true);
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_FALSE(QFile::exists(path + ".bad"));
+    EXPECT_TRUE(platform::takeSettingsProblems().isEmpty());
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.startsWith("[Config]\r\n" + comment + "Confirm close=1\r\n" + value)) << "kept as it stood";
+    EXPECT_TRUE(saved.contains("Close minimizes=1\r\n"));
+    EXPECT_TRUE(saved.contains("[View]\r\nDDT=1\r\n"));
 }
 
 TEST(KeptFiles, TheNewestFewAreKeptAndNoneIsOverwritten)

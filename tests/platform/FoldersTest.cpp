@@ -74,6 +74,8 @@ TEST(Folders, ComputerNameAndPlatform)
     EXPECT_EQ(computerName(), "TESTPC");
     env.setHostValue("Host", "ComputerName", "kancelář-2");
     EXPECT_EQ(computerName(), "KANCELÁŘ-2");
+    env.setHostValue("Host", "ComputerName", "stanice-v-kancelari-" + QString(480, 'x'));
+    EXPECT_EQ(computerName(), "STANICE-V-KANCE") << "cut to what the network carries";
     env.setHostValue("Host", "ComputerName", "");
     const QString host = QSysInfo::machineHostName().section('.', 0, 0).left(15).toUpper();
     EXPECT_EQ(computerName(), host);

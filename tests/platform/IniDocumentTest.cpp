@@ -184,6 +184,52 @@ TEST(IniDocument, DecodesEachLineOnItsOwnAndWritesBackWhatNothingChanged)
     EXPECT_EQ(again.value("Config", "Dup"), "2");
 }
 
+// A zero byte that no encoding explains damages its line, not the file: the
+// line means nothing and is written back as it stands. Only a file made
+// mostly of such lines is no text.
+TEST(IniDocument, ADamagedLineCostsOnlyItself)
+{
+    const auto utf16 = [](const QString& text) {
+        QByteArray bytes("\xFF\xFE");
+        for (const QChar c : text) {
+            bytes += char(c.unicode() & 0xFF);
+            bytes += char(c.unicode() >> 8);
+        }
+        return bytes;
+    };
+    const QString damaged = QStringLiteral("[Config]\r\n; pozn\u00E1mka\u0000\r\nA=1\r\nB=2\u0000\r\n"
+                                           "Auto Refresh Interval=90\r\n[View]\r\nDDT=1\r\n");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool text;
+    } cases[] = {
+        {"a zero byte in a comment and in a value", damaged.toUtf8(), true},
+        {"the same with CR-only line ends", damaged.toUtf8().replace("\r\n", "\r"), true},
+        {"the same in UTF-16", utf16(damaged), true},
+        {"zero bytes only, as a crash leaves a file", QByteArray(4096, '\0'), false},
+        {"mostly damaged lines", QByteArray("A=1\r\n") + QByteArray(64, '\0') + "\r\n", false},
+        {"no line but damaged ones and blanks", QByteArray("\r\n  \r\nx\0\r\n", 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc;
+        EXPECT_EQ(doc.parse(c.bytes), c.text);
+        EXPECT_EQ(doc.undecodable(), !c.text);
+        if (!c.text) {
+            continue;
+        }
+        EXPECT_EQ(doc.value("Config", "A"), "1");
+        EXPECT_FALSE(doc.hasKey("Config", "B"));
+        const QByteArray written = doc.serialize();
+        EXPECT_EQ(written.count('\0'), 2) << "both damaged lines stay";
+        IniDocument again;
+        EXPECT_TRUE(again.parse(written));
+        EXPECT_EQ(again.value("Config", "A"), "1");
+    }
+}
+
 TEST(IniDocument, FailedSaveKeepsTheOldFile)
 {
     testsupport::TestEnv env;

@@ -241,7 +241,9 @@ void WriteTrashGroupsSection(TIniFile& ini, const TFileSearcher& cleaner)
 
 void RememberTrashGroups(IniBaseline& baseline, const TFileSearcher& cleaner)
 {
-    baseline.setList(kTrashGroups, kTrashGroupKeys.prefix, trashGroupRows(cleaner));
+    const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    ini->Track(baseline);
+    ini->RememberList(kTrashGroups, kTrashGroupKeys, trashGroupRows(cleaner));
 }
 
 int ReadTwinsGroupsSection(const TIniFile& ini, TFileSearcher& searcher)
@@ -270,7 +272,9 @@ void WriteTwinsGroupsSection(TIniFile& ini, const TFileSearcher& searcher)
 
 void RememberTwinsGroups(IniBaseline& baseline, const TFileSearcher& searcher)
 {
-    baseline.setList(kTwinsGroups, kTwinsGroupKeys.prefix, twinsGroupRows(searcher));
+    const std::unique_ptr<TIniFile> ini = OpenProgramIni(kDiskCleanerIniName);
+    ini->Track(baseline);
+    ini->RememberList(kTwinsGroups, kTwinsGroupKeys, twinsGroupRows(searcher));
 }
 
 void InstallDefaultTwinsGroups(TFileSearcher& searcher)

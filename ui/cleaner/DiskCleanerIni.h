@@ -79,7 +79,8 @@ void WriteDiskCleanerSettings(TIniFile& ini, const DiskCleanerSettings& settings
 // file and returns how many were read (the caller installs defaults on 0).
 int ReadTrashGroupsSection(const TIniFile& ini, TFileSearcher& cleaner);
 void WriteTrashGroupsSection(TIniFile& ini, const TFileSearcher& cleaner);
-// The searcher's junk groups as the baseline of their section.
+// The searcher's junk groups as the baseline of their section, with the
+// section as the file holds it now.
 void RememberTrashGroups(IniBaseline& baseline, const TFileSearcher& cleaner);
 
 // "DiskCleanerTwinsGroups": likewise. Groups read from the file keep the

@@ -50,11 +50,7 @@ QByteArray FitMessengerMessage(const QByteArray& Message, const QString& Compute
         return Message;
     }
     QByteArray fitted = MessengerMessageBytes(ComputerName, Recipient, Sender, Text, StandardChannel);
-    if (fitted.size() > Capacity && Capacity > 0) {
-        fitted.truncate(Capacity - 1);
-        fitted.append('\0');
-    }
-    return fitted;
+    return fitted.size() <= Capacity ? fitted : QByteArray();
 }
 
 bool SendMessengerMessage(bool UseStandardChannel, const QString& Channel, const QString& Sender,
@@ -83,13 +79,13 @@ bool SendMessengerMessage(bool UseStandardChannel, const QString& Channel, const
     const qsizetype capacity = platform::mailslotMessageCapacity(channel);
     for (const QString& recipient : std::as_const(pieces)) {
         const platform::MailslotHandle handle = platform::createMailslotFile(MessengerMailslotPath(recipient, channel));
+        // A message that would reach the recipient cut short is not sent.
+        const QByteArray fitted =
+            FitMessengerMessage(message, computerName, recipient, Sender, Text, UseStandardChannel, capacity);
         bool written = false;
-        if (handle != platform::InvalidMailslotHandle) {
+        if (handle != platform::InvalidMailslotHandle && !fitted.isEmpty()) {
             quint32 count = 0;
-            written = platform::writeMailslotFile(
-                handle,
-                FitMessengerMessage(message, computerName, recipient, Sender, Text, UseStandardChannel, capacity),
-                count);
+            written = platform::writeMailslotFile(handle, fitted, count) && count == quint32(fitted.size());
         }
         if (written) {
             SendInfo.Succeeded.append(recipient);

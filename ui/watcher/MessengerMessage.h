@@ -39,8 +39,9 @@ QByteArray MessengerMessageBytes(const QString& ComputerName, const QString& Rec
 
 // Message as it goes to Recipient when a receiver takes at most Capacity
 // bytes: as it is when it fits; else with Recipient alone in place of the
-// whole recipients line; and when that is still too long, cut to Capacity
-// with its ending 0 kept.
+// whole recipients line; and when that is still too long, empty: a message
+// is never sent cut short (the computer name is at most 15 characters, so
+// only a text or a recipient of hundreds of characters comes to that).
 QByteArray FitMessengerMessage(const QByteArray& Message, const QString& ComputerName, const QString& Recipient,
                                const QString& Sender, const QString& Text, bool StandardChannel, qsizetype Capacity);
 
@@ -48,6 +49,7 @@ QByteArray FitMessengerMessage(const QByteArray& Message, const QString& Compute
 // ";", pieces taken as they stand) on the standard channel or on Channel.
 // An empty line (after its preparation) sends nothing, leaves SendInfo as it
 // is and succeeds. Otherwise SendInfo is filled anew and the result is False
-// when at least one recipient failed. Nothing is shown to the user.
+// when at least one recipient failed; a recipient the message does not fit
+// whole (FitMessengerMessage) failed. Nothing is shown to the user.
 bool SendMessengerMessage(bool UseStandardChannel, const QString& Channel, const QString& Sender,
                           const QString& Recipients, const QString& Text, TSendInfo& SendInfo);

@@ -204,59 +204,95 @@ TEST_F(AtomicFileTest, KeepsTheModeAndWritesThroughALink)
     ASSERT_TRUE(writeWholeFile(path("link.ini"), "3"));
     EXPECT_TRUE(QFileInfo(path("link.ini")).isSymLink());
     EXPECT_EQ(read(path("kept.ini")), "3");
+
+    // A file another user left writable for all, as in a group folder: the
+    // user's new file gets the user's own mode, not that one.
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    ASSERT_TRUE(writeWholeFile(path("planted.ini"), "theirs"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path("planted.ini")).constData(), 0666), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path("planted.ini")).constData(), 61017, 61017), 0);
+    const mode_t before = ::umask(022);
+    ASSERT_TRUE(writeWholeFile(path("planted.ini"), "mine"));
+    ::umask(before);
+    ASSERT_EQ(::stat(QFile::encodeName(path("planted.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
 }
 
 // Which links a save follows: the program's own files through the user's own
 // links in folders nobody else may write; a file chosen in a save dialog
-// through none.
+// through none at its name. A link standing for a folder on the way is held
+// to the same rule, whichever the file.
 TEST_F(AtomicFileTest, FollowsOnlyTheUsersOwnLinksInItsOwnFolders)
 {
     QDir().mkpath(env.root() + "/out/shared");
+    QDir().mkpath(env.root() + "/out/real");
     ASSERT_TRUE(QFile::setPermissions(env.root() + "/out", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ASSERT_EQ(::chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
     ASSERT_TRUE(writeWholeFile(path("victim.txt"), "victim"));
+    ASSERT_TRUE(writeWholeFile(path("real/x.ini"), "x"));
     ASSERT_TRUE(QFile::link(path("victim.txt"), path("own.ini")));
     ASSERT_TRUE(QFile::link("own.ini", path("chain.ini")));
     ASSERT_TRUE(QFile::link("../victim.txt", path("shared/own.ini")));
     ASSERT_TRUE(QFile::link(path("nowhere/x.ini"), path("dangling.ini")));
+    ASSERT_TRUE(QFile::link("real", path("dir")));
+    ASSERT_TRUE(QFile::link("../real", path("shared/dir")));
+    ASSERT_TRUE(QFile::link("shared/dir", path("via-shared")));
     struct Case
     {
         const char* name;
         AtomicFile::Links links;
         bool written;
         bool refused;
+        const char* reaches; // the file the link leads to
     };
     const Case cases[] = {
-        {"own.ini", AtomicFile::Links::KeepOwn, true, false},
-        {"chain.ini", AtomicFile::Links::KeepOwn, true, false},
-        {"own.ini", AtomicFile::Links::Refuse, false, true},
-        {"shared/own.ini", AtomicFile::Links::KeepOwn, false, true}, // in a folder others may write
-        {"dangling.ini", AtomicFile::Links::KeepOwn, false, false},  // its folder is not there
+        {"own.ini", AtomicFile::Links::KeepOwn, true, false, "victim.txt"},
+        {"chain.ini", AtomicFile::Links::KeepOwn, true, false, "victim.txt"},
+        {"own.ini", AtomicFile::Links::Refuse, false, true, "victim.txt"},
+        {"shared/own.ini", AtomicFile::Links::KeepOwn, false, true, "victim.txt"}, // in a folder others may write
+        {"dangling.ini", AtomicFile::Links::KeepOwn, false, false, "victim.txt"},  // its folder is not there
+        {"dir/x.ini", AtomicFile::Links::KeepOwn, true, false, "real/x.ini"},
+        {"dir/x.ini", AtomicFile::Links::Refuse, true, false, "real/x.ini"}, // on the way, not at the name
+        {"shared/dir/x.ini", AtomicFile::Links::KeepOwn, false, true, "real/x.ini"},
+        {"shared/dir/x.ini", AtomicFile::Links::Refuse, false, true, "real/x.ini"},
+        {"via-shared/x.ini", AtomicFile::Links::KeepOwn, false, true, "real/x.ini"}, // a link's own path is judged too
     };
     int round = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.links == AtomicFile::Links::Refuse ? " (refuse)" : ""));
         const QByteArray text = "round " + QByteArray::number(++round);
-        const QByteArray before = read(path("victim.txt"));
+        const QByteArray before = read(path(c.reaches));
         AtomicFile file(path(c.name), c.links);
         const bool written = file.create() && file.write(text) == text.size() && file.commit();
         EXPECT_EQ(written, c.written);
-        EXPECT_EQ(read(path("victim.txt")), c.written ? text : before);
-        EXPECT_TRUE(QFileInfo(path(c.name)).isSymLink()) << "the link stays a link";
+        EXPECT_EQ(read(path(c.reaches)), c.written ? text : before);
         EXPECT_EQ(file.refusedLink(), c.refused);
     }
+    for (const char* link : {"own.ini", "chain.ini", "shared/own.ini", "dir", "shared/dir", "via-shared"}) {
+        EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link << ": the link stays a link";
+    }
 
-    // Another user's link, in the user's own folder, is never followed.
+    // Another user's link, in the user's own folder, is never followed, at
+    // the name or on the way.
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a link to another user needs root";
     }
     ASSERT_TRUE(QFile::link(path("victim.txt"), path("theirs.ini")));
     ASSERT_EQ(::lchown(QFile::encodeName(path("theirs.ini")).constData(), 61017, 61017), 0);
-    const QByteArray before = read(path("victim.txt"));
-    AtomicFile file(path("theirs.ini"));
-    EXPECT_FALSE(file.create());
-    EXPECT_TRUE(file.refusedLink());
-    EXPECT_EQ(read(path("victim.txt")), before);
+    ASSERT_TRUE(QFile::link(path("real"), path("theirs")));
+    ASSERT_EQ(::lchown(QFile::encodeName(path("theirs")).constData(), 61017, 61017), 0);
+    for (const auto& [name, reaches] :
+         {std::pair{"theirs.ini", "victim.txt"}, std::pair{"theirs/x.ini", "real/x.ini"}}) {
+        SCOPED_TRACE(name);
+        const QByteArray before = read(path(reaches));
+        AtomicFile file(path(name));
+        EXPECT_FALSE(file.create());
+        EXPECT_TRUE(file.refusedLink());
+        EXPECT_EQ(read(path(reaches)), before);
+    }
 }
 
 // Temporary files that a run ended by kill -9 left: the program's own, old

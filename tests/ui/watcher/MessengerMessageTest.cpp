@@ -79,7 +79,6 @@ TEST_F(MessengerMessageTest, PiecesAreTakenAsTheyStandAndFailuresAreCollected)
 TEST(MessengerMessageLength, EveryDatagramFitsWhatReceiversTake)
 {
     testsupport::TestEnv env;
-    env.setHostValue("Host", "ComputerName", "HOST");
     testsupport::MailslotReceiver receiver{env};
     QStringList many;
     for (int i = 0; i < 40; ++i) {
@@ -89,29 +88,42 @@ TEST(MessengerMessageLength, EveryDatagramFitsWhatReceiversTake)
     const QString longText(600, QLatin1Char('x'));
     struct Case
     {
+        QString computer; // [Host] ComputerName
         QStringList recipients;
         QString text;
         bool standard;
-        QByteArray first; // the message to the first recipient
+        QByteArray first; // the message to the first recipient; empty: none is sent
     };
     const Case cases[] = {
         // The whole line would not fit: each computer is named alone.
-        {many, "Málo místa na C:", true, RawBytes("HOST\0STANICE-00\0M\xE1lo m\xEDsta na C:\0")},
-        {many, "Málo místa", false, RawBytes("HOST\0STANICE-00\0\1DiskWatcher\0STANICE-00\0M\xE1lo m\xEDsta\0")},
-        // A text too long even so is cut, its ending 0 kept.
-        {{many[0]},
-         longText,
-         true,
-         RawBytes("HOST\0STANICE-00\0") + QByteArray(443 - 18 - 16 - 1, 'x') + QByteArray(1, '\0')},
+        {"HOST", many, "Málo místa na C:", true, RawBytes("HOST\0STANICE-00\0M\xE1lo m\xEDsta na C:\0")},
+        {"HOST", many, "Málo místa", false,
+         RawBytes("HOST\0STANICE-00\0\1DiskWatcher\0STANICE-00\0M\xE1lo m\xEDsta\0")},
+        // A long computer name is cut as the network cuts it, and leaves the
+        // recipients and the text their room.
+        {QString(500, QLatin1Char('k')),
+         {many[0], many[1]},
+         "Málo místa",
+         false,
+         QByteArray(15, 'K') +
+             RawBytes("\0STANICE-00;STANICE-01\0\1DiskWatcher\0STANICE-00;STANICE-01\0M\xE1lo m\xEDsta\0")},
+        // A text too long even so is not sent cut short: the recipient failed.
+        {"HOST", {many[0]}, longText, true, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.left(20).toStdString());
+        SCOPED_TRACE(c.computer.left(20).toStdString() + " " + c.text.left(20).toStdString());
+        env.setHostValue("Host", "ComputerName", c.computer);
+        const bool sent = !c.first.isEmpty();
         TSendInfo info;
-        EXPECT_TRUE(SendMessengerMessage(c.standard, "Tressilon", "DiskWatcher", c.recipients.join(';'), c.text, info));
-        EXPECT_EQ(info.Succeeded, c.recipients);
+        EXPECT_EQ(SendMessengerMessage(c.standard, "Tressilon", "DiskWatcher", c.recipients.join(';'), c.text, info),
+                  sent);
+        EXPECT_EQ(info.Succeeded, sent ? c.recipients : QStringList());
+        EXPECT_EQ(info.Failed, sent ? QStringList() : c.recipients);
         const QList<testsupport::MailslotDatagram> all = receiver.drain();
-        ASSERT_EQ(all.size(), c.recipients.size());
-        EXPECT_EQ(all[0].message, c.first);
+        ASSERT_EQ(all.size(), sent ? c.recipients.size() : 0);
+        if (sent) {
+            EXPECT_EQ(all[0].message, c.first);
+        }
         for (const testsupport::MailslotDatagram& d : all) {
             EXPECT_EQ(d.error, "");
             EXPECT_LE(d.mailslotName.size() + 1 + d.message.size(), 443);
