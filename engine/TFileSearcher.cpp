@@ -656,7 +656,10 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
     }
     // The walk goes by handle: links to folders are not followed, a mount
     // point is another tree, and a folder swapped for a link is not entered.
+    // What it lists may be deleted: the trash folders stay the recycle bin's
+    // and the program's own files are never listed.
     platform::WalkOptions options;
+    options.forDeletion = true;
     switch (m_walkFiles) {
     case WalkFiles::None:
         options.files = false;

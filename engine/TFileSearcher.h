@@ -10,8 +10,10 @@
 // every mask is matched in memory; the rows are those that one find-first
 // listing per mask would give. Walks go by folder handle: they never follow
 // links to folders nor enter mount points, and each folder is listed only
-// when it is still the one the walk saw. Each row keeps the identity of its
-// folder for its deletion. Empty and relative roots are skipped.
+// when it is still the one the walk saw. They never enter the user's trash
+// folders (what is in the trash is the recycle bin's row) and never list the
+// program's own working files. Each row keeps the identity of its folder for
+// its deletion. Empty and relative roots are skipped.
 
 #include "engine/CleanTypes.h"
 #include "engine/FileIdentitySet.h"
