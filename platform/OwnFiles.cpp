@@ -69,7 +69,8 @@ LeftOutOfSearches leftOutOfSearches(const QByteArray& hostPath, const std::vecto
     const QByteArray mount = mountOf(hostPath);
     // The files of a folder on the walk's mount: all of them, or those named.
     const auto addOwn = [&](const QByteArray& folderPath, const std::vector<QByteArray>& names) {
-        if (folderPath.isEmpty() || mountOf(folderPath) != mount) {
+        const bool inTree = hostPath == "/" || folderPath == hostPath || folderPath.startsWith(hostPath + '/');
+        if (folderPath.isEmpty() || !inTree || mountOf(folderPath) != mount) {
             return;
         }
         const UniqueFd folder(::open(folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

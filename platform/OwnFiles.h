@@ -29,8 +29,9 @@ struct LeftOutOfSearches
     bool isOwnFile(quint64 device, quint64 inode) const;
 };
 
-// What a walk from hostPath leaves out, of the mount holding hostPath only
-// (told by name from the sorted mount points: no other mount is asked): the
+// What a walk from hostPath leaves out, of its tree on the mount holding
+// hostPath only (told by name from the sorted mount points: no other mount,
+// nor anything outside the tree, is asked): the
 // trash folders as platform/Trash.h knows them, and the program's own files,
 // which are the files of the prefix folder (host.ini, the registry, the URL
 // cache), the help control of the system folder ("hhctrl.ocx") and the

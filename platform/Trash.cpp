@@ -564,6 +564,12 @@ std::vector<TrashFolderPlace> trashFoldersOnMountOf(const QByteArray& hostPath,
 {
     const auto mountOf = [&mountPoints](const QByteArray& path) { return detail::mountPointOf(path, mountPoints); };
     const QByteArray mount = mountOf(hostPath);
+    // Only a trash folder inside the walk's tree, or holding its start,
+    // matters to it: nothing else is looked at.
+    const auto related = [&hostPath](const QByteArray& trash) {
+        return hostPath == "/" || trash == hostPath || trash.startsWith(hostPath + '/') ||
+               hostPath.startsWith(trash + '/');
+    };
     std::vector<TrashFolderPlace> found;
     const auto add = [&found](const QByteArray& path, int fd) {
         StatBuf st{};
@@ -579,7 +585,7 @@ std::vector<TrashFolderPlace> trashFoldersOnMountOf(const QByteArray& hostPath,
         }
     };
     const QByteArray home = homeTrash();
-    if (mountOf(home) == mount) {
+    if (mountOf(home) == mount && related(home)) {
         const Fd parent(::open(parentOf(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (parent.valid()) {
             addTrash(home, openTrashFolder(parent.get(), "Trash", false));
@@ -597,15 +603,22 @@ std::vector<TrashFolderPlace> trashFoldersOnMountOf(const QByteArray& hostPath,
     }
     const QByteArray uid = uidName();
     for (const QByteArray& topPath : tops) {
+        const QByteArray sharedPath = joinPath(topPath, ".Trash/" + uid);
+        const QByteArray ownPath = joinPath(topPath, ".Trash-" + uid);
+        if (!related(sharedPath) && !related(ownPath)) {
+            continue;
+        }
         const Fd top(::open(topPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!top.valid()) {
             continue;
         }
-        const Fd shared = openSharedTrash(top.get());
+        const Fd shared = related(sharedPath) ? openSharedTrash(top.get()) : Fd();
         if (shared.valid()) {
-            addTrash(joinPath(topPath, ".Trash/" + uid), openTrashFolder(shared.get(), uid, false));
+            addTrash(sharedPath, openTrashFolder(shared.get(), uid, false));
         }
-        addTrash(joinPath(topPath, ".Trash-" + uid), openTrashFolder(top.get(), ".Trash-" + uid, false));
+        if (related(ownPath)) {
+            addTrash(ownPath, openTrashFolder(top.get(), ".Trash-" + uid, false));
+        }
     }
     return found;
 }

@@ -65,8 +65,9 @@ struct TrashFolderPlace
 // them (each checked by handle as they check it), that lie on the mount
 // holding hostPath: the home trash, and ".Trash/$uid" and ".Trash-$uid" at
 // the top of that mount and at the roots of the drives on it; each with its
-// "files" and "info". Which mount holds what is told by name from the sorted
-// mount points, so no other mount is ever asked.
+// "files" and "info"; only those inside hostPath's tree or holding it.
+// Which mount holds what is told by name from the sorted mount points, so no
+// other mount, and nothing outside that tree and its ancestors, is asked.
 std::vector<TrashFolderPlace> trashFoldersOnMountOf(const QByteArray& hostPath,
                                                     const std::vector<QByteArray>& mountPoints);
 
