@@ -63,6 +63,12 @@ public:
     void release();
     // The number of requests held unanswered so far.
     int stalledRequests() const { return m_stalled.load(); }
+    // The removals held unanswered now.
+    int heldRemovals() const
+    {
+        std::lock_guard lock(m_mutex);
+        return int(m_heldRemovals.size());
+    }
 
     // The byte at a position of every file.
     static char contentByte(quint64 position) { return char('a' + position % 26); }
