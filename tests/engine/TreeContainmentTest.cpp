@@ -23,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -417,6 +419,56 @@ TEST_P(TreeContainmentTest, AFileSwappedInBetweenTheCheckAndTheRemovalStays)
                       QStringList({"deeper", "junk2.tmp"}));
         }
     }
+    expectOutsideUnchanged();
+}
+
+// A drive that stops answering while one file is being deleted: the deletion
+// gives the drive up after the time-out and the row reads not ready, but the
+// call still out may remove the file when the drive answers; the searcher
+// then says so, once.
+TEST_P(TreeContainmentTest, ARemovalGivenUpOnItsDriveIsReportedWhenItComesBack)
+{
+    env.setHostValue("Host", "DriveTimeout", "300");
+    const QString junk2 = host("D:\\Tree\\sub\\junk2.tmp");
+    std::mutex mutex;
+    std::condition_variable answer;
+    bool answered = false;
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (point == platform::RacePoint::FileChecked && hostPath == junk2) {
+            std::unique_lock lock(mutex);
+            answer.wait(lock, [&] { return answered; });
+        }
+    });
+    TFileSearcher searcher;
+    ASSERT_EQ(search(searcher).size(), 3);
+    std::vector<const TFileInfoItem*> rows;
+    for (int i = 0; i < searcher.Results.Count(); ++i) {
+        rows.push_back(searcher.Results.Items(i));
+    }
+    const std::vector<TDeleteResult> results = searcher.DeleteRows(rows, [](int, qint64) { return true; });
+    // junk.tmp went before, junk3.tmp was not reached.
+    EXPECT_EQ(results, (std::vector<TDeleteResult>{drDeleted, drNotReady, drNotReady}));
+    EXPECT_EQ(rows[1]->GetFullName(), "D:\\Tree\\sub\\junk2.tmp");
+    EXPECT_TRUE(searcher.HasLateDeletions());
+    EXPECT_TRUE(searcher.TakeLateDeletions().empty());
+    {
+        std::lock_guard lock(mutex);
+        answered = true;
+    }
+    answer.notify_all();
+    std::vector<TFileSearcher::LateDeletion> late;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        late = searcher.TakeLateDeletions();
+        return !late.empty();
+    }));
+    platform::setRaceHook(nullptr);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].FileName, "D:\\Tree\\sub\\junk2.tmp");
+    EXPECT_EQ(late[0].FileIno, rows[1]->FileIno);
+    EXPECT_EQ(late[0].Result, drDeleted);
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    EXPECT_TRUE(env.exists("D:\\Tree\\sub\\deeper\\junk3.tmp"));
+    EXPECT_FALSE(searcher.HasLateDeletions());
     expectOutsideUnchanged();
 }
 
