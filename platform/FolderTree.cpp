@@ -465,6 +465,62 @@ QByteArray fittingName(const QByteArray& name, const QByteArray& suffix)
     return name.left(cut) + suffix;
 }
 
+// Takes the entry name of the folder away to a private name of the same
+// folder, never replacing anything: the private name, or empty with error
+// set (ENOENT: no such entry any more).
+QByteArray takeAway(int dirFd, const QByteArray& name, int& error)
+{
+    error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        const QByteArray candidate = privateDeletionName();
+        error = detail::renameNoReplace(dirFd, name, dirFd, candidate);
+        if (error == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+// Renames the entry taken back to name, never replacing what took the name
+// meanwhile: the entry then stays as "<name>.quorvelle-kept", and what took
+// its name is left alone.
+void putBackAt(int dirFd, const QByteArray& taken, const QByteArray& name)
+{
+    if (detail::renameNoReplace(dirFd, taken, dirFd, name) == 0) {
+        return;
+    }
+    const QByteArray kept = fittingName(name, QByteArrayLiteral(".quorvelle-kept"));
+    for (int n = 1; n < 1000; ++n) {
+        const QByteArray candidate = n == 1 ? kept : kept + '.' + QByteArray::number(n);
+        if (detail::renameNoReplace(dirFd, taken, dirFd, candidate) != EEXIST) {
+            return;
+        }
+    }
+}
+
+// Removes the entry name of the folder (never a folder) only while it is
+// the entry seen (device and inode): its name is taken away first, what was
+// taken checked, then unlinked or put back.
+bool removeAsSeen(int dirFd, const QByteArray& name, const struct stat& seen)
+{
+    if (S_ISDIR(seen.st_mode)) {
+        return false;
+    }
+    int error = 0;
+    const QByteArray taken = takeAway(dirFd, name, error);
+    if (taken.isEmpty()) {
+        return false;
+    }
+    struct stat now
+    {};
+    if (::fstatat(dirFd, taken.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != seen.st_dev ||
+        now.st_ino != seen.st_ino || ::unlinkat(dirFd, taken.constData(), 0) != 0) {
+        putBackAt(dirFd, taken, name);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& seen, bool toTrash,
@@ -531,21 +587,14 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
     // The name is taken away first, to a private name in the same folder:
     // whatever is put under the name from now on is not touched. What was
     // taken must still be the file checked above, or it goes back.
-    QByteArray taken;
-    for (int attempt = 0; attempt < 16 && taken.isEmpty(); ++attempt) {
-        const QByteArray candidate = privateDeletionName();
-        const int error = detail::renameNoReplace(m_fd, host, m_fd, candidate);
-        if (error == 0) {
-            taken = candidate;
-        } else if (error == ENOENT) {
+    int takeError = 0;
+    const QByteArray taken = takeAway(m_fd, host, takeError);
+    if (taken.isEmpty()) {
+        if (takeError == ENOENT) {
             setLastError(ErrorFileNotFound);
             return DeleteOutcome::NotFound; // gone since it was checked
-        } else if (error != EEXIST) {
-            return failed(errorFromErrno(error));
         }
-    }
-    if (taken.isEmpty()) {
-        return failed(ErrorAlreadyExists);
+        return failed(takeError == EEXIST ? ErrorAlreadyExists : errorFromErrno(takeError));
     }
     // The rename itself changes the file's status-change time, which was
     // compared on the handle before.
@@ -558,7 +607,7 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
         makedev(now.stx_dev_major, now.stx_dev_minor) == identity.device && now.stx_ino == identity.inode &&
         isSeenFile(takenSeen, now);
     if (!same) {
-        putBack(taken, host);
+        putBackAt(m_fd, taken, host);
         setLastError(ErrorAccessDenied);
         return DeleteOutcome::Changed;
     }
@@ -570,7 +619,7 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
             if (::faccessat(m_fd, ".", W_OK | X_OK, AT_EACCESS) != 0 ||
                 !chmodHandle(m_fd, taken, file, identity, mode | S_IWUSR, sx.stx_mode)) {
                 const int error = errno;
-                putBack(taken, host);
+                putBackAt(m_fd, taken, host);
                 return failed(errorFromErrno(error));
             }
             madeWritable = true;
@@ -581,28 +630,11 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
         if (madeWritable) {
             chmodHandle(m_fd, taken, file, identity, mode, sx.stx_mode);
         }
-        putBack(taken, host);
+        putBackAt(m_fd, taken, host);
         return failed(errorFromErrno(error));
     }
     setLastError(ErrorSuccess);
     return DeleteOutcome::Deleted;
-}
-
-void OpenFolder::putBack(const QByteArray& taken, const QByteArray& name) const
-{
-    if (detail::renameNoReplace(m_fd, taken, m_fd, name) == 0) {
-        return;
-    }
-    // The name was taken meanwhile: the file stays under a name that tells
-    // what it is, and what took its name is left alone.
-    const QByteArray kept = fittingName(name, QByteArrayLiteral(".quorvelle-kept"));
-    for (int n = 1; n < 1000; ++n) {
-        const QByteArray candidate = n == 1 ? kept : kept + '.' + QByteArray::number(n);
-        const int error = detail::renameNoReplace(m_fd, taken, m_fd, candidate);
-        if (error != EEXIST) {
-            return;
-        }
-    }
 }
 
 bool OpenFolder::removeChild(const OpenFolder& child) const
@@ -980,8 +1012,8 @@ bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
     const QByteArray name = below.mid(slash + 1);
     struct stat st
     {};
-    const bool removed = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
-                         ::unlinkat(dirFd, name.constData(), 0) == 0;
+    const bool removed =
+        ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && removeAsSeen(dirFd, name, st);
     ::close(dirFd);
     return removed ? (setLastError(ErrorSuccess), true) : fail(ErrorFileNotFound);
 }
@@ -1020,8 +1052,8 @@ QList<bool> deleteFilesInside(const QString& windowsFolder, const QStringList& w
         const QByteArray name = below.mid(slash + 1);
         struct stat st
         {};
-        removed[i] = ::fstatat(it->second, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
-                     ::unlinkat(it->second, name.constData(), 0) == 0;
+        removed[i] = ::fstatat(it->second, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     removeAsSeen(it->second, name, st);
     }
     for (const auto& [sub, fd] : subfolders) {
         if (fd >= 0) {

@@ -126,9 +126,6 @@ public:
     QByteArray linkTarget(const QString& name) const;
 
 private:
-    // Renames the entry taken back to name, never replacing what took the
-    // name meanwhile (the entry then keeps a name of its own).
-    void putBack(const QByteArray& taken, const QByteArray& name) const;
     friend class FolderResolver;
     friend class TreeWalker;
     friend class SequentialWalk;
@@ -219,7 +216,9 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
 // Deletes a file (never a folder) that lies inside a folder by its resolved
 // location: the path below the folder is followed from the folder's handle
 // without links or mount crossings, so a link inside the folder never leads
-// the deletion out of it. False when the file is not there or not inside.
+// the deletion out of it. The file's name is taken away before it is
+// removed, as deleteSeenFile does, so only the entry looked at goes. False
+// when the file is not there or not inside.
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile);
 // The same for many files: the folder is resolved once and each subfolder
 // opened once, so a million files cost a million unlinks. One result per file.
