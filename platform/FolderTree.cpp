@@ -596,6 +596,7 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
         }
         return failed(takeError == EEXIST ? ErrorAlreadyExists : errorFromErrno(takeError));
     }
+    reachRacePoint(RacePoint::NameTaken, joinHost(m_hostPath, host));
     // The rename itself changes the file's status-change time, which was
     // compared on the handle before.
     SeenFile takenSeen = seen;

@@ -246,6 +246,7 @@ enum class RacePoint {
     FolderListed,   // a walk has read a folder's entries and not yet entered its subfolders
     FolderResolved, // a folder has been opened for a deletion, before anything is done in it
     FileChecked,    // a deletion has checked a file (its host path) and not yet taken its name away
+    NameTaken,      // a deletion has taken the file's name away and not yet checked what it took
 };
 // Called with the folder's host path at each point; an empty function removes it.
 void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook);

@@ -422,6 +422,41 @@ TEST_P(TreeContainmentTest, AFileSwappedInBetweenTheCheckAndTheRemovalStays)
     expectOutsideUnchanged();
 }
 
+// When what the deletion took turns out to be another file and its name has
+// been taken again meanwhile, neither is removed: the one taken stays beside
+// the name, under a name that tells what it is.
+TEST_P(TreeContainmentTest, AFileTakenByMistakeWhoseNameIsTakenAgainIsKeptBesideIt)
+{
+    const QString junk2 = host("D:\\Tree\\sub\\junk2.tmp");
+    TFileSearcher searcher;
+    ASSERT_EQ(search(searcher).size(), 3);
+    const auto renameOver = [&](const QByteArray& content) {
+        env.writeFile("D:\\Tree\\sub\\new.part", content);
+        ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\sub\\new.part")).constData(),
+                           QFile::encodeName(junk2).constData()),
+                  0);
+    };
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (hostPath == junk2 && point == platform::RacePoint::FileChecked) {
+            renameOver("second");
+        } else if (hostPath == junk2 && point == platform::RacePoint::NameTaken) {
+            renameOver("third");
+        }
+    });
+    std::vector<TDeleteResult> results;
+    for (int i = 0; i < searcher.Results.Count(); ++i) {
+        results.push_back(searcher.DeleteRow(*searcher.Results.Items(i)));
+    }
+    platform::setRaceHook(nullptr);
+    searcher.ReleaseFolders();
+    EXPECT_EQ(results, (std::vector<TDeleteResult>{drDeleted, drChanged, drDeleted}));
+    EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "third");
+    EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp.quorvelle-kept"), "second");
+    EXPECT_EQ(QDir(host("D:\\Tree\\sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"deeper", "junk2.tmp", "junk2.tmp.quorvelle-kept"}));
+    expectOutsideUnchanged();
+}
+
 // A drive that stops answering while one file is being deleted: the deletion
 // gives the drive up after the time-out and the row reads not ready, but the
 // call still out may remove the file when the drive answers; the searcher
