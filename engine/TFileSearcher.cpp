@@ -656,7 +656,10 @@ void TFileSearcher::walkRoots(const QStringList& starts, const std::vector<int>&
     }
     // The walk goes by handle: links to folders are not followed, a mount
     // point is another tree, and a folder swapped for a link is not entered.
+    // What it lists may be deleted: the trash folders stay the recycle bin's
+    // and the program's own files are never listed.
     platform::WalkOptions options;
+    options.forDeletion = true;
     switch (m_walkFiles) {
     case WalkFiles::None:
         options.files = false;
@@ -885,6 +888,7 @@ struct DriveDeletion
     std::vector<RowFile> files;
     std::vector<TDeleteResult> results;
     std::atomic<size_t> done{0};
+    std::atomic<size_t> begun{0}; // rows whose deletion was begun
     std::atomic<bool> stop{false};
     // Set while the waiting thread handles the window's events: no row is
     // begun meanwhile, so a question the user is asked there (whether to
@@ -904,6 +908,7 @@ void deleteDriveRows(DriveDeletion& job, platform::WorkWatch& watch)
         if (watch.abandoned() || job.stop.load(std::memory_order_relaxed)) {
             return;
         }
+        job.begun.store(i + 1, std::memory_order_release);
         const TDeleteResult result = deleteRowFile(*job.resolver, job.files[i], job.toTrash, job.resetAttributes);
         job.results[i] = result;
         job.done.store(i + 1, std::memory_order_release);
@@ -923,6 +928,31 @@ struct DriveRows
 };
 
 } // namespace
+
+// A row whose deletion was given up while its call was out: its job's
+// thread writes the result when the call comes back.
+struct TFileSearcher::PendingDeletion
+{
+    std::shared_ptr<DriveDeletion> job;
+    size_t index = 0; // of the row in the job
+    LateDeletion row;
+
+    bool cameBack() const { return job->done.load(std::memory_order_acquire) > index; }
+};
+
+std::vector<TFileSearcher::LateDeletion> TFileSearcher::TakeLateDeletions()
+{
+    std::vector<LateDeletion> back;
+    std::erase_if(m_late, [&back](const std::shared_ptr<PendingDeletion>& pending) {
+        if (!pending->cameBack()) {
+            return false;
+        }
+        back.push_back(pending->row);
+        back.back().Result = pending->job->results[pending->index];
+        return true;
+    });
+    return back;
+}
 
 TDeleteResult TFileSearcher::DeleteFile(const QString& fileName)
 {
@@ -975,6 +1005,18 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
     QHash<QString, std::shared_ptr<platform::FolderResolver>> resolvers;
     qint64 deleted = 0;
     bool stopped = false;
+    std::vector<std::pair<int, std::shared_ptr<PendingDeletion>>> late; // row index, its pending deletion
+    // A row given up while its call was out tells what that call did when it
+    // has come back by the end; the others are kept for TakeLateDeletions.
+    const auto settleLate = [&] {
+        for (auto& [index, pending] : late) {
+            if (pending->cameBack()) {
+                results[size_t(index)] = pending->job->results[pending->index];
+            } else {
+                m_late.push_back(std::move(pending));
+            }
+        }
+    };
     const auto deleteOnDrive = [&](DriveRows& drive) {
         auto job = std::make_shared<DriveDeletion>();
         std::shared_ptr<platform::FolderResolver>& resolver = resolvers[drive.key];
@@ -1019,6 +1061,15 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
         for (size_t k = 0; k < drive.indices.size(); ++k) {
             results[size_t(drive.indices[k])] = k < done ? job->results[k] : stopped ? drStopped : drNotReady;
         }
+        // The row whose call is still out may yet be deleted.
+        if (job->begun.load(std::memory_order_acquire) > done) {
+            auto pending = std::make_shared<PendingDeletion>();
+            pending->job = job;
+            pending->index = done;
+            const TFileInfoItem& row = *rows[size_t(drive.indices[done])];
+            pending->row = {row.GetFullName(), row.FileDev, row.FileIno, results[size_t(drive.indices[done])]};
+            late.push_back({drive.indices[done], pending});
+        }
         if (!finished || (done > 0 && job->results[done - 1] == drNotReady)) {
             resolvers.remove(drive.key);
         } else if (job->files.size() >= kDisposeOffThreadAt) {
@@ -1043,6 +1094,7 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
                 keys.hangKey(platform::includeTrailingBackslash(rows[i]->Folder)), {int(i)}, {rowFile(*rows[i])}};
             deleteOnDrive(drive);
         }
+        settleLate();
         return results;
     }
     // The rows by drive, worked out off this thread (a million rows take a while).
@@ -1073,6 +1125,7 @@ std::vector<TDeleteResult> TFileSearcher::DeleteRows(const std::vector<const TFi
         }
         deleteOnDrive(drive);
     }
+    settleLate();
     return results;
 }
 

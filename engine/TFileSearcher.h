@@ -10,8 +10,10 @@
 // every mask is matched in memory; the rows are those that one find-first
 // listing per mask would give. Walks go by folder handle: they never follow
 // links to folders nor enter mount points, and each folder is listed only
-// when it is still the one the walk saw. Each row keeps the identity of its
-// folder for its deletion. Empty and relative roots are skipped.
+// when it is still the one the walk saw. They never enter the user's trash
+// folders (what is in the trash is the recycle bin's row) and never list the
+// program's own working files. Each row keeps the identity of its folder for
+// its deletion. Empty and relative roots are skipped.
 
 #include "engine/CleanTypes.h"
 #include "engine/FileIdentitySet.h"
@@ -124,13 +126,32 @@ public:
     // window pumps its events there; no row is begun while it runs, so a
     // question asked there holds the deletion until answered). A drive that makes no progress for the
     // time-out is given up: its row that hangs and its rows not reached get
-    // drNotReady, whatever became of the one that hangs, and the other
-    // drives go on. waiting answering false stops: the row going is waited
-    // for a moment, and the rows not reached get drStopped. With
+    // drNotReady, and the other drives go on. waiting answering false
+    // stops: the row going is waited for a moment, and the rows not reached
+    // get drStopped. A row given up while its call was out gets what that
+    // call did when it came back before the end; otherwise it is kept for
+    // TakeLateDeletions. With
     // ConfirmDelete each file is asked first, on this thread, as DeleteRow
     // asks; a stop answer gives drStopped to it and the rows after it.
     std::vector<TDeleteResult> DeleteRows(const std::vector<const TFileInfoItem*>& rows,
                                           const std::function<bool(int current, qint64 deleted)>& waiting);
+    // A row whose deletion was given up while its call was still out on the
+    // drive (the drive time-out, or a stop), as DeleteRows gave it
+    // (drNotReady or drStopped): that call may still complete, and the file
+    // go. Once it has come back, result says what it did.
+    struct LateDeletion
+    {
+        QString FileName; // full Windows name of the row's file
+        quint64 FileDev = 0;
+        quint64 FileIno = 0;
+        TDeleteResult Result = drNotReady;
+    };
+    // The late deletions of DeleteRows whose calls have come back since they
+    // were given up; each is handed over once. A deletion that came back
+    // before DeleteRows returned is in its results already.
+    std::vector<LateDeletion> TakeLateDeletions();
+    // True while a late deletion has not come back.
+    bool HasLateDeletions() const { return !m_late.empty(); }
     // Deletes the file of row index and removes the row when it was deleted.
     // Throws std::logic_error("Item is not a file type") for a virtual row.
     TDeleteResult DeleteItem(int index);
@@ -225,6 +246,8 @@ private:
     // or drStopped as answered.
     TDeleteResult confirmDeletion(const QString& fileName);
 
+    struct PendingDeletion;
+    std::vector<std::shared_ptr<PendingDeletion>> m_late; // given up while their calls were out
     // The folders the walks saw, by Windows path ending in "\".
     QHash<QString, platform::FolderIdentity> m_folderIdentities;
     std::unique_ptr<platform::FolderResolver> m_resolver;

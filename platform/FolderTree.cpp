@@ -14,10 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -444,6 +447,80 @@ bool chmodHandle(int dirFd, const QByteArray& name, int fd, const FolderIdentity
            quint64(st.st_ino) == identity.inode && ::fchmod(file.get(), mode) == 0;
 }
 
+// A name of the folder's that no listed file has: where a deletion puts the
+// file it is about to remove. Hidden, and recognisable should it stay.
+QByteArray privateDeletionName()
+{
+    return ".quorvelle-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+}
+
+// The name with the suffix, cut at a whole UTF-8 character so that it fits
+// in a file name.
+QByteArray fittingName(const QByteArray& name, const QByteArray& suffix)
+{
+    qsizetype cut = std::min<qsizetype>(name.size(), NAME_MAX - suffix.size() - 8);
+    while (cut > 0 && cut < name.size() && (static_cast<quint8>(name.at(cut)) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return name.left(cut) + suffix;
+}
+
+// Takes the entry name of the folder away to a private name of the same
+// folder, never replacing anything: the private name, or empty with error
+// set (ENOENT: no such entry any more).
+QByteArray takeAway(int dirFd, const QByteArray& name, int& error)
+{
+    error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        const QByteArray candidate = privateDeletionName();
+        error = detail::renameNoReplace(dirFd, name, dirFd, candidate);
+        if (error == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+// Renames the entry taken back to name, never replacing what took the name
+// meanwhile: the entry then stays as "<name>.quorvelle-kept", and what took
+// its name is left alone.
+void putBackAt(int dirFd, const QByteArray& taken, const QByteArray& name)
+{
+    if (detail::renameNoReplace(dirFd, taken, dirFd, name) == 0) {
+        return;
+    }
+    const QByteArray kept = fittingName(name, QByteArrayLiteral(".quorvelle-kept"));
+    for (int n = 1; n < 1000; ++n) {
+        const QByteArray candidate = n == 1 ? kept : kept + '.' + QByteArray::number(n);
+        if (detail::renameNoReplace(dirFd, taken, dirFd, candidate) != EEXIST) {
+            return;
+        }
+    }
+}
+
+// Removes the entry name of the folder (never a folder) only while it is
+// the entry seen (device and inode): its name is taken away first, what was
+// taken checked, then unlinked or put back.
+bool removeAsSeen(int dirFd, const QByteArray& name, const struct stat& seen)
+{
+    if (S_ISDIR(seen.st_mode)) {
+        return false;
+    }
+    int error = 0;
+    const QByteArray taken = takeAway(dirFd, name, error);
+    if (taken.isEmpty()) {
+        return false;
+    }
+    struct stat now
+    {};
+    if (::fstatat(dirFd, taken.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_dev != seen.st_dev ||
+        now.st_ino != seen.st_ino || ::unlinkat(dirFd, taken.constData(), 0) != 0) {
+        putBackAt(dirFd, taken, name);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& seen, bool toTrash,
@@ -488,7 +565,15 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
         setLastError(ErrorAccessDenied);
         return DeleteOutcome::Changed;
     }
+    const mode_t mode = sx.stx_mode & 07777;
+    const bool readOnly = !S_ISLNK(sx.stx_mode) && !(mode & S_IWUSR);
+    if (!toTrash && readOnly && !clearReadOnly) {
+        return failed(ErrorAccessDenied);
+    }
+    reachRacePoint(RacePoint::FileChecked, joinHost(m_hostPath, host));
     if (toTrash) {
+        // The move renames the entry into the trash and puts back what was
+        // not this file.
         switch (moveToTrashAt(m_fd, host, m_hostPath, &identity)) {
         case TrashMove::Moved:
             return DeleteOutcome::Deleted;
@@ -498,42 +583,55 @@ DeleteOutcome OpenFolder::deleteSeenFile(const QString& name, const SeenFile& se
             return DeleteOutcome::Failed;
         }
     }
-    const mode_t mode = sx.stx_mode & 07777;
-    const bool readOnly = !S_ISLNK(sx.stx_mode) && !(mode & S_IWUSR);
+
+    // The name is taken away first, to a private name in the same folder:
+    // whatever is put under the name from now on is not touched. What was
+    // taken must still be the file checked above, or it goes back.
+    int takeError = 0;
+    const QByteArray taken = takeAway(m_fd, host, takeError);
+    if (taken.isEmpty()) {
+        if (takeError == ENOENT) {
+            setLastError(ErrorFileNotFound);
+            return DeleteOutcome::NotFound; // gone since it was checked
+        }
+        return failed(takeError == EEXIST ? ErrorAlreadyExists : errorFromErrno(takeError));
+    }
+    reachRacePoint(RacePoint::NameTaken, joinHost(m_hostPath, host));
+    // The rename itself changes the file's status-change time, which was
+    // compared on the handle before.
+    SeenFile takenSeen = seen;
+    takenSeen.changeNs = 0;
+    struct statx now
+    {};
+    const bool same =
+        ::statx(m_fd, taken.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS, &now) == 0 &&
+        makedev(now.stx_dev_major, now.stx_dev_minor) == identity.device && now.stx_ino == identity.inode &&
+        isSeenFile(takenSeen, now);
+    if (!same) {
+        putBackAt(m_fd, taken, host);
+        setLastError(ErrorAccessDenied);
+        return DeleteOutcome::Changed;
+    }
     bool madeWritable = false;
     if (readOnly) {
-        if (!clearReadOnly) {
-            return failed(ErrorAccessDenied);
-        }
         // A file with other names keeps the mode they show: it goes as it is
         // (the host deletes a name whatever the file's mode).
-        if (sx.stx_nlink == 1) {
-            if (::faccessat(m_fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
-                return failed(errorFromErrno(errno)); // the folder would keep it anyway
-            }
-            if (!chmodHandle(m_fd, host, file, identity, mode | S_IWUSR, sx.stx_mode)) {
-                return failed(errorFromErrno(errno));
+        if (now.stx_nlink == 1) {
+            if (::faccessat(m_fd, ".", W_OK | X_OK, AT_EACCESS) != 0 ||
+                !chmodHandle(m_fd, taken, file, identity, mode | S_IWUSR, sx.stx_mode)) {
+                const int error = errno;
+                putBackAt(m_fd, taken, host);
+                return failed(errorFromErrno(error));
             }
             madeWritable = true;
         }
     }
-    const auto restore = [&] {
-        if (madeWritable) {
-            chmodHandle(m_fd, host, file, identity, mode, sx.stx_mode);
-        }
-    };
-    // The name must still hold the file that was checked.
-    struct stat now
-    {};
-    if (::fstatat(m_fd, host.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || quint64(now.st_dev) != identity.device ||
-        quint64(now.st_ino) != identity.inode) {
-        restore();
-        setLastError(ErrorAccessDenied);
-        return DeleteOutcome::Changed;
-    }
-    if (::unlinkat(m_fd, host.constData(), 0) != 0) {
+    if (::unlinkat(m_fd, taken.constData(), 0) != 0) {
         const int error = errno;
-        restore();
+        if (madeWritable) {
+            chmodHandle(m_fd, taken, file, identity, mode, sx.stx_mode);
+        }
+        putBackAt(m_fd, taken, host);
         return failed(errorFromErrno(error));
     }
     setLastError(ErrorSuccess);
@@ -915,8 +1013,8 @@ bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile)
     const QByteArray name = below.mid(slash + 1);
     struct stat st
     {};
-    const bool removed = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
-                         ::unlinkat(dirFd, name.constData(), 0) == 0;
+    const bool removed =
+        ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && removeAsSeen(dirFd, name, st);
     ::close(dirFd);
     return removed ? (setLastError(ErrorSuccess), true) : fail(ErrorFileNotFound);
 }
@@ -955,8 +1053,8 @@ QList<bool> deleteFilesInside(const QString& windowsFolder, const QStringList& w
         const QByteArray name = below.mid(slash + 1);
         struct stat st
         {};
-        removed[i] = ::fstatat(it->second, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode) &&
-                     ::unlinkat(it->second, name.constData(), 0) == 0;
+        removed[i] = ::fstatat(it->second, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     removeAsSeen(it->second, name, st);
     }
     for (const auto& [sub, fd] : subfolders) {
         if (fd >= 0) {
@@ -1072,6 +1170,36 @@ void raiseOpenHandleLimit()
 bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder)
 {
     return hasMountsBelow(mountPoints, folder);
+}
+
+QByteArray mountPointOf(const QByteArray& hostPath, const std::vector<QByteArray>& mountPoints)
+{
+    QByteArray found;
+    for (const QByteArray& mount : mountPoints) {
+        const bool holds = mount == "/" || hostPath == mount || hostPath.startsWith(mount + '/');
+        if (holds && mount.size() > found.size()) {
+            found = mount;
+        }
+    }
+    return found;
+}
+
+int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)
+{
+    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // The file system cannot refuse a replacement itself (or the source is
+    // an ancestor of the target, which the plain rename reports again).
+    struct stat st
+    {};
+    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
+    return ::renameat(fromDir, from.constData(), toDir, to.constData()) == 0 ? 0 : errno;
 }
 
 struct stat statOf(const struct statx& sx)

@@ -103,8 +103,12 @@ public:
     // Deletes the file of this folder by that name, or moves it to the trash
     // (a rename, never a deletion), while it is still the file seen: the
     // entry is opened without following a link and compared with seen on
-    // that handle before anything is done to it, and the name must still
-    // hold that file when it goes. A folder or a link to one is refused
+    // that handle before anything is done to it. The name is then taken
+    // away (renamed, never replacing anything, to a private name of this
+    // folder, or into the trash) and what was taken is checked again: only
+    // that file is removed. Anything else goes back under its name
+    // (Changed); when the name was taken meanwhile it stays as
+    // "<name>.quorvelle-kept" and what took the name is left alone. A folder or a link to one is refused
     // (Failed). A read-only file is deleted only with clearReadOnly: made
     // writable first through its handle, or, when it has other names (hard
     // links), deleted as it is so that those keep their mode; a file that
@@ -212,7 +216,9 @@ WalkStatus walkTree(const QString& windowsFolder, const WalkCallbacks& callbacks
 // Deletes a file (never a folder) that lies inside a folder by its resolved
 // location: the path below the folder is followed from the folder's handle
 // without links or mount crossings, so a link inside the folder never leads
-// the deletion out of it. False when the file is not there or not inside.
+// the deletion out of it. The file's name is taken away before it is
+// removed, as deleteSeenFile does, so only the entry looked at goes. False
+// when the file is not there or not inside.
 bool deleteFileInside(const QString& windowsFolder, const QString& windowsFile);
 // The same for many files: the folder is resolved once and each subfolder
 // opened once, so a million files cost a million unlinks. One result per file.
@@ -239,6 +245,8 @@ QString hangKeyOfFolder(const QString& windowsFolder);
 enum class RacePoint {
     FolderListed,   // a walk has read a folder's entries and not yet entered its subfolders
     FolderResolved, // a folder has been opened for a deletion, before anything is done in it
+    FileChecked,    // a deletion has checked a file (its host path) and not yet taken its name away
+    NameTaken,      // a deletion has taken the file's name away and not yet checked what it took
 };
 // Called with the folder's host path at each point; an empty function removes it.
 void setRaceHook(std::function<void(RacePoint point, const QString& hostPath)> hook);

@@ -26,8 +26,17 @@ void raiseOpenHandleLimit();
 // True when a sorted list of host mount points holds one below the folder.
 bool hasMountPointsBelow(const std::vector<QByteArray>& mountPoints, const QByteArray& folder);
 
+// The deepest of the sorted host mount points that holds a host path, told
+// by name only; empty when none does.
+QByteArray mountPointOf(const QByteArray& hostPath, const std::vector<QByteArray>& mountPoints);
+
 // The stat of an entry from its statx: mode, size, link count, modification
 // and change times, device and inode.
 struct stat statOf(const struct statx& sx);
+
+// Renames an entry without replacing one that took the target name: 0, or
+// the errno (EEXIST when the target is taken). On a file system that cannot
+// refuse a replacement itself the target is looked at first.
+int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to);
 
 } // namespace platform::detail

@@ -2,6 +2,7 @@
 
 #include "platform/Drives.h"
 #include "platform/EntryAttributes.h"
+#include "platform/FolderTreeDetail.h"
 #include "platform/Host.h"
 #include "platform/HostError.h"
 #include "platform/Paths.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QList>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -236,23 +238,7 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Renames without replacing an entry that appeared in the meantime.
-int renameNoReplace(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)
-{
-    if (::renameat2(fromDir, from.constData(), toDir, to.constData(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // The file system cannot refuse a replacement itself (or the source is
-    // an ancestor of the target, which the plain rename reports again).
-    StatBuf st{};
-    if (::fstatat(toDir, to.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        return EEXIST;
-    }
-    return ::renameat(fromDir, from.constData(), toDir, to.constData()) == 0 ? 0 : errno;
-}
+using detail::renameNoReplace;
 
 // Writes the info file first, then renames the entry name of the folder
 // dirFd in. On any failure the info file goes again and the entry stays
@@ -571,6 +557,70 @@ TrashMove moveToTrashAt(int dirFd, const QByteArray& name, const QByteArray& hos
     const QByteArray full = joinPath(realParent, name);
     const QByteArray relative = topDir == "/" ? full.mid(1) : full.mid(topDir.size() + 1);
     return moveInto(*trash, dirFd, name, relative, expected);
+}
+
+std::vector<TrashFolderPlace> trashFoldersOnMountOf(const QByteArray& hostPath,
+                                                    const std::vector<QByteArray>& mountPoints)
+{
+    const auto mountOf = [&mountPoints](const QByteArray& path) { return detail::mountPointOf(path, mountPoints); };
+    const QByteArray mount = mountOf(hostPath);
+    // Only a trash folder inside the walk's tree, or holding its start,
+    // matters to it: nothing else is looked at.
+    const auto related = [&hostPath](const QByteArray& trash) {
+        return hostPath == "/" || trash == hostPath || trash.startsWith(hostPath + '/') ||
+               hostPath.startsWith(trash + '/');
+    };
+    std::vector<TrashFolderPlace> found;
+    const auto add = [&found](const QByteArray& path, int fd) {
+        StatBuf st{};
+        if (fd >= 0 && ::fstat(fd, &st) == 0) {
+            found.push_back({path, FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)}});
+        }
+    };
+    const auto addTrash = [&add](const QByteArray& path, const std::optional<TrashFolder>& trash) {
+        if (trash) {
+            add(path, trash->dir.get());
+            add(path + "/files", trash->files.get());
+            add(path + "/info", trash->info.get());
+        }
+    };
+    const QByteArray home = homeTrash();
+    if (mountOf(home) == mount && related(home)) {
+        const Fd parent(::open(parentOf(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (parent.valid()) {
+            addTrash(home, openTrashFolder(parent.get(), "Trash", false));
+        }
+    }
+    std::vector<QByteArray> tops;
+    if (!mount.isEmpty()) {
+        tops.push_back(mount);
+    }
+    for (const DriveMapping& drive : mappedDrives()) {
+        const QByteArray root = encoded(QDir::cleanPath(drive.hostRoot));
+        if (mountOf(root) == mount && std::find(tops.begin(), tops.end(), root) == tops.end()) {
+            tops.push_back(root);
+        }
+    }
+    const QByteArray uid = uidName();
+    for (const QByteArray& topPath : tops) {
+        const QByteArray sharedPath = joinPath(topPath, ".Trash/" + uid);
+        const QByteArray ownPath = joinPath(topPath, ".Trash-" + uid);
+        if (!related(sharedPath) && !related(ownPath)) {
+            continue;
+        }
+        const Fd top(::open(topPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!top.valid()) {
+            continue;
+        }
+        const Fd shared = related(sharedPath) ? openSharedTrash(top.get()) : Fd();
+        if (shared.valid()) {
+            addTrash(sharedPath, openTrashFolder(shared.get(), uid, false));
+        }
+        if (related(ownPath)) {
+            addTrash(ownPath, openTrashFolder(top.get(), ".Trash-" + uid, false));
+        }
+    }
+    return found;
 }
 
 bool moveToTrash(const QString& windowsPath)

@@ -27,6 +27,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +53,23 @@ struct TrashInfo
     qint64 size = 0;  // bytes of the trashed files: lstat sizes of everything but folders, folders recursively
     qint64 count = 0; // trashed entries (the entries of files/)
 };
+
+// A trash folder of the user, by its host path and identity.
+struct TrashFolderPlace
+{
+    QByteArray hostPath;
+    FolderIdentity identity;
+};
+
+// The user's trash folders, as the moves to the trash and the queries know
+// them (each checked by handle as they check it), that lie on the mount
+// holding hostPath: the home trash, and ".Trash/$uid" and ".Trash-$uid" at
+// the top of that mount and at the roots of the drives on it; each with its
+// "files" and "info"; only those inside hostPath's tree or holding it.
+// Which mount holds what is told by name from the sorted mount points, so no
+// other mount, and nothing outside that tree and its ancestors, is asked.
+std::vector<TrashFolderPlace> trashFoldersOnMountOf(const QByteArray& hostPath,
+                                                    const std::vector<QByteArray>& mountPoints);
 
 // Each place (the home trash, each drive's root and the top folder of its
 // device) is read or emptied on a thread of its own under the drive time-out

@@ -4,6 +4,7 @@
 #include "platform/Drives.h"
 #include "platform/EntryAttributes.h"
 #include "platform/FolderTreeDetail.h"
+#include "platform/OwnFiles.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 
@@ -164,10 +165,11 @@ struct TreeWalker::Node
     int depth = 0;
     QString path; // Windows path ending in "\"
     QByteArray hostPath;
-    QByteArray hostName;            // its name in its parent (not for a start folder)
-    std::shared_ptr<Handle> parent; // until it is opened
-    FolderIdentity rootIdentity;    // of its start folder: the walk stays on its device
-    quint64 rootMount = 0;          // and mount
+    QByteArray hostName;                              // its name in its parent (not for a start folder)
+    std::shared_ptr<Handle> parent;                   // until it is opened
+    FolderIdentity rootIdentity;                      // of its start folder: the walk stays on its device
+    quint64 rootMount = 0;                            // and mount
+    std::shared_ptr<const LeftOutOfSearches> leftOut; // of its start folder, with WalkOptions::forDeletion
 
     enum class Phase { Queued, Reading, Done };
     Phase phase = Phase::Queued; // changed under the walk's mutex
@@ -398,6 +400,15 @@ void TreeWalker::read(State& s, Node& node, int slot)
         mountId = opened.m_mountId;
         node.rootIdentity = out.identity;
         node.rootMount = mountId;
+        if (s.options.forDeletion) {
+            node.leftOut = std::make_shared<const LeftOutOfSearches>(leftOutOfSearches(node.hostPath, *s.mounts));
+            tick();
+            if (node.leftOut->isLeftOutFolder(out.identity) || node.leftOut->isInsideLeftOut(node.hostPath)) {
+                ::close(fd);
+                node.deliver = false;
+                return;
+            }
+        }
     } else {
         fd = detail::openFolderBeneath(node.parent->fd, node.hostName, node.rootMount);
         const int error = errno;
@@ -415,7 +426,8 @@ void TreeWalker::read(State& s, Node& node, int slot)
         const bool known = handleIdentity(fd, out.identity, mountId);
         tick();
         if (!known || out.identity.device != node.rootIdentity.device ||
-            (node.rootMount != 0 && mountId != node.rootMount)) {
+            (node.rootMount != 0 && mountId != node.rootMount) ||
+            (node.leftOut && node.leftOut->isLeftOutFolder(out.identity))) {
             ::close(fd);
             node.deliver = false;
             return;
@@ -509,6 +521,7 @@ void TreeWalker::read(State& s, Node& node, int slot)
         child->parent = handle;
         child->rootIdentity = node.rootIdentity;
         child->rootMount = node.rootMount;
+        child->leftOut = node.leftOut;
         out.subfolders.append(name);
         node.children.push_back(std::move(child));
     }
@@ -533,6 +546,8 @@ void TreeWalker::read(State& s, Node& node, int slot)
         std::vector<FindData> found;              // of the files stat'ed, at where[i]
         std::vector<FileStatus> statuses;
         std::vector<int> where(count, -1);
+        // The program's own files are looked for only in the folders that hold them.
+        const bool ownFiles = node.leftOut && node.leftOut->holdsOwnFiles(out.identity);
         // Stats the entries todo[from, to) into a part of its own.
         struct Part
         {
@@ -594,6 +609,9 @@ void TreeWalker::read(State& s, Node& node, int slot)
                     return;
                 }
                 for (size_t j = 0; j < part.at.size(); ++j) {
+                    if (ownFiles && node.leftOut->isOwnFile(part.found[j].device, part.found[j].inode)) {
+                        continue; // no file of the walk's: left as one that vanished
+                    }
                     known[part.at[j]] = 1;
                     where[part.at[j]] = int(found.size());
                     found.push_back(std::move(part.found[j]));

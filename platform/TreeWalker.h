@@ -93,6 +93,12 @@ struct WalkOptions
     std::function<void(const WalkedFolder& folder, const QStringList& names, std::vector<int>& order)> order;
     // Runs once a folder is read; may turn its files into data (and drop them).
     std::function<void(WalkedFolder& folder)> digest;
+    // The walk lists files that may be offered for deletion: the user's trash
+    // folders are neither entered nor handed over (nor a start folder inside
+    // one), and the program's own working files are left out of the files
+    // (platform/OwnFiles.h). Gathered once per start folder; each folder
+    // then costs one comparison of its identity.
+    bool forDeletion = false;
     // Each start folder reached as FolderResolver::openInside(inside, start)
     // reaches it; empty: from its drive (links above it are followed).
     QString inside;

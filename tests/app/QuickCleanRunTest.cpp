@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/XSession.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,16 @@ TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
 {
     const QStringList toClean = TabStrokesToSummaryClean();
     ASSERT_FALSE(HasFailure());
+    // What is in the trash is the recycle bin's, never junk: the trash at the
+    // drive's root and the home trash, both on the drive that is cleaned.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(env.hostPath("D:\\share")));
+    const QStringList trashed = {"D:\\.Trash-" + QString::number(::getuid()) + "\\files\\old.tmp",
+                                 "D:\\share\\Trash\\files\\~lock.tmp", "D:\\share\\Trash\\files\\x.bak"};
+    for (const QString& file : trashed) {
+        env.writeFile(file, "trashed");
+        const QString info = QString(file).replace("\\files\\", "\\info\\") + ".trashinfo";
+        env.writeFile(info, "[Trash Info]\nPath=/somewhere\nDeletionDate=2026-01-01T00:00:00\n");
+    }
     const QString summary = startQuickClean();
     ASSERT_FALSE(summary.isEmpty());
     x.keys(summary, toClean + QStringList{"space"});
@@ -103,6 +114,12 @@ TEST_F(QuickCleanRunTest, CleanEverythingFromTheSummary)
     EXPECT_FALSE(env.exists("D:\\Old\\b.bak"));
     EXPECT_FALSE(env.exists("D:\\Old\\Deeper\\c.old"));
     expectUntouched();
+    for (const QString& file : trashed) {
+        EXPECT_EQ(env.readFile(file), "trashed") << file.toStdString();
+    }
+    platform::TrashInfo trash;
+    platform::queryTrash(trash);
+    EXPECT_EQ(trash.count, trashed.size());
 }
 
 TEST_F(QuickCleanRunTest, DetailsDeleteTheSelectedFilesToTheRecycleBin)

@@ -430,6 +430,72 @@ TEST_F(FileSearcherTest, ZeroLengthModeReportsGroupFilesAndEmptyFiles)
     EXPECT_EQ(searcher.GetIncludeGroup(1)->FoundCount, 2);
 }
 
+// What is in the user's trash is the recycle bin's, and the files the program
+// keeps for its own working are no junk: no search lists them, whatever its
+// masks, its roots or its mode, while a folder's size still counts them as
+// disk usage. The trash folders are those the trash code uses: at a drive's
+// root (".Trash-$uid", ".Trash/$uid" in a sticky ".Trash") and the home
+// trash, here put on a searched drive.
+TEST_F(FileSearcherTest, TheTrashAndTheProgramsOwnFilesAreNeverListedButStillCounted)
+{
+    env.addDrive('D');
+    const QString uid = QString::number(::getuid());
+    const QString own = "D:\\.Trash-" + uid + "\\";
+    const QString shared = "D:\\.Trash\\" + uid + "\\";
+    const QString home = "D:\\home\\.local\\share\\Trash\\";
+    qputenv("XDG_DATA_HOME", QFile::encodeName(env.hostPath("D:\\home\\.local\\share")));
+    for (const QString& trash : {own, shared, home}) {
+        touch(trash + "files\\old.tmp", 3);
+        touch(trash + "files\\~draft.doc", 4);
+        touch(trash + "files\\empty.bin", 0);
+        touch(trash + "files\\folder\\inner.tmp", 5);
+        touch(trash + "info\\old.tmp.trashinfo", 6);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(env.hostPath("D:\\.Trash")).constData(), 01777), 0);
+    touch("D:\\Data\\junk.tmp", 7);
+    touch("D:\\Data\\~lock.doc", 8);
+    touch("D:\\Data\\empty.txt", 0);
+    // The help control the program registers, and its settings files.
+    touch("C:\\WINDOWS\\system32\\hhctrl.ocx", 0);
+    touch("C:\\Program\\vostrelly.ini", 0);
+    touch("C:\\WINDOWS\\system32\\other.ocx", 0);
+
+    struct Case
+    {
+        const char* what;
+        QStringList roots;
+        bool zeroLength;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"junk masks over both drives", {"C:\\", "D:\\"}, false, {"D:\\Data\\|junk.tmp|0", "D:\\Data\\|~lock.doc|0"}},
+        {"zero-length mode over both drives",
+         {"C:\\", "D:\\"},
+         true,
+         {"C:\\WINDOWS\\system32\\|other.ocx|-1", "D:\\Data\\|empty.txt|-1", "D:\\Data\\|junk.tmp|0",
+          "D:\\Data\\|~lock.doc|0"}},
+        {"roots inside the trash", {own, own + "files\\", shared + "files\\", home + "files\\folder\\"}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFileSearcher searcher;
+        for (const QString& root : c.roots) {
+            searcher.Folders.Add(root);
+        }
+        searcher.SetFindEmptyFiles(c.zeroLength);
+        searcher.AddMaskGroup("*.tmp;~*", "", true);
+        searcher.Execute();
+        QStringList found = rows(searcher);
+        found.sort();
+        EXPECT_EQ(found, c.expected);
+    }
+
+    // Disk usage still counts what the trash holds.
+    const qint64 inTrash = 3 * (3 + 4 + 0 + 5 + 6);
+    EXPECT_EQ(GetFolderSize("D:\\", true), inTrash + 7 + 8);
+    EXPECT_EQ(GetFolderSize("D:\\.Trash-" + uid, true), inTrash / 3);
+}
+
 TEST_F(FileSearcherTest, MasksWithAPathPartAreRefused)
 {
     touch("C:\\M\\up.log");

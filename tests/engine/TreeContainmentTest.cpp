@@ -23,9 +23,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTest>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -352,6 +358,222 @@ TEST_P(TreeContainmentTest, AFileReplacedSinceTheSearchIsNotDeleted)
             EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "new");
         }
     }
+    expectOutsideUnchanged();
+}
+
+// A file put in the listed file's place at the last moment, after the
+// deletion checked the entry and before it took the name away, is never
+// deleted: what the deletion takes is checked again, the replacement goes
+// back under its name and the row reads not deleted. Every deletion path:
+// one row, the rows of a window or a quick clean, and read-only files.
+TEST_P(TreeContainmentTest, AFileSwappedInBetweenTheCheckAndTheRemovalStays)
+{
+    const QString junk2 = host("D:\\Tree\\sub\\junk2.tmp");
+    for (const bool manyRows : {false, true}) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(manyRows ? "DeleteRows" : "DeleteRow");
+            SCOPED_TRACE(readOnly ? "read-only, reset" : "writable");
+            env.writeFile("D:\\Tree\\junk.tmp", "1");
+            env.writeFile("D:\\Tree\\sub\\junk2.tmp", "333");
+            env.writeFile("D:\\Tree\\sub\\deeper\\junk3.tmp", "4444");
+            if (readOnly) {
+                ASSERT_EQ(::chmod(QFile::encodeName(junk2).constData(), 0444), 0);
+            }
+            TFileSearcher searcher;
+            searcher.SetResetAttributes(readOnly);
+            ASSERT_EQ(search(searcher).size(), 3);
+            int swaps = 0;
+            platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+                if (point == platform::RacePoint::FileChecked && hostPath == junk2 && swaps++ == 0) {
+                    env.writeFile("D:\\Tree\\sub\\new.part", "new");
+                    ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\sub\\new.part")).constData(),
+                                       QFile::encodeName(junk2).constData()),
+                              0);
+                }
+            });
+            std::vector<TDeleteResult> results;
+            if (manyRows) {
+                std::vector<const TFileInfoItem*> rows;
+                for (int i = 0; i < searcher.Results.Count(); ++i) {
+                    rows.push_back(searcher.Results.Items(i));
+                }
+                results = searcher.DeleteRows(rows, [](int, qint64) { return true; });
+            } else {
+                for (int i = 0; i < searcher.Results.Count(); ++i) {
+                    results.push_back(searcher.DeleteRow(*searcher.Results.Items(i)));
+                }
+            }
+            platform::setRaceHook(nullptr);
+            searcher.ReleaseFolders();
+            EXPECT_EQ(swaps, 1);
+            std::map<QString, TDeleteResult> byName;
+            for (size_t i = 0; i < results.size(); ++i) {
+                byName[searcher.Results.Items(int(i))->GetFullName()] = results[i];
+            }
+            EXPECT_EQ(byName, (std::map<QString, TDeleteResult>{{"D:\\Tree\\junk.tmp", drDeleted},
+                                                                {"D:\\Tree\\sub\\deeper\\junk3.tmp", drDeleted},
+                                                                {"D:\\Tree\\sub\\junk2.tmp", drChanged}}));
+            EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "new");
+            // Nothing is left under a name of the deletion's own.
+            EXPECT_EQ(QDir(host("D:\\Tree\\sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList({"deeper", "junk2.tmp"}));
+        }
+    }
+    expectOutsideUnchanged();
+}
+
+// When what the deletion took turns out to be another file and its name has
+// been taken again meanwhile, neither is removed: the one taken stays beside
+// the name, under a name that tells what it is.
+TEST_P(TreeContainmentTest, AFileTakenByMistakeWhoseNameIsTakenAgainIsKeptBesideIt)
+{
+    const QString junk2 = host("D:\\Tree\\sub\\junk2.tmp");
+    TFileSearcher searcher;
+    ASSERT_EQ(search(searcher).size(), 3);
+    const auto renameOver = [&](const QByteArray& content) {
+        env.writeFile("D:\\Tree\\sub\\new.part", content);
+        ASSERT_EQ(::rename(QFile::encodeName(host("D:\\Tree\\sub\\new.part")).constData(),
+                           QFile::encodeName(junk2).constData()),
+                  0);
+    };
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (hostPath == junk2 && point == platform::RacePoint::FileChecked) {
+            renameOver("second");
+        } else if (hostPath == junk2 && point == platform::RacePoint::NameTaken) {
+            renameOver("third");
+        }
+    });
+    std::vector<TDeleteResult> results;
+    for (int i = 0; i < searcher.Results.Count(); ++i) {
+        results.push_back(searcher.DeleteRow(*searcher.Results.Items(i)));
+    }
+    platform::setRaceHook(nullptr);
+    searcher.ReleaseFolders();
+    EXPECT_EQ(results, (std::vector<TDeleteResult>{drDeleted, drChanged, drDeleted}));
+    EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp"), "third");
+    EXPECT_EQ(env.readFile("D:\\Tree\\sub\\junk2.tmp.quorvelle-kept"), "second");
+    EXPECT_EQ(QDir(host("D:\\Tree\\sub")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"deeper", "junk2.tmp", "junk2.tmp.quorvelle-kept"}));
+    expectOutsideUnchanged();
+}
+
+// A drive that stops answering while one file is being deleted: the deletion
+// gives the drive up after the time-out and the row reads not ready, but the
+// call still out may remove the file when the drive answers; the searcher
+// then says so, once.
+TEST_P(TreeContainmentTest, ARemovalGivenUpOnItsDriveIsReportedWhenItComesBack)
+{
+    env.setHostValue("Host", "DriveTimeout", "300");
+    const QString junk2 = host("D:\\Tree\\sub\\junk2.tmp");
+    std::mutex mutex;
+    std::condition_variable answer;
+    bool answered = false;
+    platform::setRaceHook([&](platform::RacePoint point, const QString& hostPath) {
+        if (point == platform::RacePoint::FileChecked && hostPath == junk2) {
+            std::unique_lock lock(mutex);
+            answer.wait(lock, [&] { return answered; });
+        }
+    });
+    TFileSearcher searcher;
+    ASSERT_EQ(search(searcher).size(), 3);
+    std::vector<const TFileInfoItem*> rows;
+    for (int i = 0; i < searcher.Results.Count(); ++i) {
+        rows.push_back(searcher.Results.Items(i));
+    }
+    const std::vector<TDeleteResult> results = searcher.DeleteRows(rows, [](int, qint64) { return true; });
+    // junk.tmp went before, junk3.tmp was not reached.
+    EXPECT_EQ(results, (std::vector<TDeleteResult>{drDeleted, drNotReady, drNotReady}));
+    EXPECT_EQ(rows[1]->GetFullName(), "D:\\Tree\\sub\\junk2.tmp");
+    EXPECT_TRUE(searcher.HasLateDeletions());
+    EXPECT_TRUE(searcher.TakeLateDeletions().empty());
+    {
+        std::lock_guard lock(mutex);
+        answered = true;
+    }
+    answer.notify_all();
+    std::vector<TFileSearcher::LateDeletion> late;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        late = searcher.TakeLateDeletions();
+        return !late.empty();
+    }));
+    platform::setRaceHook(nullptr);
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].FileName, "D:\\Tree\\sub\\junk2.tmp");
+    EXPECT_EQ(late[0].FileIno, rows[1]->FileIno);
+    EXPECT_EQ(late[0].Result, drDeleted);
+    EXPECT_FALSE(env.exists("D:\\Tree\\sub\\junk2.tmp"));
+    EXPECT_TRUE(env.exists("D:\\Tree\\sub\\deeper\\junk3.tmp"));
+    EXPECT_FALSE(searcher.HasLateDeletions());
+    expectOutsideUnchanged();
+}
+
+// A writer that saves each file's new version by renaming it over the file
+// as soon as the file before it has gone races the deletion of all of them:
+// every new version survives.
+TEST_P(TreeContainmentTest, NewVersionsRenamedOverTheFilesWhileTheyAreDeletedAllSurvive)
+{
+    constexpr int kFiles = 1500;
+    const QString folder = host("D:\\Race");
+    QDir().mkpath(folder);
+    const auto name = [&](int i) { return QFile::encodeName(folder + QString("/f%1.tmp").arg(i, 5, 10, QChar('0'))); };
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(QFile::decodeName(name(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    TFileSearcher searcher;
+    ASSERT_EQ(search(searcher, "D:\\Race\\").size(), kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray part = name(i) + ".part";
+        QFile file(QFile::decodeName(part));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("new");
+    }
+    std::vector<ino_t> oldInodes;
+    for (int i = 0; i < kFiles; ++i) {
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(name(i).constData(), &st), 0);
+        oldInodes.push_back(st.st_ino);
+    }
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i < kFiles && !done; ++i) {
+            struct stat st
+            {};
+            // As soon as the file before it has gone (or the deletion is over).
+            while (!done && ::stat(name(i - 1).constData(), &st) == 0 && st.st_ino == oldInodes[size_t(i - 1)]) {
+            }
+            ::rename((name(i) + ".part").constData(), name(i).constData());
+        }
+    });
+    std::vector<const TFileInfoItem*> rows;
+    for (int i = 0; i < searcher.Results.Count(); ++i) {
+        rows.push_back(searcher.Results.Items(i));
+    }
+    const std::vector<TDeleteResult> results = searcher.DeleteRows(rows, [](int, qint64) { return true; });
+    done = true;
+    writer.join();
+    int renamed = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        SCOPED_TRACE(i);
+        struct stat st
+        {};
+        const bool partLeft = ::stat((name(i) + ".part").constData(), &st) == 0;
+        renamed += partLeft ? 0 : 1;
+        if (!partLeft) {
+            EXPECT_EQ(env.readFile(QString("D:\\Race\\f%1.tmp").arg(i, 5, 10, QChar('0'))), "new");
+        }
+    }
+    EXPECT_GT(renamed, 0);
+    // Each row reads deleted, changed (the new version was there when it
+    // came) or not found; nothing is left under a name of the deletion's.
+    QDir race(folder);
+    for (const TDeleteResult result : results) {
+        EXPECT_TRUE(result == drDeleted || result == drChanged || result == drNotFound) << int(result);
+    }
+    EXPECT_GT(std::count(results.begin(), results.end(), drDeleted), 0);
+    EXPECT_TRUE(race.entryList({".quorvelle-*"}, QDir::Files | QDir::Hidden).isEmpty());
     expectOutsideUnchanged();
 }
 

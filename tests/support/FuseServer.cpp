@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <dirent.h>
@@ -152,18 +154,94 @@ void FuseServer::stallReadsOf(const QByteArray& path)
     m_readStallPath = path.startsWith('/') ? path : '/' + path;
 }
 
+void FuseServer::stallRemovalsIn(const QByteArray& folder)
+{
+    std::lock_guard lock(m_mutex);
+    m_removalStallPath = folder.startsWith('/') ? folder : '/' + folder;
+}
+
 void FuseServer::release()
 {
     std::vector<quint64> held;
+    std::vector<std::pair<quint64, int>> removals;
     {
         std::lock_guard lock(m_mutex);
         m_stallPath.clear();
         m_readStallPath.clear();
+        m_removalStallPath.clear();
         held.swap(m_held);
+        for (const HeldRemoval& removal : m_heldRemovals) {
+            removals.emplace_back(removal.unique, unlinkLocked(removal.folder, removal.name));
+        }
+        m_heldRemovals.clear();
     }
     for (const quint64 unique : held) {
         reply(unique, -ENOENT);
     }
+    for (const auto& [unique, error] : removals) {
+        reply(unique, error);
+    }
+}
+
+int FuseServer::unlinkLocked(quint64 folderId, const QByteArray& name)
+{
+    const auto parent = m_nodes.find(folderId);
+    if (parent == m_nodes.end()) {
+        return -ENOENT;
+    }
+    std::vector<quint64>& children = parent->second.children;
+    for (auto child = children.begin(); child != children.end(); ++child) {
+        if (m_nodes[*child].name == name && !m_nodes[*child].folder) {
+            m_nodes.erase(*child);
+            children.erase(child);
+            return 0;
+        }
+    }
+    return -ENOENT;
+}
+
+void FuseServer::setPathsLocked(quint64 nodeId)
+{
+    Node& node = m_nodes[nodeId];
+    node.path = m_nodes[node.parent].path + '/' + node.name;
+    for (const quint64 child : node.children) {
+        setPathsLocked(child);
+    }
+}
+
+int FuseServer::renameLocked(quint64 fromId, const QByteArray& from, quint64 toId, const QByteArray& to, bool noReplace)
+{
+    if (m_nodes.find(fromId) == m_nodes.end() || m_nodes.find(toId) == m_nodes.end()) {
+        return -ENOENT;
+    }
+    const auto childNamed = [this](quint64 folder, const QByteArray& name) -> quint64 {
+        for (const quint64 child : m_nodes[folder].children) {
+            if (m_nodes[child].name == name) {
+                return child;
+            }
+        }
+        return 0;
+    };
+    const quint64 moving = childNamed(fromId, from);
+    if (moving == 0) {
+        return -ENOENT;
+    }
+    if (const quint64 target = childNamed(toId, to); target != 0 && target != moving) {
+        if (noReplace) {
+            return -EEXIST;
+        }
+        if (m_nodes[target].folder) {
+            return -EISDIR;
+        }
+        unlinkLocked(toId, to);
+    }
+    std::vector<quint64>& old = m_nodes[fromId].children;
+    old.erase(std::find(old.begin(), old.end(), moving));
+    m_nodes[toId].children.push_back(moving);
+    m_nodes[moving].parent = toId;
+    m_nodes[moving].name = to;
+    setPathsLocked(moving);
+    return 0;
 }
 
 bool FuseServer::stalledLocked(quint64 nodeId, const QByteArray& childName) const
@@ -285,18 +363,45 @@ void FuseServer::handle(const char* request, size_t length)
         if (holdLocked(in.unique, in.nodeid, name)) {
             return;
         }
-        const auto parent = m_nodes.find(in.nodeid);
-        int error = -ENOENT;
-        if (parent != m_nodes.end()) {
-            std::vector<quint64>& children = parent->second.children;
-            for (auto child = children.begin(); child != children.end(); ++child) {
-                if (m_nodes[*child].name == name && !m_nodes[*child].folder) {
-                    m_nodes.erase(*child);
-                    children.erase(child);
-                    error = 0;
-                    break;
-                }
-            }
+        const auto folder = m_nodes.find(in.nodeid);
+        if (!m_removalStallPath.isEmpty() && folder != m_nodes.end() && folder->second.path == m_removalStallPath) {
+            m_heldRemovals.push_back({in.unique, in.nodeid, name});
+            ++m_stalled;
+            return;
+        }
+        const int error = unlinkLocked(in.nodeid, name);
+        lock.unlock();
+        reply(in.unique, error);
+        return;
+    }
+    case FUSE_RENAME:
+    case FUSE_RENAME2: {
+        quint64 toId = 0;
+        quint32 flags = 0;
+        size_t header = 0;
+        if (in.opcode == FUSE_RENAME) {
+            fuse_rename_in rename{};
+            std::memcpy(&rename, body, std::min(bodySize, sizeof rename));
+            toId = rename.newdir;
+            header = sizeof rename;
+        } else {
+            fuse_rename2_in rename{};
+            std::memcpy(&rename, body, std::min(bodySize, sizeof rename));
+            toId = rename.newdir;
+            flags = rename.flags;
+            header = sizeof rename;
+        }
+        const char* names = body + header;
+        const size_t namesSize = bodySize > header ? bodySize - header : 0;
+        const QByteArray from(names, qsizetype(strnlen(names, namesSize)));
+        const size_t second = std::min(namesSize, size_t(from.size()) + 1);
+        const QByteArray to(names + second, qsizetype(strnlen(names + second, namesSize - second)));
+        if (holdLocked(in.unique, in.nodeid, from) || holdLocked(in.unique, toId, to)) {
+            return;
+        }
+        int error = -EINVAL;
+        if ((flags & ~quint32(RENAME_NOREPLACE)) == 0) {
+            error = renameLocked(in.nodeid, from, toId, to, (flags & RENAME_NOREPLACE) != 0);
         }
         lock.unlock();
         reply(in.unique, error);

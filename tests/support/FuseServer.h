@@ -6,8 +6,8 @@
 // canMount() and skip visibly otherwise.
 //
 // The tree holds folders and files added by path, "/" separated from the
-// root, and files can be unlinked; a file's content is contentByte(position) for each position below
-// its size. A stalled path gets no
+// root, and files can be renamed and unlinked; a file's content is
+// contentByte(position) for each position below its size. A stalled path gets no
 // answer to anything asked about it (its lookup in its parent and every call
 // on it) until release(): the thread that asked stays in the kernel, as it
 // would on a real drive. A file's reads alone can be stalled too.
@@ -54,11 +54,21 @@ public:
     // its lookup, attributes and opening still are, as on a drive that
     // stops in the middle of a read.
     void stallReadsOf(const QByteArray& path);
-    // Answers the requests held so far (as if path did not exist) and
-    // stalls nothing any more.
+    // From now on the removal (unlink) of a file of the folder at path is
+    // held unanswered, as on a drive that stops in the middle of a
+    // deletion; release() then carries it out, late.
+    void stallRemovalsIn(const QByteArray& folder);
+    // Answers the requests held so far (as if path did not exist; a held
+    // removal is carried out) and stalls nothing any more.
     void release();
     // The number of requests held unanswered so far.
     int stalledRequests() const { return m_stalled.load(); }
+    // The removals held unanswered now.
+    int heldRemovals() const
+    {
+        std::lock_guard lock(m_mutex);
+        return int(m_heldRemovals.size());
+    }
 
     // The byte at a position of every file.
     static char contentByte(quint64 position) { return char('a' + position % 26); }
@@ -83,6 +93,11 @@ private:
     // Caller holds m_mutex: true when the request is about a stalled path
     // and is now held unanswered.
     bool holdLocked(quint64 unique, quint64 nodeId, const QByteArray& childName);
+    // Caller holds m_mutex: unlinks the file name of the folder node; 0 or -errno.
+    int unlinkLocked(quint64 folderId, const QByteArray& name);
+    // Caller holds m_mutex: the request's answer (0 or -errno).
+    int renameLocked(quint64 fromId, const QByteArray& from, quint64 toId, const QByteArray& to, bool noReplace);
+    void setPathsLocked(quint64 nodeId);
 
     int m_fd = -1;
     QString m_mountPoint;
@@ -93,6 +108,14 @@ private:
     std::map<quint64, Node> m_nodes;
     QByteArray m_stallPath;
     QByteArray m_readStallPath;
+    QByteArray m_removalStallPath;
+    struct HeldRemoval
+    {
+        quint64 unique = 0;
+        quint64 folder = 0;
+        QByteArray name;
+    };
+    std::vector<HeldRemoval> m_heldRemovals;
     std::vector<quint64> m_held; // unique ids of the requests not answered
     std::thread m_thread;
 };

@@ -179,3 +179,35 @@ ResultDeletionOutcome DeleteCheckedRows(TFileSearcher& searcher, const ResultDel
     walk.removeRows();
     return outcome;
 }
+
+int RemoveLateDeletedRows(TFileSearcher& searcher, bool renumberTwins)
+{
+    const std::vector<TFileSearcher::LateDeletion> late = searcher.TakeLateDeletions();
+    QHash<QString, const TFileSearcher::LateDeletion*> deleted;
+    for (const TFileSearcher::LateDeletion& file : late) {
+        if (file.Result == drDeleted) {
+            deleted.insert(file.FileName, &file);
+        }
+    }
+    if (deleted.isEmpty()) {
+        return 0;
+    }
+    TFileInfo& rows = searcher.Results;
+    std::vector<char> removed(static_cast<size_t>(rows.Count()), 0);
+    int count = 0;
+    for (int i = 0; i < rows.Count(); ++i) {
+        const TFileInfoItem& row = *rows.Items(i);
+        if (!isFileKind(row.Kind)) {
+            continue;
+        }
+        const auto it = deleted.constFind(row.GetFullName());
+        if (it != deleted.constEnd() && (*it)->FileDev == row.FileDev && (*it)->FileIno == row.FileIno) {
+            removed[static_cast<size_t>(i)] = 1;
+            ++count;
+        }
+    }
+    if (count > 0) {
+        RemoveResultRows(rows, removed, renumberTwins);
+    }
+    return count;
+}

@@ -67,3 +67,10 @@ QString ChangedSinceSearchText(const QStringList& files);
 // rows are left for the caller to clear.
 ResultDeletionOutcome DeleteCheckedRows(TFileSearcher& searcher, const ResultDeletionOptions& options,
                                         ProgressDisplay& progress);
+
+// The deletions given up on a drive while their calls were out
+// (TFileSearcher::TakeLateDeletions) that have come back since: the rows of
+// the files they deleted leave the searcher's list (found by full name and
+// file identity), with the duplicate groups renumbered when asked. The
+// number of rows that left.
+int RemoveLateDeletedRows(TFileSearcher& searcher, bool renumberTwins);

@@ -53,6 +53,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -150,6 +151,27 @@ TCleanResult::TCleanResult(QWidget* parent) : TFormEvents<QDialog>(parent)
     ColumnSortDescending = true;
     cbOpenFileAfterExport->setChecked(true);
     SortColumn = -1;
+
+    m_lateDeletions = new QTimer(this);
+    m_lateDeletions->setInterval(250);
+    connect(m_lateDeletions, &QTimer::timeout, this, &TCleanResult::SettleLateDeletions);
+}
+
+void TCleanResult::SettleLateDeletions()
+{
+    TFileInfo* rows = list();
+    if (!rows || !SearchResult->HasLateDeletions()) {
+        m_lateDeletions->stop();
+        return;
+    }
+    if (m_commandRunning || Busy) {
+        return; // at the next look
+    }
+    if (RemoveLateDeletedRows(*SearchResult, SearchMode == rmTwins) > 0) {
+        m_model->rowsReplaced();
+        ListView1->setAnchorRow(-1);
+        FillStatusBar();
+    }
 }
 
 TCleanResult::~TCleanResult()
@@ -1100,6 +1122,9 @@ void TCleanResult::Button3Click()
     options.NotDeletedColor = nonDeletedColor();
     options.RenumberTwins = SearchMode == rmTwins;
     const ResultDeletionOutcome outcome = DeleteCheckedRows(*SearchResult, options, progress);
+    if (SearchResult->HasLateDeletions()) {
+        m_lateDeletions->start();
+    }
     progress.HideProgress();
     rows->UncheckAll();
     m_model->rowsReplaced();

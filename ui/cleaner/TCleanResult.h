@@ -36,6 +36,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class ResultListView;
 class StatusBarPanels;
@@ -219,6 +220,10 @@ private:
     void FitColumns();
     QWidget* m_legendBox = nullptr;
     bool m_commandRunning = false;
+    // While a deletion given up on a drive may still complete: its row
+    // leaves the list, and the totals follow, once it has.
+    QTimer* m_lateDeletions = nullptr;
+    void SettleLateDeletions();
 };
 
 extern QPointer<TCleanResult> CleanResult;

@@ -16,12 +16,14 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ModalDialogs.h"
+#include "ui/cleaner/CleanResultRows.h"
 #include "ui/cleaner/TCleanResult.h"
 #include "ui/cleaner/TDiskClean.h"
 #include "ui/cleaner/TDiskCleanResults.h"
 #include "ui/info/TDiskInfo.h"
 #include "ui/main/StartupWindows.h"
 #include "ui/main/TMainForm.h"
+#include "ui/shared/StatusBarPanels.h"
 #include "ui/shared/TInfoBox.h"
 
 #include <QAction>
@@ -356,6 +358,10 @@ protected:
         QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
     }
 
+    // Deletes in the result window while the drive holds the removal of
+    // F:\Data\Stuck\s.tmp, then lets it be done.
+    void deleteWithALateRemoval(bool prerusit);
+
     static constexpr TColor NotDeleted = 0x00FFFF;
     QStringList before;
     QStringList after;
@@ -402,6 +408,62 @@ TEST_P(StalledDeletionTest, PrerusitEndsTheDeletionWhileTheFolderHangs)
     EXPECT_FALSE(marked.contains(true));
     EXPECT_TRUE(server->has("/Data/Stuck/s.tmp"));
     EXPECT_TRUE(server->has("/Data/Zed/z.tmp"));
+}
+
+// The drive stops answering while it removes s.tmp: the deletion gives the
+// row up after the time-out (or "Přerušit"), and the row stays. When the
+// drive answers later and the removal is done after all, the row leaves the
+// list and the window's totals follow: nothing reads "not deleted" while its
+// file is gone.
+void StalledDeletionTest::deleteWithALateRemoval(bool prerusit)
+{
+    bool whileOut = false;
+    bool late = false;
+    deleteInTheResultWindow([&](TCleanResult* window) {
+        server->release();
+        server->stallRemovalsIn("/Data/Stuck");
+        MessageBoxScript boxes;
+        boxes.expect("Opravdu si přejete smazat", platform::IDYES);
+        if (prerusit) {
+            abortWhileHanging(boxes);
+        }
+        clickOn(window->Button3);
+        EXPECT_EQ(boxes.pending(), 0);
+        const TFileInfo& rows = window->SearchResult->Results;
+        const auto rowOfStuck = [&]() -> const TFileInfoItem* {
+            for (int i = 0; i < rows.Count(); ++i) {
+                if (rows.Items(i)->GetFullName() == "F:\\Data\\Stuck\\s.tmp") {
+                    return rows.Items(i);
+                }
+            }
+            return nullptr;
+        };
+        // Given up while its removal is out: the row is still there.
+        whileOut = server->heldRemovals() == 1 && rowOfStuck() != nullptr;
+        const QString totalsBefore = window->StatusBar1->panelText(2);
+        server->release();
+        late = QTest::qWaitFor([&] { return rowOfStuck() == nullptr; }, 20000);
+        EXPECT_FALSE(server->has("/Data/Stuck/s.tmp"));
+        EXPECT_NE(window->StatusBar1->panelText(2), totalsBefore);
+        EXPECT_EQ(window->StatusBar1->panelText(2), TotalItemsText(rows));
+    });
+    EXPECT_TRUE(whileOut);
+    EXPECT_TRUE(late);
+    EXPECT_FALSE(after.contains("F:\\Data\\Stuck\\s.tmp"));
+    // The rows not reached stay, their files untouched.
+    EXPECT_TRUE(after.contains("F:\\Data\\Zed\\z.tmp"));
+    EXPECT_TRUE(server->has("/Data/Zed/z.tmp"));
+}
+
+TEST_P(StalledDeletionTest, ARemovalTheDriveCompletesAfterTheTimeOutTakesItsRowAway)
+{
+    deleteWithALateRemoval(false);
+}
+
+TEST_P(StalledDeletionTest, ARemovalTheDriveCompletesAfterPrerusitTakesItsRowAway)
+{
+    setTimeOut(3600 * 1000);
+    deleteWithALateRemoval(true);
 }
 
 TEST_P(StalledDeletionTest, TheQuickCleanCleansTheOtherDrivesAndLeavesTheOneThatStalls)
