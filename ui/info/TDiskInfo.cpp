@@ -837,8 +837,11 @@ bool TDiskInfo::ShortenLegendNames()
                 drawn = static_cast<const QGraphicsTextItem*>(item)->document()->toRawText();
             }
         }
+        if (!marker) {
+            continue;
+        }
         // A cut line reads as its beginning and "...".
-        const QString line = marker ? marker->property("line").toString() : QString();
+        const QString line = marker->property("line").toString();
         if (!drawn.endsWith(QLatin1String("...")) || !line.startsWith(drawn.chopped(3)) || drawn == line) {
             continue;
         }
