@@ -348,16 +348,27 @@ public:
     TwinsCrcProgress Progress() const;
 
 private:
+    // The file a worker reads now. Start is 0 while it reads none, else the
+    // number of the read (1, 2, ... in the order they started): a reader on
+    // another thread trusts Index and Position only when Start was the same
+    // before and after it read them.
+    struct ReadSlot
+    {
+        std::atomic<qint64> Start{0};
+        std::atomic<int> Index{-1};
+        std::atomic<qint64> Position{0}; // bytes of the file read whole so far
+    };
+
     const platform::OpenFolder* acquireFolder(FolderSlot& slot, int worker);
     void releaseFolder(FolderSlot& slot);
     std::mutex& lockOf(const FolderSlot& slot)
     {
         return m_folderLocks[static_cast<size_t>(&slot - m_folders.get()) % kFolderLocks];
     }
-    void readFirst(Candidate& candidate, platform::ContentFile& file, int index);
-    void readLast(Candidate& candidate, platform::ContentFile& file, int index);
+    void readFirst(Candidate& candidate, platform::ContentFile& file, ReadSlot& slot);
+    void readLast(Candidate& candidate, platform::ContentFile& file, ReadSlot& slot);
     // Reads the whole file into the row; false when it cannot be trusted.
-    bool readWhole(Candidate& candidate, platform::ContentFile& file, int index);
+    bool readWhole(Candidate& candidate, platform::ContentFile& file, ReadSlot& slot);
     void fail(Candidate& candidate, qint64 counted);
     void countRead(qint64 bytes);
 
@@ -388,9 +399,10 @@ private:
     const quint64 m_seed = QRandomGenerator::system()->generate64();
     std::atomic<qint64> m_bytesRead{0};
     std::atomic<qint64> m_kbRead{0};
-    std::atomic<qint64> m_done{0}; // bytes read of whole files, and the sizes of the files settled otherwise
-    std::atomic<int> m_current{-1};
-    std::atomic<qint64> m_currentPosition{0};
+    std::atomic<qint64> m_done{0};       // bytes read of whole files, and the sizes of the files settled otherwise
+    std::unique_ptr<ReadSlot[]> m_reads; // one for each worker number
+    std::atomic<qint64> m_readsStarted{0};
+    std::atomic<int> m_lastStarted{-1};
 };
 
 TwinsReadJob::TwinsReadJob(TFileInfo& list, const TTwinsOptions& options)
@@ -435,6 +447,7 @@ TwinsReadJob::TwinsReadJob(TFileInfo& list, const TTwinsOptions& options)
         m_byFolder[static_cast<size_t>(firstOfFolder[m_candidates[static_cast<size_t>(i)].Folder]++)] = i;
     }
     m_resolvers.resize(static_cast<size_t>(WorkerThreadCount()));
+    m_reads = std::make_unique<ReadSlot[]>(static_cast<size_t>(WorkerThreadCount()));
 }
 
 int TwinsReadJob::PrepareStage(Stage stage)
@@ -512,8 +525,27 @@ void TwinsReadJob::AdoptRows(TFileInfo& list)
 TwinsCrcProgress TwinsReadJob::Progress() const
 {
     TwinsCrcProgress progress;
-    progress.FileIndex = m_current;
-    progress.FilePosition = m_currentPosition;
+    // Of the files being read, the one read longest: while a large file is
+    // read, the small ones read beside it come and go, and the bytes read
+    // climb with the large one.
+    qint64 earliest = 0;
+    for (int w = 0; w < WorkerThreadCount(); ++w) {
+        const ReadSlot& slot = m_reads[static_cast<size_t>(w)];
+        const qint64 start = slot.Start;
+        if (start == 0 || (earliest != 0 && start > earliest)) {
+            continue;
+        }
+        const int index = slot.Index;
+        const qint64 position = slot.Position;
+        if (slot.Start == start) {
+            earliest = start;
+            progress.FileIndex = index;
+            progress.FilePosition = position;
+        }
+    }
+    if (earliest == 0) {
+        progress.FileIndex = m_lastStarted;
+    }
     progress.BytesRead = m_bytesRead;
     progress.KBRead = m_kbRead;
     progress.BytesDone = m_done;
@@ -566,32 +598,36 @@ void TwinsReadJob::Work(int index, int worker)
     const auto [start, count] = m_pieces[static_cast<size_t>(index)];
     FolderSlot& slot = m_folders[m_candidates[static_cast<size_t>(m_items[static_cast<size_t>(start)])].Folder];
     const platform::OpenFolder* folder = acquireFolder(slot, worker);
+    ReadSlot& read = m_reads[static_cast<size_t>(worker)];
     platform::ContentFile file;
     for (int k = start; k < start + count && !Stop; ++k) {
         const int c = m_items[static_cast<size_t>(k)];
         Candidate& candidate = m_candidates[static_cast<size_t>(c)];
         const TFileInfoItem& row = *candidate.Row;
-        m_current = c;
-        m_currentPosition = 0;
+        read.Index = c;
+        read.Position = 0;
+        read.Start = ++m_readsStarted;
+        m_lastStarted = c;
         // The very file the search listed, at the size it listed.
         if (!folder || !file.open(*folder, row.FileName, {row.FileDev, row.FileIno}) || file.stamp().size != row.Size) {
             fail(candidate, 0);
         } else if (m_stage == Stage::First) {
-            readFirst(candidate, file, c);
+            readFirst(candidate, file, read);
         } else if (m_stage == Stage::Last) {
-            readLast(candidate, file, c);
+            readLast(candidate, file, read);
         } else {
-            readWhole(candidate, file, c);
+            readWhole(candidate, file, read);
         }
         file.close();
+        read.Start = 0;
     }
     releaseFolder(slot);
 }
 
-void TwinsReadJob::readFirst(Candidate& candidate, platform::ContentFile& file, int index)
+void TwinsReadJob::readFirst(Candidate& candidate, platform::ContentFile& file, ReadSlot& slot)
 {
     if (candidate.Row->Size <= kTwinsReadWholeFirst) {
-        readWhole(candidate, file, index);
+        readWhole(candidate, file, slot);
         return;
     }
     const BlockDigest block = ReadBlockDigest(file, 0, kTwinsFirstBlock, m_seed);
@@ -604,11 +640,11 @@ void TwinsReadJob::readFirst(Candidate& candidate, platform::ContentFile& file, 
     candidate.State = Partial;
 }
 
-void TwinsReadJob::readLast(Candidate& candidate, platform::ContentFile& file, int index)
+void TwinsReadJob::readLast(Candidate& candidate, platform::ContentFile& file, ReadSlot& slot)
 {
     const qint64 size = candidate.Row->Size;
     if (size <= kTwinsReadWholeLast) {
-        readWhole(candidate, file, index);
+        readWhole(candidate, file, slot);
         return;
     }
     // Keyed on the first block's key: alike means alike at both ends.
@@ -621,7 +657,7 @@ void TwinsReadJob::readLast(Candidate& candidate, platform::ContentFile& file, i
     candidate.Key = static_cast<quint32>(block.Key);
 }
 
-bool TwinsReadJob::readWhole(Candidate& candidate, platform::ContentFile& file, int index)
+bool TwinsReadJob::readWhole(Candidate& candidate, platform::ContentFile& file, ReadSlot& slot)
 {
     TFileInfoItem& row = *candidate.Row;
     if (row.Size > kTwinsFirstBlock) {
@@ -632,9 +668,7 @@ bool TwinsReadJob::readWhole(Candidate& candidate, platform::ContentFile& file, 
         countRead(n);
         m_done += n;
         counted += n;
-        if (m_current == index) {
-            m_currentPosition += n;
-        }
+        slot.Position += n;
         return !Stop;
     });
     // The whole file as the search listed it, and not changed while it was

@@ -88,8 +88,10 @@ inline constexpr qint64 kTwinsReadWholeLast = 4 * kTwinsFirstBlock;
 // The progress of the checksum stage.
 struct TwinsCrcProgress
 {
-    int FileIndex = -1;      // the row whose file was started last, -1 before any
-    qint64 FilePosition = 0; // bytes of that file read so far
+    // The row whose file is being read, of several the one read longest;
+    // between reads the one started last; -1 before any.
+    int FileIndex = -1;
+    qint64 FilePosition = 0; // bytes of that file read whole so far
     qint64 BytesRead = 0;    // bytes read from all files
     qint64 KBRead = 0;       // the whole kilobytes of every read, added up
     qint64 BytesDone = 0;    // read or passed over: the list's total size at the end

@@ -1,8 +1,9 @@
 #include "ui/info/PieLabels.h"
 
-#include <QFontMetricsF>
+#include <QFont>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTextDocument>
 #include <QtMath>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ constexpr unsigned kPalette[] = {0x4E79A7, 0xF28E2B, 0xE15759, 0x76B7B2, 0x59A14
 static_assert(std::size(kPalette) == PieColourCount);
 
 constexpr qreal kMargin = 3.0;
+// The chart starts a label's arm this far outside the pie's edge.
+constexpr qreal kArmGap = 5.0;
+// A slice of at least this share of the pie is worth a smaller pie for its label.
+constexpr double kLabelWorthyShare = 0.10;
+constexpr qreal kPieSizeStep = 0.02;
 
 } // namespace
 
@@ -44,10 +50,15 @@ QColor PieSliceColor(int index)
 
 QRectF PieLabelRect(QPointF center, qreal radius, qreal armLength, qreal angle, QSizeF text)
 {
-    const qreal radians = qDegreesToRadians(angle);
-    const QPointF edge = center + QPointF(qSin(radians) * radius, -qCos(radians) * radius);
-    const QPointF elbow = edge + QPointF(qSin(radians) * armLength, -qCos(radians) * armLength);
-    const qreal normalized = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
+    qreal normalized = std::fmod(std::fmod(angle, 360.0) + 360.0, 360.0);
+    if (normalized > 170.0 && normalized < 180.0) {
+        normalized = 170.0;
+    } else if (normalized > 180.0 && normalized < 190.0) {
+        normalized = 190.0;
+    }
+    const qreal radians = qDegreesToRadians(normalized);
+    const QPointF direction(qSin(radians), -qCos(radians));
+    const QPointF elbow = center + direction * (radius + kArmGap + armLength);
     const qreal left = normalized < 180.0 ? elbow.x() : elbow.x() - text.width();
     return {QPointF(left, elbow.y() - text.height()), text};
 }
@@ -73,22 +84,31 @@ std::vector<bool> PlacePieLabels(const std::vector<double>& values, const std::v
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] > values[b]; });
     std::vector<QRectF> placed;
     for (const std::size_t i : order) {
-        if (values[i] <= 0) {
-            continue;
-        }
         const QRectF withMargin = rects[i].adjusted(-kMargin, -kMargin, kMargin, kMargin);
-        const bool fits =
-            area.contains(rects[i]) && std::none_of(placed.begin(), placed.end(),
-                                                    [&](const QRectF& other) { return other.intersects(withMargin); });
-        if (fits) {
-            placed.push_back(rects[i]);
-            shown[i] = true;
+        const bool fits = values[i] > 0 && area.contains(rects[i]) &&
+                          std::none_of(placed.begin(), placed.end(),
+                                       [&](const QRectF& other) { return other.intersects(withMargin); });
+        if (!fits) {
+            break;
         }
+        placed.push_back(rects[i]);
+        shown[i] = true;
     }
     return shown;
 }
 
-void ShowPieLabelsThatFit(QPieSeries* series, const QRectF& area)
+QSizeF PieLabelSize(const QFont& font, const QString& text)
+{
+    // The chart lays a label out as a text document with a margin of half a
+    // pixel, which is taller than a line of the font.
+    QTextDocument document;
+    document.setDocumentMargin(0.5);
+    document.setDefaultFont(font);
+    document.setPlainText(text);
+    return document.size();
+}
+
+void ShowPieLabelsThatFit(QPieSeries* series, const QRectF& area, qreal maxPieSize)
 {
     const QList<QPieSlice*> slices = series->slices();
     if (slices.isEmpty() || area.isEmpty()) {
@@ -96,17 +116,42 @@ void ShowPieLabelsThatFit(QPieSeries* series, const QRectF& area)
     }
     std::vector<double> values;
     std::vector<QSizeF> texts;
+    double total = 0;
     for (const QPieSlice* slice : slices) {
         values.push_back(slice->value());
-        const QFontMetricsF metrics(slice->labelFont());
-        texts.emplace_back(metrics.horizontalAdvance(slice->label()) + 2, metrics.height());
+        texts.push_back(PieLabelSize(slice->labelFont(), slice->label()));
+        total += std::max(slice->value(), 0.0);
     }
-    const qreal radius = std::min(area.width(), area.height()) * series->pieSize() / 2;
+    // The pie gives up size for the labels of its large slices; a label
+    // of a smaller one shows only where the pie has room for it anyway.
+    const auto large =
+        std::count_if(values.begin(), values.end(), [&](double value) { return value >= total * kLabelWorthyShare; });
+    const std::size_t wanted = std::max<std::size_t>(std::size_t(large), 1);
     const QPointF center(area.left() + area.width() * series->horizontalPosition(),
                          area.top() + area.height() * series->verticalPosition());
-    const qreal arm = radius * slices.first()->labelArmLengthFactor();
-    const std::vector<bool> shown = PlacePieLabels(values, texts, center, radius, arm, area);
+    const qreal armFactor = slices.first()->labelArmLengthFactor();
+    qreal chosenSize = maxPieSize;
+    std::vector<bool> chosen;
+    std::size_t chosenCount = 0;
+    for (int step = 0;; ++step) {
+        const qreal size = maxPieSize - step * kPieSizeStep;
+        if (size < kMinPieSize - 1e-9) {
+            break;
+        }
+        const qreal radius = std::min(area.width(), area.height()) * size / 2;
+        std::vector<bool> shown = PlacePieLabels(values, texts, center, radius, radius * armFactor, area);
+        const auto count = std::size_t(std::count(shown.begin(), shown.end(), true));
+        if (chosen.empty() || count > chosenCount) {
+            chosenSize = size;
+            chosen = std::move(shown);
+            chosenCount = count;
+        }
+        if (chosenCount >= std::min(wanted, values.size())) {
+            break;
+        }
+    }
+    series->setPieSize(chosenSize);
     for (qsizetype i = 0; i < slices.size(); ++i) {
-        slices[i]->setLabelVisible(shown[std::size_t(i)]);
+        slices[i]->setLabelVisible(chosen[std::size_t(i)]);
     }
 }

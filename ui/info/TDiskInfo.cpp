@@ -23,8 +23,10 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,6 +36,7 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPieLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QProgressBar>
@@ -44,6 +47,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -54,6 +58,30 @@ namespace {
 
 // The end of the chart's background gradient (the class library's colour value).
 constexpr quint32 kChartGradientEnd = 16776176;
+// The pie's share of the plot area's smaller side where its labels leave it room.
+constexpr qreal kPieSize = 0.62;
+
+QString LegendFigure(const QString& value)
+{
+    return QStringLiteral(" (") + value + QLatin1Char(')');
+}
+
+// A legend line: a name and its slice's value. The legend draws its lines as
+// rich text, so a name holding "<" or "&" is escaped to show as it is; the
+// line as it reads is kept with the marker.
+void SetLegendLine(QLegendMarker* marker, const QString& name, const QString& value)
+{
+    const QString line = name + LegendFigure(value);
+    marker->setProperty("line", line);
+    marker->setLabel(line.toHtmlEscaped());
+}
+
+// The line of a slice with its whole name.
+void SetWholeLegendLine(QPieLegendMarker* marker)
+{
+    const QPieSlice* slice = marker->slice();
+    SetLegendLine(marker, platform::displayName(slice->property("caption").toString()), slice->label());
+}
 
 QLabel* BoldLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -171,7 +199,7 @@ void TDiskInfo::buildWindow()
     ChartSeries = new QPieSeries(chart);
     ChartSeries->setObjectName(QStringLiteral("ChartSeries"));
     // Room around the pie for the values beside its slices.
-    ChartSeries->setPieSize(0.62);
+    ChartSeries->setPieSize(kPieSize);
     chart->addSeries(ChartSeries);
     // The legend lists a slice per line beside the pie: a row across the top
     // would cut the captions of a pie with many slices to nothing.
@@ -182,7 +210,7 @@ void TDiskInfo::buildWindow()
     // Labels go outside the pie where they have room; the others are named
     // by the legend alone.
     connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF& area) {
-        ShowPieLabelsThatFit(ChartSeries, area);
+        ShowPieLabelsThatFit(ChartSeries, area, kPieSize);
         m_legendFit->start();
     });
     // After the chart has laid out its legend.
@@ -768,15 +796,73 @@ void TDiskInfo::BuildPie()
         pieSlices.append(pieSlice);
     }
     ChartSeries->append(pieSlices);
-    ShowPieLabelsThatFit(ChartSeries, Chart->chart()->plotArea());
-    // The legend lists each slice's caption with its value. It draws its
-    // labels as rich text: a name holding "<" or "&" is escaped to show as it is.
+    ShowPieLabelsThatFit(ChartSeries, Chart->chart()->plotArea(), kPieSize);
+    // The legend lists each slice's caption with its value.
     const QList<QLegendMarker*> markers = Chart->chart()->legend()->markers(ChartSeries);
-    for (qsizetype i = 0; i < markers.size() && i < pieSlices.size(); ++i) {
-        markers[i]->setLabel((platform::displayName(pieSlices[i]->property("caption").toString()) +
-                              QStringLiteral(" (") + pieSlices[i]->label() + QLatin1Char(')'))
-                                 .toHtmlEscaped());
+    for (QLegendMarker* marker : markers) {
+        SetWholeLegendLine(qobject_cast<QPieLegendMarker*>(marker));
     }
+}
+
+bool TDiskInfo::ShortenLegendNames()
+{
+    // The legend cuts a line it has no room for at its end, the figure first.
+    // Such a line keeps its figure and gives up the end of its name instead,
+    // down to what the legend showed of it.
+    const QLegend* legend = Chart->chart()->legend();
+    std::vector<const QGraphicsItem*> lines;
+    for (const QGraphicsItem* child : legend->childItems()) {
+        for (const QGraphicsItem* item : child->childItems()) {
+            const QGraphicsObject* object = item->toGraphicsObject();
+            if (object && object->inherits("LegendMarkerItem") && item->isVisible()) {
+                lines.push_back(item);
+            }
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const QGraphicsItem* a, const QGraphicsItem* b) {
+        return a->scenePos().y() < b->scenePos().y();
+    });
+    const QList<QLegendMarker*> markers = legend->markers(ChartSeries);
+    if (lines.size() != std::size_t(markers.size())) {
+        return false;
+    }
+    const QFontMetricsF metrics(legend->font());
+    bool changed = false;
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        auto* marker = qobject_cast<QPieLegendMarker*>(markers[i]);
+        QString drawn;
+        for (const QGraphicsItem* item : lines[std::size_t(i)]->childItems()) {
+            if (item->type() == QGraphicsTextItem::Type) {
+                // Raw: the plain text turns the no-break spaces of the figures into spaces.
+                drawn = static_cast<const QGraphicsTextItem*>(item)->document()->toRawText();
+            }
+        }
+        if (!marker) {
+            continue;
+        }
+        // A cut line reads as its beginning and "...".
+        const QString line = marker->property("line").toString();
+        if (!drawn.endsWith(QLatin1String("...")) || !line.startsWith(drawn.chopped(3)) || drawn == line) {
+            continue;
+        }
+        const QString name = platform::displayName(marker->slice()->property("caption").toString());
+        const QString figure = LegendFigure(marker->slice()->label());
+        const qreal room = metrics.horizontalAdvance(drawn);
+        // Where not even the figure fits, the line keeps the beginning of its
+        // name rather than of its figure.
+        QString shortName = name;
+        if (room >= metrics.horizontalAdvance(QChar(0x2026) + figure)) {
+            shortName = metrics.elidedText(name, Qt::ElideRight, room - metrics.horizontalAdvance(figure));
+            if (shortName.isEmpty()) {
+                shortName = QChar(0x2026);
+            }
+        }
+        if (shortName + figure != line) {
+            SetLegendLine(markers[i], shortName, marker->slice()->label());
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 int TDiskInfo::LegendCapacity() const
@@ -826,6 +912,27 @@ void TDiskInfo::FitLegend()
         m_pieLimit = wanted;
         BuildPie();
         m_legendFit->start();
+        return;
+    }
+    QChart* chart = Chart->chart();
+    QLegend* legend = chart->legend();
+    if (chart->size().width() != m_legendLinesWidth) {
+        // A chart of another width gives the legend another width: its lines
+        // are shortened anew from their whole names.
+        m_legendLinesWidth = chart->size().width();
+        const QList<QLegendMarker*> markers = legend->markers(ChartSeries);
+        for (QLegendMarker* marker : markers) {
+            SetWholeLegendLine(qobject_cast<QPieLegendMarker*>(marker));
+        }
+        legend->layout()->invalidate();
+        chart->layout()->activate();
+        legend->layout()->activate();
+    }
+    // The legend lays the shorter lines out at once: a line it still cuts
+    // is shortened further.
+    for (int round = 0; round < 3 && ShortenLegendNames(); ++round) {
+        legend->layout()->invalidate();
+        legend->layout()->activate();
     }
 }
 

@@ -154,6 +154,9 @@ private:
     void FitLegend();
     // The legend lines that fit the legend's height; -1 before it is laid out.
     int LegendCapacity() const;
+    // Shortens the names of the legend lines the legend has cut; true when
+    // a line changed.
+    bool ShortenLegendNames();
     QList<FolderTreeModel::Drive> TreeDrives() const;
     void ReloadTree();
     int MaxPieSlices() const;
@@ -172,6 +175,8 @@ private:
     std::vector<ViewRow> m_pieRows;
     int m_pieLimit = 0;
     QTimer* m_legendFit = nullptr;
+    // The chart's width when the legend's lines were last shortened.
+    qreal m_legendLinesWidth = -1;
 };
 
 extern QPointer<TDiskInfo> DiskInfo;

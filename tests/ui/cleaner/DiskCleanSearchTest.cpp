@@ -5,7 +5,9 @@
 
 #include "tests/ui/cleaner/DiskCleanFixture.h"
 
+#include "engine/FileCrc.h"
 #include "engine/TDiskCleaner.h"
+#include "engine/WorkerThreads.h"
 #include "platform/Clock.h"
 #include "platform/FileContent.h"
 #include "tests/support/FuseServer.h"
@@ -24,6 +26,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -36,9 +39,11 @@
 #include <QTreeWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -964,4 +969,80 @@ TEST_F(DuplicateReadingTest, AFileChangedWhileReadIsLeftOutAndRowsKeepWhatWasRea
     }
     // B was touched after it was listed: its row has the time it was read with.
     EXPECT_TRUE(touchedOnce);
+}
+
+// Two large videos and eight photos are read on several threads: while one
+// video's read goes on after everything else has been read, the checksum
+// box names that video, and its file bar stands where its read stands, not
+// at the photo that was started last.
+TEST_F(DuplicateReadingTest, TheChecksumBoxNamesTheFileBeingRead)
+{
+    if (WorkerThreadCount() < 2) {
+        GTEST_SKIP() << "the files are read on one thread only";
+    }
+    const qint64 videoSize = 16 << 20;
+    const QStringList videos = {"D:\\V1\\film.avi", "D:\\V2\\film.avi"};
+    for (const QString& video : videos) {
+        env.writeFile(video);
+        QFile file(env.hostPath(video));
+        ASSERT_TRUE(file.resize(videoSize)); // sparse: read as zeros
+    }
+    const QByteArray photo(311000, 'p');
+    for (int i = 0; i < 8; ++i) {
+        env.writeFile(QStringLiteral("D:\\Fotky\\IMG_%1.jpg").arg(i), photo);
+    }
+    QHash<QString, QString> videoOfHostPath;
+    for (const QString& video : videos) {
+        videoOfHostPath.insert(QDir::cleanPath(env.hostPath(video)), video);
+    }
+
+    // The first video whose whole read has begun is held at its second block
+    // until the box has been seen with every other byte read.
+    std::mutex mutex;
+    std::condition_variable seen;
+    QHash<QString, int> reads;
+    QString held;
+    bool released = false;
+    platform::setContentHook([&](platform::ContentPoint point, const QString& hostPath) {
+        if (point != platform::ContentPoint::BeforeRead || !videoOfHostPath.contains(hostPath)) {
+            return;
+        }
+        std::unique_lock lock(mutex);
+        // Its first block, its last block, then the whole file from the start.
+        if (++reads[hostPath] == 4 && held.isEmpty()) {
+            held = videoOfHostPath.value(hostPath);
+            seen.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+        }
+    });
+    const qint64 total = 2 * videoSize + 8 * photo.size();
+    const int doneWhileHeld = static_cast<int>((total - videoSize + kFileCrcBlockSize) / 1024);
+    QString named;
+    int fileBar = -1;
+    int fileBarMaximum = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        const std::lock_guard lock(mutex);
+        if (held.isEmpty() || released || !InfoBox2->isVisible() || InfoBox2->Progress2->value() != doneWhileHeld) {
+            return;
+        }
+        named = InfoBox2->Label2->text();
+        fileBar = InfoBox2->Progress1->value();
+        fileBarMaximum = InfoBox2->Progress1->maximum();
+        released = true;
+        seen.notify_all();
+    });
+    watch.start(0);
+
+    TDiskClean* w = openOnDuplicates();
+    Shown shown;
+    captureResults(shown);
+    clickThroughWindow(w->BitBtn10);
+    {
+        const std::lock_guard lock(mutex);
+        ASSERT_TRUE(released) << "the box never showed the other files read while " << held.toStdString() << " was";
+    }
+    EXPECT_EQ(named, held);
+    EXPECT_EQ(fileBar, kFileCrcBlockSize / 1024);
+    EXPECT_EQ(fileBarMaximum, videoSize / 1024);
+    EXPECT_EQ(shown.rows.size(), 10);
 }

@@ -40,10 +40,12 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -371,6 +373,139 @@ TEST_F(TDiskInfoTest, EverySliceOfTwentyFoldersIsNamedOnceInItsColour)
             EXPECT_EQ(pie.last()->property("caption").toString(), "Ostatní");
         }
     }
+}
+
+// A photo folder of unequal subfolders with long Czech names, shown in MB
+// at 14 points in the window as a 1024 × 768 screen holds it: the labels
+// beside the pie are those of its largest slices, the two largest among
+// them, each drawn whole; a legend line too long for the legend shortens
+// the name and keeps the figure.
+TEST_F(TDiskInfoTest, PiesAtFourteenPointsLabelTheLargestSlicesAndKeepEveryFigure)
+{
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPointSize(14);
+    QApplication::setFont(large);
+    struct RestoreFont
+    {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{original};
+
+    const qint64 MB = 1 << 20;
+    const struct
+    {
+        const char* path;
+        qint64 size;
+    } files[] = {
+        {"Video z dovolené\\sestřih.mkv", 2400 * MB},
+        {"Dovolená Šumava 2019 – Boubín, Kvilda a Modrava\\výlet.mov", 900 * MB},
+        {"Dovolená Šumava 2019 – Boubín, Kvilda a Modrava\\fotky.jpg", 700 * MB},
+        {"Svatba Petra a Lucie\\obřad.mp4", 650 * MB},
+        {"Narozeniny babičky 2021\\oslava.png", 300 * MB},
+        {"Vánoce 2022\\stromeček.jpg", 120 * MB},
+        {"Skeny dokumentů\\smlouva.pdf", 60 * MB},
+        {"Zahrada\\jaro.heic", 45 * MB},
+        {"Výlet Krkonoše\\trasa.gpx", 30 * MB},
+        {"Různé\\poznámky.txt", 20 * MB},
+        {"Staré telefony\\zaloha.zip", 15 * MB},
+        {"Kresby dětí\\obrazek.bmp", 10 * MB},
+        {"Pozvánky\\pozvanka.docx", 5 * MB},
+    };
+    for (const auto& f : files) {
+        const QString path = "T:\\Fotky\\" + QString::fromUtf8(f.path);
+        env.writeFile(path);
+        QFile content(env.hostPath(path));
+        ASSERT_TRUE(content.resize(f.size)); // sparse: no room taken
+    }
+    MainForm->LaunchDazovoRuzi("T:\\Fotky");
+    TDiskInfo* window = DiskInfo;
+    ASSERT_TRUE(window);
+    waitIdle(window);
+
+    // As a 1024 × 768 screen holds the window, then made larger: the names
+    // shortened for the small window get their room back.
+    std::vector<int> namesShortened;
+    for (const int tab : {int(tabFolderSize), int(tabTypeSize)}) {
+        window->resize(1016, 730);
+        clickTab(window, tab);
+        waitIdle(window);
+        for (const QSize size : {QSize(1016, 730), QSize(1600, 900)}) {
+            SCOPED_TRACE(QStringLiteral("%1 px, tab %2").arg(size.width()).arg(tab).toStdString());
+            window->resize(size);
+            const QTimer* fit = window->findChild<QTimer*>("trLegendFit");
+            ASSERT_TRUE(fit);
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                QApplication::processEvents();
+                return !fit->isActive();
+            }));
+            QApplication::processEvents();
+            const QChart* chart = window->Chart->chart();
+            const QList<QPieSlice*> pie = window->ChartSeries->slices();
+            ASSERT_GE(pie.size(), 5);
+
+            // No slice without a label is larger than one with a label.
+            QList<const QPieSlice*> bySize(pie.begin(), pie.end());
+            std::stable_sort(bySize.begin(), bySize.end(),
+                             [](const QPieSlice* a, const QPieSlice* b) { return a->value() > b->value(); });
+            EXPECT_TRUE(bySize[0]->isLabelVisible()) << "the largest slice";
+            EXPECT_TRUE(bySize[1]->isLabelVisible()) << "the second largest slice";
+            for (qsizetype i = 1; i < bySize.size(); ++i) {
+                EXPECT_TRUE(!bySize[i]->isLabelVisible() || bySize[i - 1]->isLabelVisible())
+                    << bySize[i]->label().toStdString() << " has a label, the larger "
+                    << bySize[i - 1]->label().toStdString() << " none";
+            }
+
+            // What the chart draws: the labels beside the pie, and the legend's
+            // lines (raw: the plain text would turn no-break spaces into spaces).
+            QStringList labels;
+            QStringList legend;
+            for (const QGraphicsItem* item : window->Chart->scene()->items()) {
+                if (item->type() != QGraphicsTextItem::Type || !item->isVisible()) {
+                    continue;
+                }
+                const QString text = static_cast<const QGraphicsTextItem*>(item)->document()->toRawText();
+                if (chart->legend()->isAncestorOf(const_cast<QGraphicsItem*>(item))) {
+                    legend << text;
+                } else if (text != chart->title()) {
+                    labels << text;
+                }
+            }
+            QStringList expectedLabels;
+            for (const QPieSlice* slice : pie) {
+                if (slice->isLabelVisible()) {
+                    expectedLabels << slice->label();
+                }
+            }
+            labels.sort();
+            expectedLabels.sort();
+            EXPECT_EQ(labels, expectedLabels) << "each label drawn whole";
+
+            ASSERT_EQ(legend.size(), pie.size());
+            int shortened = 0;
+            for (const QPieSlice* slice : pie) {
+                const QString caption = slice->property("caption").toString();
+                const QString figure = " (" + slice->label() + ")";
+                const auto line = std::find_if(legend.begin(), legend.end(), [&](const QString& text) {
+                    if (!text.endsWith(figure)) {
+                        return false;
+                    }
+                    const QString name = text.chopped(figure.size());
+                    return name == caption ||
+                           (name.endsWith(QChar(0x2026)) && name.size() > 1 && caption.startsWith(name.chopped(1)));
+                });
+                EXPECT_NE(line, legend.end()) << caption.toStdString() << figure.toStdString() << " is not in "
+                                              << legend.join(" | ").toStdString();
+                shortened += line != legend.end() && !line->startsWith(caption) ? 1 : 0;
+            }
+            if (tab == tabFolderSize) {
+                namesShortened.push_back(shortened);
+            }
+        }
+    }
+    ASSERT_EQ(namesShortened.size(), 2U);
+    EXPECT_GE(namesShortened[0], 1);
+    EXPECT_LT(namesShortened[1], namesShortened[0]);
 }
 
 // Folders whose names hold ":" and a byte of no UTF-8, and Czech letters:
