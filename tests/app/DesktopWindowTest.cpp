@@ -320,6 +320,26 @@ TEST_F(DesktopWindowTest, StartsAndExitsKeepTheMainWindowsPlace)
     }
 }
 
+// The start-up warning about twenty [Folders] entries that lie on no drive
+// is longer than the screen: the box stays inside the work area, its text
+// scrolls, and its button closes it.
+TEST_F(DesktopWindowTest, AStartUpWarningLongerThanTheScreenFitsTheWorkArea)
+{
+    for (int i = 0; i < 20; ++i) {
+        env.setHostValue("Folders", QStringLiteral("Extra%1").arg(i),
+                         QStringLiteral("/nikde/sdílené-projekty/velmi-dlouhá-cesta-ke-složce-%1/a-ještě-dál").arg(i));
+    }
+    QProcess& program = launchProgram();
+    const QString box = x.waitForWindow("^Upozornění$");
+    ASSERT_FALSE(box.isEmpty());
+    expectInsideTheWorkArea(box);
+    // Its button holds the focus.
+    x.keys(box, {"space"});
+    EXPECT_TRUE(x.waitForWindowGone("^Upozornění$"));
+    EXPECT_FALSE(x.waitForWindow("^Quorvelle$").isEmpty()) << "the start goes on";
+    program.kill();
+}
+
 // The program with a defragmentation running that it waits for; the tool
 // runs until release() or for a minute.
 class DesktopWaitTest : public DesktopWindowTest
