@@ -907,7 +907,7 @@ QString TConfig::HelpTopic() const
 
 void TConfig::BitBtn3Click()
 {
-    ShowHelpTopic(HelpTopic());
+    ShowHelpTopicOrSay(this, HelpTopic());
 }
 
 void TConfig::BrowseToolProgram(const QString& title, QLineEdit* target)
