@@ -320,6 +320,34 @@ TEST_F(DesktopWindowTest, StartsAndExitsKeepTheMainWindowsPlace)
     }
 }
 
+// Started with m, the program shows no window: whatever the choice of where
+// it shows, its icon is in the tray, and a click on it brings the window.
+TEST_F(DesktopWindowTest, AStartWithMLeavesTheTrayIconAsTheWayBack)
+{
+    const struct
+    {
+        const char* settings;
+    } cases[] = {
+        {"Show Tamber in=0\r\nWith /m Parameter Show in System Tray=0\r\n"},
+        {"Show Tamber in=0\r\nWith /m Parameter Show in System Tray=1\r\n"},
+        {"Show Tamber in=1\r\nWith /m Parameter Show in System Tray=0\r\n"},
+        {"Show Tamber in=2\r\nWith /m Parameter Show in System Tray=0\r\n"},
+        {"Show Tamber in=2\r\n"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.settings);
+        writeSettings(QByteArray("[Config]\r\n") + t.settings);
+        QProcess& program = x.launch(QStringLiteral(QUORVELLE_EXECUTABLE), {"-m"});
+        EXPECT_FALSE(trayIcon().isEmpty()) << "the icon is in the tray";
+        EXPECT_TRUE(x.waitForWindow("^Quorvelle$", 500).isEmpty()) << "no window shows";
+        clickTray(1);
+        const QString window = x.waitForWindow("^Quorvelle$");
+        EXPECT_FALSE(window.isEmpty()) << "the tray's click brings the main window";
+        program.kill();
+        program.waitForFinished(10000);
+    }
+}
+
 // The start-up warning about twenty [Folders] entries that lie on no drive
 // is longer than the screen: the box stays inside the work area, its text
 // scrolls, and its button closes it.
