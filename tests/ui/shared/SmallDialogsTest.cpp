@@ -4,6 +4,7 @@
 #include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TCommaLineEditor.h"
+#include "ui/shared/TInfoBox.h"
 #include "ui/shared/TInputBoxEx.h"
 
 #include <QLabel>
@@ -124,8 +125,9 @@ TEST_F(SmallDialogsTest, CommaLineEditorRoundTripsItsLine)
     }
 }
 
-// The list editor and the input box open in the middle of the screen (their
-// frames), not over the window in its corner that opened them.
+// The list editor, the input box and the progress box open in the middle of
+// the screen (their frames), not over the window in its corner that opened
+// them.
 TEST_F(SmallDialogsTest, TheSmallDialogsOpenInTheMiddleOfTheScreen)
 {
     QMainWindow owner;
@@ -133,10 +135,27 @@ TEST_F(SmallDialogsTest, TheSmallDialogsOpenInTheMiddleOfTheScreen)
     owner.show();
     TCommaLineEditor editor(&owner);
     TInputBoxEx input(&owner);
-    const std::pair<const char*, QDialog*> dialogs[] = {{"list editor", &editor}, {"input box", &input}};
-    for (const auto& [name, dialog] : dialogs) {
+    TInfoBox progress(&owner);
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        {"list editor",
+         [&] {
+             editor.show();
+             return &editor;
+         }},
+        {"input box",
+         [&] {
+             input.show();
+             return &input;
+         }},
+        {"progress box",
+         [&] {
+             progress.ShowInfo(&owner, "Quorvelle", "Hledám...", "", true, 100, true, true, false);
+             return &progress;
+         }},
+    };
+    for (const auto& [name, show] : dialogs) {
         SCOPED_TRACE(name);
-        dialog->show();
+        QDialog* dialog = show();
         const QRect area = AvailableArea(dialog);
         const QRect frame(dialog->pos(), dialog->size().grownBy(FrameMargins(dialog)));
         const QPoint off = frame.center() - area.center();
