@@ -31,7 +31,8 @@ int toInt(qint64 value)
         std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// A frame placed by the desktop is the window's own; before, Qt's idea of it.
+// Whether Qt knows the window's frame (the desktop has framed it before):
+// then a move puts the frame exactly where it is asked to go.
 bool frameKnown(const QWidget* window)
 {
     return window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() != window->geometry();
