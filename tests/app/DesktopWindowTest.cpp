@@ -3,6 +3,7 @@
 // minimizing to the tray and back, the taskbar state, and "Na pozadí".
 
 #include "core/IniFiles.h"
+#include "platform/WinTypes.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/XSession.h"
 
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -131,6 +134,15 @@ protected:
                    : QRect(0, 0, 1024, 768);
     }
 
+    // Once the desktop has framed the window, its frame is inside the work area.
+    void expectInsideTheWorkArea(const QString& window)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(window).isEmpty(); }, 10000));
+        const QRect area = workArea();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(frame(window)); }, 5000))
+            << describe(frame(window)).toStdString() << " in " << describe(area).toStdString();
+    }
+
     static QString describe(const QRect& r)
     {
         return QStringLiteral("%1,%2 %3×%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -151,16 +163,13 @@ TEST_F(DesktopWindowTest, APlaceFromTheSettingsFileIsKeptToTheScreen)
         QProcess& program = launchProgram();
         const QString window = x.waitForWindow("^Quorvelle$");
         ASSERT_FALSE(window.isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(window).isEmpty(); }, 10000));
-        const QRect area = workArea();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(frame(window)); }, 5000))
-            << describe(frame(window)).toStdString() << " in " << describe(area).toStdString();
+        expectInsideTheWorkArea(window);
         x.keys(window, {"alt+x"});
         ASSERT_TRUE(program.waitForFinished(20000));
         EXPECT_EQ(program.exitCode(), 0) << "no sanitizer stopped it";
         const auto ini = OpenProgramIni("tamberly.ini");
         const QPoint saved(ini->ReadInteger("Screen", "Xposit", -1), ini->ReadInteger("Screen", "Yposit", -1));
-        EXPECT_TRUE(area.contains(saved)) << saved.x() << "," << saved.y();
+        EXPECT_TRUE(workArea().contains(saved)) << saved.x() << "," << saved.y();
     }
 }
 
@@ -174,15 +183,12 @@ TEST_F(DesktopWindowTest, AtScaleTwoTheWindowsOpenInsideTheWorkArea)
     qunsetenv("QT_SCALE_FACTOR");
     const QString window = x.waitForWindow("^Quorvelle$");
     ASSERT_FALSE(window.isEmpty());
-    const QRect area = workArea();
     for (const char* key : {"F4", "F8"}) {
         SCOPED_TRACE(key);
         x.keys(window, {key});
         const QString tool = x.waitForWindow(QString::fromLatin1(key) == "F4" ? "Možnosti" : "DiskCleaner");
         ASSERT_FALSE(tool.isEmpty());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(tool).isEmpty(); }, 10000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(frame(tool)); }, 5000))
-            << describe(frame(tool)).toStdString() << " in " << describe(area).toStdString();
+        expectInsideTheWorkArea(tool);
         x.keys(tool, {"Escape"});
         ASSERT_TRUE(x.waitForWindowGone(QString::fromLatin1(key) == "F4" ? "Možnosti" : "DiskCleaner"));
     }
@@ -228,26 +234,137 @@ TEST_F(DesktopWindowTest, MinimizingToTheTrayAndBackKeepsThePlace)
     EXPECT_EQ(ini->ReadInteger("Screen", "Yposit", -1), 150);
 }
 
-// The frame's place on the screen: the inside less the frame's extents.
-TEST_F(DesktopWindowTest, AChildWindowOpensThirtyPixelsFromItsOwnersFrame)
+// Each window opens where its place is, measured on its frame as the desktop
+// framed it, the first time after a start: beside its owner (30 pixels right
+// of and below the owner's frame), or in the middle of the work area.
+TEST_F(DesktopWindowTest, EachWindowOpensInItsPlaceTheFirstTimeAfterAStart)
 {
-    QProcess& program = launchProgram();
-    const QString window = x.waitForWindow("^Quorvelle$");
-    ASSERT_FALSE(window.isEmpty());
-    const auto frameTopLeft = [&](const QString& id) {
-        const QRegularExpressionMatch m =
-            QRegularExpression("= (\\d+), (\\d+), (\\d+), (\\d+)").match(property(id, "_NET_FRAME_EXTENTS"));
-        return m.hasMatch() ? position(id) - QPoint(m.captured(1).toInt(), m.captured(3).toInt()) : QPoint(-1, -1);
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frameTopLeft(window) != QPoint(-1, -1); }, 10000));
-    const QPoint owner = frameTopLeft(window);
+    env.addDrive('D', platform::DriveRemovable, "USB");
+    env.writeFile("D:\\a.tmp", QByteArray(1000, 'j'));
+    const QString tool = env.root() + "/defrag.sh";
+    {
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nn=0; while [ ! -e '" + env.root().toUtf8() +
+                     "/release' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    env.setHostValue("Programs", "mmc", tool);
+    env.setHostValue("Host", "Platform", "NT");
+    writeSettings("[Quorveling]\r\nWait for scandefrag terminations=1\r\n");
 
-    x.keys(window, {"F8"});
-    const QString cleaner = x.waitForWindow("DiskCleaner");
-    ASSERT_FALSE(cleaner.isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frameTopLeft(cleaner) == owner + QPoint(30, 30); }, 5000))
-        << "the cleaner's frame is at " << frameTopLeft(cleaner).x() << "," << frameTopLeft(cleaner).y()
-        << ", its owner's at " << owner.x() << "," << owner.y();
+    enum Place { BesideTheOwner, Centred };
+    const struct
+    {
+        const char* name;
+        QStringList keys;
+        const char* title;
+        Place place;
+    } cases[] = {
+        {"cleaner", {"F8"}, "DiskCleaner", BesideTheOwner},
+        {"wait dialog", {"ctrl+d"}, "čeká se na konec", BesideTheOwner},
+        {"quick-clean summary", {"ctrl+r", "ctrl+t"}, "^Výsledek hledání$", Centred},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        QProcess& program = launchProgram();
+        const QString window = x.waitForWindow("^Quorvelle$");
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(window).isEmpty(); }, 10000));
+        const QRect owner = frame(window);
+        x.keys(window, t.keys);
+        const QString opened = x.waitForWindow(QString::fromUtf8(t.title));
+        ASSERT_FALSE(opened.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(opened).isEmpty(); }, 10000));
+        const QRect area = workArea();
+        const auto inPlace = [&] {
+            const QRect f = frame(opened);
+            if (t.place == BesideTheOwner) {
+                return f.topLeft() == owner.topLeft() + QPoint(30, 30);
+            }
+            const QPoint off = f.center() - area.center();
+            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(inPlace, 5000))
+            << "the frame is at " << describe(frame(opened)).toStdString() << ", its owner's at "
+            << describe(owner).toStdString() << ", the work area " << describe(area).toStdString();
+        program.kill();
+        program.waitForFinished(10000);
+    }
+    QFile(env.root() + "/release").open(QIODevice::WriteOnly);
+}
+
+// A start puts the main window's frame where the settings file says, and an
+// exit saves that place: start after start, always on top or not, the window
+// stays where it was.
+TEST_F(DesktopWindowTest, StartsAndExitsKeepTheMainWindowsPlace)
+{
+    for (const char* onTop : {"0", "1"}) {
+        SCOPED_TRACE(std::string("Always On Top=") + onTop);
+        writeSettings(QByteArray("[Screen]\r\nXposit=200\r\nYposit=150\r\n[Panel]\r\nAlways On Top=") + onTop + "\r\n");
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            QProcess& program = launchProgram();
+            const QString window = x.waitForWindow("^Quorvelle$");
+            ASSERT_FALSE(window.isEmpty());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame(window).topLeft() == QPoint(200, 150); }, 10000))
+                << "the frame is at " << describe(frame(window)).toStdString();
+            EXPECT_EQ(property(window, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"), *onTop == '1');
+            x.keys(window, {"alt+x"});
+            ASSERT_TRUE(program.waitForFinished(20000));
+            const auto ini = OpenProgramIni("tamberly.ini");
+            EXPECT_EQ(ini->ReadInteger("Screen", "Xposit", -1), 200);
+            EXPECT_EQ(ini->ReadInteger("Screen", "Yposit", -1), 150);
+        }
+    }
+}
+
+// Started with m, the program shows no window: whatever the choice of where
+// it shows, its icon is in the tray, and a click on it brings the window.
+TEST_F(DesktopWindowTest, AStartWithMLeavesTheTrayIconAsTheWayBack)
+{
+    const struct
+    {
+        const char* settings;
+    } cases[] = {
+        {"Show Tamber in=0\r\nWith /m Parameter Show in System Tray=0\r\n"},
+        {"Show Tamber in=0\r\nWith /m Parameter Show in System Tray=1\r\n"},
+        {"Show Tamber in=1\r\nWith /m Parameter Show in System Tray=0\r\n"},
+        {"Show Tamber in=2\r\nWith /m Parameter Show in System Tray=0\r\n"},
+        {"Show Tamber in=2\r\n"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.settings);
+        writeSettings(QByteArray("[Config]\r\n") + t.settings);
+        QProcess& program = x.launch(QStringLiteral(QUORVELLE_EXECUTABLE), {"-m"});
+        EXPECT_FALSE(trayIcon().isEmpty()) << "the icon is in the tray";
+        EXPECT_TRUE(x.waitForWindow("^Quorvelle$", 500).isEmpty()) << "no window shows";
+        clickTray(1);
+        const QString window = x.waitForWindow("^Quorvelle$");
+        EXPECT_FALSE(window.isEmpty()) << "the tray's click brings the main window";
+        program.kill();
+        program.waitForFinished(10000);
+    }
+}
+
+// The start-up warning about twenty [Folders] entries that lie on no drive
+// is longer than the screen: the box stays inside the work area, its text
+// scrolls, and its button closes it.
+TEST_F(DesktopWindowTest, AStartUpWarningLongerThanTheScreenFitsTheWorkArea)
+{
+    for (int i = 0; i < 20; ++i) {
+        env.setHostValue("Folders", QStringLiteral("Extra%1").arg(i),
+                         QStringLiteral("/nikde/sdílené-projekty/velmi-dlouhá-cesta-ke-složce-%1/a-ještě-dál").arg(i));
+    }
+    QProcess& program = launchProgram();
+    const QString box = x.waitForWindow("^Upozornění$");
+    ASSERT_FALSE(box.isEmpty());
+    expectInsideTheWorkArea(box);
+    // Its button holds the focus.
+    x.keys(box, {"space"});
+    EXPECT_TRUE(x.waitForWindowGone("^Upozornění$"));
+    EXPECT_FALSE(x.waitForWindow("^Quorvelle$").isEmpty()) << "the start goes on";
     program.kill();
 }
 

@@ -286,6 +286,20 @@ void WindowGallery::visitAll(const Visit& visit)
     visitBox(
         QStringLiteral("box-cache-not-saved"), [] { ShowCacheNotSaved(MainForm); }, visit);
     {
+        // The start-up warning, longer than any screen: twenty long
+        // [Folders] entries that lie on no drive.
+        for (int i = 0; i < 20; ++i) {
+            m_env.setHostValue(
+                QStringLiteral("Folders"), QStringLiteral("Extra%1").arg(i),
+                QStringLiteral("/nikde/sdílené-projekty/velmi-dlouhá-cesta-ke-složce-%1/a-ještě-dál").arg(i));
+        }
+        visitBox(
+            QStringLiteral("box-folders-on-no-drive"), [] { ShowHostIniProblems(MainForm); }, visit);
+        for (int i = 0; i < 20; ++i) {
+            m_env.setHostValue(QStringLiteral("Folders"), QStringLiteral("Extra%1").arg(i), QString());
+        }
+    }
+    {
         InfoBox->ShowInfo(MainForm, QStringLiteral("Quorvelle [DiskCleaner]"),
                           QStringLiteral("Prohledávám složky, moment prosím..."),
                           QStringLiteral("Načítám data aktuálního adresáře..."), false, 100, true, true, true);

@@ -457,5 +457,5 @@ void TCleanDefine::btnShowTempDirClick()
 
 void TCleanDefine::BitBtn3Click()
 {
-    ShowHelpTopic(QStringLiteral("vostrel/maskdefine.htm"));
+    ShowHelpTopicOrSay(this, QStringLiteral("vostrel/maskdefine.htm"));
 }

@@ -678,7 +678,7 @@ void TCleanResult::BitBtn2Click()
 
 void TCleanResult::BitBtn8Click()
 {
-    ShowHelpTopic(QStringLiteral("vostrel/resulttrash.htm"));
+    ShowHelpTopicOrSay(this, QStringLiteral("vostrel/resulttrash.htm"));
 }
 
 void TCleanResult::sbVybratDropdownClick(QToolButton* Sender)

@@ -700,5 +700,5 @@ void TDiskClean::BitBtn2Click()
         }
     }
     const bool known = visibleIndex >= 0 && visibleIndex < 5;
-    ShowHelpTopic(QLatin1String(known ? topics[visibleIndex] : "vostrel/index.htm"));
+    ShowHelpTopicOrSay(this, QLatin1String(known ? topics[visibleIndex] : "vostrel/index.htm"));
 }

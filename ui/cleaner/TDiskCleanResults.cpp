@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 
 #include <QApplication>
@@ -142,6 +143,11 @@ void TDiskCleanResults::fitSize()
     const QMargins margins = layout()->contentsMargins();
     setFixedSize(std::max({u.x(378), listWidth + margins.left() + margins.right(), layout()->sizeHint().width()}),
                  std::max(u.y(288), layout()->sizeHint().height()));
+}
+
+void TDiskCleanResults::FormShow()
+{
+    CenterOnScreen(this);
 }
 
 void TDiskCleanResults::lvResultsInsert(QTreeWidgetItem* Item)

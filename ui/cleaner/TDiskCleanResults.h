@@ -44,6 +44,9 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    void FormShow() override;
 };
 
 extern QPointer<TDiskCleanResults> DiskCleanResults;

@@ -870,7 +870,7 @@ void TICacheClean::BitBtn6Click()
 void TICacheClean::BitBtn7Click()
 {
     // The cleaner's topic of the Internet caches.
-    ShowHelpTopic(QStringLiteral("vostrel/internet.htm"));
+    ShowHelpTopicOrSay(this, QStringLiteral("vostrel/internet.htm"));
 }
 
 void TICacheClean::BitBtn8Click()

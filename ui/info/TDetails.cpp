@@ -597,7 +597,7 @@ void TDetails::Button1Click()
 
 void TDetails::BitBtn2Click()
 {
-    ShowHelpTopic(QStringLiteral("podrobnosti/index.htm"));
+    ShowHelpTopicOrSay(this, QStringLiteral("podrobnosti/index.htm"));
 }
 
 void TDetails::BitBtn3Click()

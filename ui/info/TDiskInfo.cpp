@@ -575,7 +575,7 @@ void TDiskInfo::BitBtn1Click()
 
 void TDiskInfo::btnHelpClick()
 {
-    ShowHelpTopic(QStringLiteral("dazovoruzi/index.htm"));
+    ShowHelpTopicOrSay(this, QStringLiteral("dazovoruzi/index.htm"));
 }
 
 int TDiskInfo::CurrentTab() const

@@ -665,8 +665,13 @@ void TConfig::FormCreate()
         if (list->topLevelItemCount() > 0) {
             list->topLevelItem(0)->setSelected(true);
         }
-        if (FindCmdLineSwitch(QStringLiteral("m")) && CheckBox22->isChecked() && RadioButton9->isChecked()) {
-            MainForm->ShowApplicationWindow(false);
+        if (FindCmdLineSwitch(QStringLiteral("m"))) {
+            if (CheckBox22->isChecked() && RadioButton9->isChecked()) {
+                MainForm->ShowApplicationWindow(false);
+            }
+            // The taskbar button here is the main window's own, and a start
+            // with m does not show that window: whatever the choice of where
+            // the program shows, the tray icon is the way back to it.
             MainForm->UpdateTrayIcon(true);
         }
         MainForm->trHodiny->start();
@@ -907,7 +912,7 @@ QString TConfig::HelpTopic() const
 
 void TConfig::BitBtn3Click()
 {
-    ShowHelpTopic(HelpTopic());
+    ShowHelpTopicOrSay(this, HelpTopic());
 }
 
 void TConfig::BrowseToolProgram(const QString& title, QLineEdit* target)

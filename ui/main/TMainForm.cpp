@@ -161,9 +161,10 @@ void TMainForm::buildWindow()
     const int listWidth = std::max(u.x(162), letterColumn + freeColumn + percentColumn + 4);
     const int listLeft = u.x(8);
     const int buttonsLeft = listLeft + listWidth + u.x(6);
-    const int buttonWidth = std::max(u.x(104), u.widest({QStringLiteral("Defragmentovat"),
-                                                         QStringLiteral("Podrobnosti"), QStringLiteral("Analyzovat")}) +
-                                                   u.x(14));
+    const int buttonWidth =
+        std::max(u.x(104), u.widest({QStringLiteral("Defragmentovat"), QStringLiteral("Podrobnosti"),
+                                     QStringLiteral("Analyzovat"), QStringLiteral("Obnovit informace")}) +
+                               u.x(14));
     const int dropWidth = u.arrowButtonWidth();
     const int buttonHeight = std::max(u.y(22), u.metrics().height() + 8);
     const int buttonStep = buttonHeight + u.y(1);
@@ -247,8 +248,7 @@ void TMainForm::buildWindow()
     speedButton(sbPodrobnosti, "sbPodrobnosti", QStringLiteral("Podrobnosti"), 3);
     speedButton(sbVycistit, "sbVycistit", QStringLiteral("Vyčistit"), 4);
     speedButton(sbAnalyzovat, "sbAnalyzovat", QStringLiteral("Analyzovat"), 5);
-    speedButton(sbObnovit, "sbObnovit", QStringLiteral("Obnovit"), 6);
-    sbObnovit->setToolTip(QStringLiteral("Obnovit informace"));
+    speedButton(sbObnovit, "sbObnovit", QStringLiteral("Obnovit informace"), 6);
     connect(sbObnovit, &QToolButton::clicked, this, &TMainForm::ToolbarButton975Click);
     MakeFlatButtons(false);
 

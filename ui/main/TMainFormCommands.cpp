@@ -513,19 +513,9 @@ void TMainForm::pmSitovaOdpojitClick()
 void TMainForm::ObsahClick()
 {
     const QString file = ProgramPath + QStringLiteral("tamberly.chm");
-    if (platform::htmlHelp(nullptr, file, platform::HH_DISPLAY_TOPIC, 0)) {
-        return;
+    if (!platform::htmlHelp(nullptr, file, platform::HH_DISPLAY_TOPIC, 0)) {
+        ShowHelpFailure(this, file);
     }
-    if (!platform::fileExists(file)) {
-        ShowOpenFailure(this, QStringLiteral("Nápovědu nelze zobrazit: soubor „") + file +
-                                  QStringLiteral("“ nebyl nalezen."));
-        return;
-    }
-    QString text = QStringLiteral("Nápovědu „tamberly.chm“ se nepodařilo otevřít.");
-    if (const QString note = DesktopOpenerNote(); !note.isEmpty()) {
-        text += QStringLiteral("\n\n") + note;
-    }
-    ShowOpenFailure(this, text);
 }
 
 void TMainForm::Cojenovho1Click()

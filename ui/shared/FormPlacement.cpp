@@ -1,21 +1,22 @@
 #include "ui/shared/FormPlacement.h"
 
-#include <QApplication>
-#include <QFontMetrics>
+#include "platform/ui/WindowFrame.h"
+
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPointer>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <memory>
 
 namespace {
+
+using platform::hasNoFrame;
+using platform::isFramed;
+using platform::whenFramed;
 
 // Coordinates as 64-bit numbers, so that no sum of them overflows.
 qint64 clampAxis(qint64 wanted, qint64 length, qint64 areaStart, qint64 areaLength)
@@ -30,38 +31,34 @@ int toInt(qint64 value)
         std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-bool isFramed(const QWidget* window)
+// Whether Qt knows the window's frame (the desktop has framed it before):
+// then a move puts the frame exactly where it is asked to go.
+bool frameKnown(const QWidget* window)
 {
-    const QWindow* handle = window->windowHandle();
-    return handle && window->isVisible() && !handle->frameMargins().isNull();
+    return window->testAttribute(Qt::WA_WState_Created) && window->frameGeometry() != window->geometry();
 }
 
-bool hasNoFrame(const QWidget* window)
+// Puts the window's frame where `where` wants a frame of that size, kept
+// inside the available area there. A window the desktop has not framed yet
+// (the first time it shows) may be put with its inside where the frame was
+// meant to go: once the frame is known, the frame is placed again.
+void placeFrame(QWidget* window, const std::function<QPoint(QSize frame)>& where)
 {
-    const Qt::WindowType type = window->windowType();
-    return (window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip ||
-           type == Qt::SplashScreen || type == Qt::Desktop;
-}
-
-// Runs fit once the desktop has framed the window (it reports its frame only
-// after mapping it), for a second at most.
-void whenFramed(QWidget* window, const std::function<void(QWidget*)>& fit)
-{
-    if (QGuiApplication::platformName() == QLatin1String("offscreen") || hasNoFrame(window)) {
+    const QSize frame = window->size().grownBy(FrameMargins(window));
+    const QPoint target = where(frame);
+    window->move(ClampFramePosition(target, frame, AvailableAreaAt(target)));
+    if (frameKnown(window)) {
         return;
     }
-    auto* check = new QTimer(window);
-    check->setInterval(20);
-    auto tries = std::make_shared<int>(50);
-    QObject::connect(check, &QTimer::timeout, window, [window, check, tries, fit] {
-        if (isFramed(window)) {
-            check->deleteLater();
-            fit(window);
-        } else if (--*tries <= 0 || !window->isVisible()) {
-            check->deleteLater();
+    whenFramed(window, [where](QWidget* framed) {
+        const QSize framedSize = framed->frameGeometry().size();
+        const QPoint framedTarget = where(framedSize);
+        const QPoint place = ClampFramePosition(framedTarget, framedSize, AvailableAreaAt(framedTarget));
+        if (framed->windowHandle()->framePosition() != place) {
+            framed->windowHandle()->setFramePosition(place);
         }
+        KeepOnScreen(framed);
     });
-    check->start();
 }
 
 } // namespace
@@ -111,42 +108,19 @@ QRect AvailableArea(const QWidget* window)
 
 QMargins FrameMargins(const QWidget* window)
 {
-    if (hasNoFrame(window)) {
-        return {};
-    }
-    if (isFramed(window)) {
-        return window->windowHandle()->frameMargins();
-    }
-    // The frame of the program's framed windows (the same desktop draws them),
-    // and at least a title bar of the font's size.
-    QFont titleFont = window->font();
-    titleFont.setBold(true);
-    QMargins margins(4, QFontMetrics(titleFont).height() + 12, 4, 4);
-    for (const QWidget* other : QApplication::topLevelWidgets()) {
-        if (other != window && !hasNoFrame(other) && isFramed(other)) {
-            const QMargins m = other->windowHandle()->frameMargins();
-            margins = QMargins(std::max(margins.left(), m.left()), std::max(margins.top(), m.top()),
-                               std::max(margins.right(), m.right()), std::max(margins.bottom(), m.bottom()));
-        }
-    }
-    return margins;
+    return platform::frameMargins(window);
 }
 
 void PlaceFrameAt(QWidget* window, QPoint target)
 {
-    const QSize frame = window->size().grownBy(FrameMargins(window));
-    const QPoint place = ClampFramePosition(target, frame, AvailableAreaAt(target));
-    window->move(place);
-    if (!window->testAttribute(Qt::WA_WState_Created) || window->frameGeometry() != window->geometry()) {
-        return;
-    }
-    // Shown but not framed yet: the desktop puts the inside where the frame
-    // was meant to go; once the frame is known, the frame goes there.
-    whenFramed(window, [place](QWidget* framed) {
-        if (framed->windowHandle()->framePosition() != place) {
-            framed->windowHandle()->setFramePosition(place);
-        }
-        KeepOnScreen(framed);
+    placeFrame(window, [target](QSize) { return target; });
+}
+
+void CenterOnScreen(QWidget* window)
+{
+    const QRect area = AvailableArea(window);
+    placeFrame(window, [area](QSize frame) {
+        return area.topLeft() + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2);
     });
 }
 

@@ -44,6 +44,11 @@ QMargins FrameMargins(const QWidget* window);
 // being shown and is not framed yet is placed again once its frame is known.
 void PlaceFrameAt(QWidget* window, QPoint target);
 
+// Puts the window's frame in the middle of its screen's available area (of
+// its owner's screen before it shows), now and again once the desktop has
+// framed it.
+void CenterOnScreen(QWidget* window);
+
 // Fits a window that shows into its screen's available area: a window larger
 // than the area less its frame is made as large as the room (its fixed size
 // too), and its frame is moved inside the area. Run for every window of the

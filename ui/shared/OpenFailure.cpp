@@ -1,5 +1,6 @@
 #include "ui/shared/OpenFailure.h"
 
+#include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/ProgramLaunch.h"
 #include "platform/WinTypes.h"
@@ -63,6 +64,20 @@ bool ExploreOrSay(QWidget* owner, const QString& path)
     ShowOpenFailure(owner, what + QStringLiteral(" se nepodařilo otevřít ve správci souborů: ") +
                                ProgramFailureReason(QStringLiteral("explorer")) + QLatin1Char('.'));
     return false;
+}
+
+void ShowHelpFailure(QWidget* owner, const QString& helpFile)
+{
+    if (!platform::fileExists(helpFile)) {
+        ShowOpenFailure(owner, QStringLiteral("Nápovědu nelze zobrazit: soubor ") + quoted(helpFile) +
+                                   QStringLiteral(" nebyl nalezen."));
+        return;
+    }
+    QString text = QStringLiteral("Nápovědu „tamberly.chm“ se nepodařilo otevřít.");
+    if (const QString note = DesktopOpenerNote(); !note.isEmpty()) {
+        text += QStringLiteral("\n\n") + note;
+    }
+    ShowOpenFailure(owner, text);
 }
 
 void ShowOpenFailure(QWidget* owner, const QString& text)

@@ -24,5 +24,9 @@ QString DesktopOpenerNote();
 // when it does not start. False then.
 bool ExploreOrSay(QWidget* owner, const QString& path);
 
+// Says why the help file (a Windows path) did not open: the file is missing,
+// or the desktop could not open it.
+void ShowHelpFailure(QWidget* owner, const QString& helpFile);
+
 // The error box of a command that could not open what it was asked to.
 void ShowOpenFailure(QWidget* owner, const QString& text);

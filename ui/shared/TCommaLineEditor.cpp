@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/shared/DialogButtons.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TInputBoxEx.h"
 
@@ -79,6 +80,7 @@ TCommaLineEditor::TCommaLineEditor(QWidget* AOwner) : TFormEvents<QDialog>(AOwne
 
 void TCommaLineEditor::FormShow()
 {
+    CenterOnScreen(this);
     ListBox1->clear();
     QStringList items;
     LineToStrings(CommaLine, items);

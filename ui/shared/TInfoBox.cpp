@@ -11,11 +11,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 QPointer<TInfoBox> InfoBox;
 
@@ -108,10 +106,6 @@ void TInfoBox::ShowInfo(QWidget* CallerForm, const QString& Caption, const QStri
         // that window would otherwise keep the click on "Přerušit" from it.
         QWidget* modal = QApplication::activeModalWidget();
         setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
-        }
     }
     show();
     raise();
@@ -221,6 +215,7 @@ void TInfoBox::closeEvent(QCloseEvent* event)
 
 void TInfoBox::FormShow()
 {
+    CenterOnScreen(this);
     if (MainWindow* main = mainWindow()) {
         main->MakeVisibles();
     }

@@ -2,6 +2,7 @@
 
 #include "ui/shared/DialogButtons.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 
 #include <QHBoxLayout>
@@ -51,6 +52,7 @@ void TInputBoxEx::FormShow()
 {
     // The caller's caption and prompt fit: the box grows to them.
     setFixedSize(FontUnits(this).formSize(this, 295, 89));
+    CenterOnScreen(this);
     LabeledEdit->setFocus();
     LabeledEditChange();
 }

@@ -2,7 +2,9 @@
 
 #include "platform/Files.h"
 #include "platform/Folders.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "ui/shared/OpenFailure.h"
 
 platform::HelpModule HHCtrlHandle = 0;
 platform::HtmlHelpProc HtmlHelpA = nullptr;
@@ -84,4 +86,19 @@ bool ShowHelpTopic(const QString& TopicPath)
     }
     return HtmlHelp(nullptr, platform::programFolder() + QStringLiteral("tamberly.chm::/") + TopicPath,
                     platform::HH_DISPLAY_TOPIC, 0);
+}
+
+void ShowHelpTopicOrSay(QWidget* owner, const QString& TopicPath)
+{
+    if (ShowHelpTopic(TopicPath)) {
+        return;
+    }
+    const QString file = platform::includeTrailingBackslash(platform::programFolder()) + QStringLiteral("tamberly.chm");
+    if (HtmlHelp == nullptr && platform::fileExists(file)) {
+        ShowOpenFailure(owner, QStringLiteral("Nápovědu nelze zobrazit: ovládací prvek HTML Help není registrován "
+                                              "(HKEY_CLASSES_ROOT\\%1).")
+                                   .arg(QString::fromLatin1(platform::kHtmlHelpControlKey)));
+        return;
+    }
+    ShowHelpFailure(owner, file);
 }

@@ -38,3 +38,8 @@ void hhFinalization();
 // "konfigurace/defaults.htm". False, and nothing shown, without the library or
 // the help file.
 bool ShowHelpTopic(const QString& TopicPath);
+
+// A window's help command: shows the topic as ShowHelpTopic does, or says in
+// a box what kept it from showing (the help file missing, the HTML Help
+// control not registered, the desktop's opener missing).
+void ShowHelpTopicOrSay(QWidget* owner, const QString& TopicPath);

@@ -751,5 +751,5 @@ void TDiskWatcher::BitBtn3Click()
 
 void TDiskWatcher::BitBtn1Click()
 {
-    ShowHelpTopic(QStringLiteral("pellin/index.htm"));
+    ShowHelpTopicOrSay(this, QStringLiteral("pellin/index.htm"));
 }

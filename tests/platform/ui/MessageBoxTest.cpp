@@ -1,15 +1,19 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ShellDialogs.h"
 #include "platform/ui/FolderBrowser.h"
+#include "platform/ui/WindowFrame.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +139,61 @@ TEST_F(RealMessageBoxTest, ButtonsIconsDefaultsAndCancel)
         EXPECT_EQ(title, "Titulek");
         EXPECT_EQ(text, "Řádek 1\n<b>Řádek 2</b>");
         EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
+// A box never exceeds the screen's available area: a text too long for it
+// (the start-up warning naming twenty long [Folders] entries) scrolls inside
+// the box, whose title bar and buttons stay in view; a short one does not.
+TEST_F(RealMessageBoxTest, ATextTooLongForTheScreenScrollsInsideTheBox)
+{
+    QStringList entries;
+    for (int i = 0; i < 20; ++i) {
+        entries << QStringLiteral("Položka Folder%1=/srv/sdílené/projekty/velmi-dlouhá-cesta-%1/podsložka/další "
+                                  "v části [Folders] souboru host.ini neleží na žádné jednotce z části [Drives]. "
+                                  "Opravte cestu, nebo přidejte jednotku, na které složka leží.")
+                       .arg(i);
+    }
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"short", QStringLiteral("Soubor nebyl nalezen."), false},
+        {"twenty entries", entries.join(QStringLiteral("\r\r")), true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect frame;
+        QRect button;
+        QSize boxSize;
+        QString text;
+        const QAbstractScrollArea* scroll = nullptr;
+        int scrollRange = 0;
+        answerModal<QMessageBox>(
+            [&](QMessageBox* box) {
+                QApplication::processEvents();
+                // Its place is its frame's: the box with its title bar and borders.
+                frame = QRect(box->pos(), box->size().grownBy(frameMargins(box)));
+                boxSize = box->size();
+                text = box->text();
+                QAbstractButton* ok = box->buttons().value(0);
+                button = QRect(ok->mapTo(box, QPoint(0, 0)), ok->size());
+                scroll = box->findChild<QAbstractScrollArea*>(QStringLiteral("MessageText"));
+                scrollRange = scroll ? scroll->verticalScrollBar()->maximum() : 0;
+                QTest::keyClick(box, Qt::Key_Escape);
+            },
+            [&] { messageBox(nullptr, t.text, "Upozornění", MB_OK | MB_ICONWARNING); });
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "×"
+                                          << frame.height() << " in " << area.width() << "×" << area.height();
+        EXPECT_TRUE(QRect(QPoint(0, 0), boxSize).contains(button)) << "the button is in the box";
+        EXPECT_EQ(text, QString(t.text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        EXPECT_EQ(scroll != nullptr, t.scrolls);
+        if (t.scrolls) {
+            EXPECT_GT(scrollRange, 0) << "the rest of the text is reached by scrolling";
+        }
     }
 }
 

@@ -138,7 +138,8 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                              "box-list-item-refused",
                              "box-settings-not-saved",
                              "box-settings-not-saved-at-exit",
-                             "box-cache-not-saved"}) {
+                             "box-cache-not-saved",
+                             "box-folders-on-no-drive"}) {
         EXPECT_TRUE(visited.contains(QString::fromLatin1(name))) << name << " was not opened";
     }
     EXPECT_TRUE(failures.isEmpty()) << "screen " << QGuiApplication::primaryScreen()->size().width() << "×"

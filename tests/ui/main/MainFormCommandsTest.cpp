@@ -162,9 +162,10 @@ TEST_F(MainFormCommandsTest, MenusHoldEveryItemWithItsCaptionAndShortcut)
     EXPECT_EQ(tools, (QStringList{"tbScanDisk", "tbDefrag", "-", "tbDiskWatcher", "tbDiskCleaner", "tbIECleaner",
                                   "tbDazovoRuzi", "-", "tbSettings"}));
     const std::pair<const char*, QString> speedButtons[] = {
-        {"sbKontrolovat", "Kontrolovat"}, {"sbDefragmentovat", "Defragmentovat"},
-        {"sbProchazet", "Procházet"},     {"sbPodrobnosti", "Podrobnosti"},
-        {"sbVycistit", "Vyčistit"},       {"sbAnalyzovat", "Analyzovat"},
+        {"sbKontrolovat", "Kontrolovat"},   {"sbDefragmentovat", "Defragmentovat"},
+        {"sbProchazet", "Procházet"},       {"sbPodrobnosti", "Podrobnosti"},
+        {"sbVycistit", "Vyčistit"},         {"sbAnalyzovat", "Analyzovat"},
+        {"sbObnovit", "Obnovit informace"},
     };
     for (const auto& [name, caption] : speedButtons) {
         const QToolButton* button = MainForm->findChild<QToolButton*>(name);

@@ -1,8 +1,11 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/ui/MessageBoxScript.h"
 #include "tests/support/ui/ShellExecuteScript.h"
 #include "ui/shared/hh.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,52 @@ TEST_F(HelpBindingTest, InitializationRegistersTheControlAndLoadsIt)
     EXPECT_TRUE(ShowHelpTopic("diskcleaner/index.htm"));
     hhFinalization();
     EXPECT_EQ(HtmlHelp, nullptr);
+}
+
+// A window's help command shows the topic, or says in a box what kept it
+// from showing.
+TEST_F(HelpBindingTest, TheHelpCommandSaysWhatKeptTheHelpFromShowing)
+{
+    const struct
+    {
+        const char* name;
+        bool helpFile;
+        bool library;
+        bool desktopOpens;
+        QString message; // empty: the topic shows, no box
+    } cases[] = {
+        {"no help file", false, true, true, "„" + programFolder() + "tamberly.chm“ nebyl nalezen"},
+        {"no HTML Help control", true, false, true, "ovládací prvek HTML Help není registrován"},
+        {"the desktop cannot open it", true, true, false, "Nápovědu „tamberly.chm“ se nepodařilo otevřít."},
+        {"shown", true, true, true, ""},
+    };
+    env.writeFile("C:\\WINDOWS\\system32\\hhctrl.ocx");
+    setControlPath("C:\\WINDOWS\\system32\\hhctrl.ocx");
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        if (t.helpFile) {
+            env.writeFile("C:\\Program\\tamberly.chm", "help");
+        }
+        if (t.library) {
+            LoadHtmlHelp();
+        }
+        testsupport::ShellExecuteScript opener;
+        opener.setAnswer(t.desktopOpens);
+        testsupport::MessageBoxScript boxes;
+        boxes.answerAll(IDOK);
+        ShowHelpTopicOrSay(nullptr, "konfigurace/defaults.htm");
+        if (t.message.isEmpty()) {
+            EXPECT_TRUE(boxes.shown().isEmpty());
+            ASSERT_EQ(opener.requests().size(), 1);
+            EXPECT_EQ(opener.requests()[0].parameters, "/konfigurace/defaults.htm");
+        } else {
+            ASSERT_EQ(boxes.shown().size(), 1);
+            EXPECT_TRUE(boxes.shown()[0].text.contains(t.message)) << boxes.shown()[0].text.toStdString();
+            EXPECT_EQ(boxes.shown()[0].flags, unsigned(MB_OK | MB_ICONERROR));
+        }
+        UnloadHtmlHelp();
+        QFile::remove(env.hostPath("C:\\Program\\tamberly.chm"));
+    }
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TCommaLineEditor.h"
+#include "ui/shared/TInfoBox.h"
 #include "ui/shared/TInputBoxEx.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -118,6 +122,46 @@ TEST_F(SmallDialogsTest, CommaLineEditorRoundTripsItsLine)
         editor.BitBtn1->click();
         EXPECT_EQ(editor.result(), mrOk);
         EXPECT_EQ(editor.CommaLine, t.line);
+    }
+}
+
+// The list editor, the input box and the progress box open in the middle of
+// the screen (their frames), not over the window in its corner that opened
+// them.
+TEST_F(SmallDialogsTest, TheSmallDialogsOpenInTheMiddleOfTheScreen)
+{
+    QMainWindow owner;
+    owner.setGeometry(0, 0, 320, 200);
+    owner.show();
+    TCommaLineEditor editor(&owner);
+    TInputBoxEx input(&owner);
+    TInfoBox progress(&owner);
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        {"list editor",
+         [&] {
+             editor.show();
+             return &editor;
+         }},
+        {"input box",
+         [&] {
+             input.show();
+             return &input;
+         }},
+        {"progress box",
+         [&] {
+             progress.ShowInfo(&owner, "Quorvelle", "Hledám...", "", true, 100, true, true, false);
+             return &progress;
+         }},
+    };
+    for (const auto& [name, show] : dialogs) {
+        SCOPED_TRACE(name);
+        QDialog* dialog = show();
+        const QRect area = AvailableArea(dialog);
+        const QRect frame(dialog->pos(), dialog->size().grownBy(FrameMargins(dialog)));
+        const QPoint off = frame.center() - area.center();
+        EXPECT_LE(std::abs(off.x()), 1) << frame.x() << "," << frame.y() << " in " << area.width();
+        EXPECT_LE(std::abs(off.y()), 1) << frame.x() << "," << frame.y() << " in " << area.height();
+        dialog->hide();
     }
 }
 
