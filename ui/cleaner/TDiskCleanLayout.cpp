@@ -81,11 +81,10 @@ QVBoxLayout* searchPage(QWidget* page, QWidget* options, QPushButton* search, QV
 
 QPushButton* searchButton(const QString& caption, QWidget* parent, const char* name)
 {
-    auto* button = plainButton(caption, parent, name);
+    auto* button = wrappingButton(caption, parent, name);
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
-    button->setMinimumWidth(FontUnits(button).x(170));
     return button;
 }
 
@@ -158,7 +157,7 @@ void TDiskClean::buildPathBox()
     PopupMenu2 = named(new QMenu(this), "PopupMenu2");
     OdebratVsechnyPolozky = PopupMenu2->addAction(QStringLiteral("Odebrat všechny položky"));
     OdebratVsechnyPolozky->setObjectName(QStringLiteral("OdebratVsechnyPolozky"));
-    BitBtn11 = plainButton(QStringLiteral("Zobraz &vybraný..."), GroupBox4, "BitBtn11");
+    BitBtn11 = wrappingButton(QStringLiteral("Zobraz &vybraný..."), GroupBox4, "BitBtn11");
 
     Label2 = named(new QLabel(QStringLiteral("Přidat cestu ručně:"), GroupBox4), "Label2");
     Edit1 = named(new QLineEdit(GroupBox4), "Edit1");
@@ -190,7 +189,7 @@ void TDiskClean::buildTrashPage()
 {
     GroupBox1 = named(new QGroupBox(QStringLiteral("Možnosti čištění"), TabSheet1), "GroupBox1");
     TrashGroupSelector = named(new QListWidget(GroupBox1), "TrashGroupSelector");
-    Button7 = plainButton(QStringLiteral("Upřesnit skupiny odpadků a další složky..."), GroupBox1, "Button7");
+    Button7 = wrappingButton(QStringLiteral("Upřesnit skupiny odpadků a další složky..."), GroupBox1, "Button7");
     auto* options = new QVBoxLayout(GroupBox1);
     options->addWidget(TrashGroupSelector, 1);
     options->addWidget(Button7);
@@ -215,9 +214,9 @@ void TDiskClean::buildBigFilesPage()
     SpinEdit2->setValue(1);
     SpinEdit2->setFixedWidth(FontUnits(this).x(70));
     Label3 = named(new QLabel(QStringLiteral("největších souborů"), GroupBox5), "Label3");
-    RadioButton5 = named(new QRadioButton(QStringLiteral("Bez filtru - zobrazit všechny soubory seřazené dle "
-                                                         "velikosti."),
-                                          GroupBox5),
+    RadioButton5 = named(new WrappingRadioButton(QStringLiteral("Bez filtru - zobrazit všechny soubory seřazené dle "
+                                                                "velikosti."),
+                                                 GroupBox5),
                          "RadioButton5");
 
     auto* sizeRow = new QHBoxLayout;
@@ -327,7 +326,7 @@ void TDiskClean::buildInternetExplorerPage()
     for (QLabel* value : {Label12, Label13, Label14}) {
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large) + value->fontMetrics().averageCharWidth());
     }
-    btnIEGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
+    btnIEGetValues = wrappingButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
     auto* sizes = new QGridLayout(GroupBox8);
     sizes->addWidget(
         named(new WrappingLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0, 0);
@@ -345,8 +344,8 @@ void TDiskClean::buildInternetExplorerPage()
     cbIEFiles = named(new QCheckBox(QStringLiteral("Dočasné soubory (cache)"), GroupBox9), "cbIEFiles");
     cbIECookies = named(new QCheckBox(QStringLiteral("Cookies"), GroupBox9), "cbIECookies");
     cbIEHistory = named(new QCheckBox(QStringLiteral("Historie navštívených stránek"), GroupBox9), "cbIEHistory");
-    btnIEDeleteFiles = plainButton(QStringLiteral("Smazat vybrané položky prohlížeče Internet Explorer"), GroupBox9,
-                                   "btnIEDeleteFiles");
+    btnIEDeleteFiles = wrappingButton(QStringLiteral("Smazat vybrané položky prohlížeče Internet Explorer"), GroupBox9,
+                                      "btnIEDeleteFiles");
     auto* deletion = new QVBoxLayout(GroupBox9);
     deletion->addWidget(boldLabel(QStringLiteral("Smazat tyto položky:"), GroupBox9, "Label15"));
     deletion->addWidget(cbIEFiles);
@@ -362,7 +361,7 @@ void TDiskClean::buildInternetExplorerPage()
                                   GroupBox10),
                        "Label16");
     hint->setWordWrap(true);
-    BitBtn12 = plainButton(QStringLiteral("Spustit RuzuzariDerar Ozevare"), GroupBox10, "BitBtn12");
+    BitBtn12 = wrappingButton(QStringLiteral("Spustit RuzuzariDerar Ozevare"), GroupBox10, "BitBtn12");
     auto* other = new QVBoxLayout(GroupBox10);
     other->addWidget(hint);
     other->addWidget(BitBtn12, 0, Qt::AlignRight);
@@ -387,7 +386,7 @@ void TDiskClean::buildFireFoxPage()
     lbFFHistorySize = valueLabel(gbFFValues, "lbFFHistorySize", unknown);
     lbFFCookiesSize = valueLabel(gbFFValues, "lbFFCookiesSize", unknown);
     lbFFFormsHistorySize = valueLabel(gbFFValues, "lbFFFormsHistorySize", unknown);
-    btnFFGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), gbFFValues, "btnFFGetValues");
+    btnFFGetValues = wrappingButton(QStringLiteral("&Získat / přepočítat hodnoty"), gbFFValues, "btnFFGetValues");
     auto* sizes = new QGridLayout(gbFFValues);
     const struct
     {
@@ -403,7 +402,7 @@ void TDiskClean::buildFireFoxPage()
     };
     int line = 0;
     for (const auto& row : rows) {
-        sizes->addWidget(named(new QLabel(QString::fromUtf8(row.text), gbFFValues), row.name), line, 0);
+        sizes->addWidget(named(new WrappingLabel(QString::fromUtf8(row.text), gbFFValues), row.name), line, 0);
         sizes->addWidget(row.value, line, 1);
         ++line;
     }
@@ -417,8 +416,8 @@ void TDiskClean::buildFireFoxPage()
     cbFFCookies = named(new QCheckBox(QStringLiteral("Cookies"), gbFFDeleteFiles), "cbFFCookies");
     cbFFHistory = named(new QCheckBox(QStringLiteral("Historie navštívených stránek"), gbFFDeleteFiles), "cbFFHistory");
     cbFFFormsHistory = named(new QCheckBox(QStringLiteral("Historie formulářů"), gbFFDeleteFiles), "cbFFFormsHistory");
-    btnFFDeleteFiles = plainButton(QStringLiteral("Smazat vybrané položky prohlížeče Mozilla Firefox"), gbFFDeleteFiles,
-                                   "btnFFDeleteFiles");
+    btnFFDeleteFiles = wrappingButton(QStringLiteral("Smazat vybrané položky prohlížeče Mozilla Firefox"),
+                                      gbFFDeleteFiles, "btnFFDeleteFiles");
     auto* deletion = new QVBoxLayout(gbFFDeleteFiles);
     deletion->addWidget(boldLabel(QStringLiteral("Smazat tyto položky:"), gbFFDeleteFiles, "Label24"));
     for (QCheckBox* box : {cbFFCache, cbFFCookies, cbFFHistory, cbFFFormsHistory}) {
@@ -440,6 +439,7 @@ void TDiskClean::buildFireFoxPage()
     italic.setItalic(true);
     lbFireFoxInfo->setFont(italic);
     lbFireFoxInfo->setAlignment(Qt::AlignCenter);
+    lbFireFoxInfo->setWordWrap(true);
     auto* strip = new QHBoxLayout(shFireFoxInfo);
     strip->setContentsMargins(4, 4, 4, 4);
     strip->addWidget(lbFireFoxInfo);
