@@ -118,6 +118,12 @@ void fillResults(TFileSearcher& searcher, int mode)
                                           QString::fromLatin1(names[i % 5]), 1000 + 37LL * i * i, date - i, ikFile,
                                           clWindow, clWindowText, qint16(i % 3));
         }
+        // Long Czech names in deep folders, as real disks hold them.
+        searcher.Results.AddFoundFile(
+            QStringLiteral("D:\\Projekty\\Výběrové řízení na dodávku zdravotnické techniky 2024\\Přílohy a podklady "
+                           "od dodavatelů\\Zpracované návrhy smluv\\"),
+            QStringLiteral("Předběžný návrh smlouvy o dílo – připomínky právního oddělení (verze 3).docx.bak"),
+            734003200, date, ikFile, clWindow, clWindowText, 0);
         searcher.Results.AddFoundFile(QStringLiteral("C:\\Temp\\"), QStringLiteral("installer-cache.dat"), 52428800,
                                       date, ikTempFile, clWindow, clWindowText, gidTempDir);
         TFileInfoItem* bin =
@@ -143,6 +149,15 @@ void fillResults(TFileSearcher& searcher, int mode)
                 QStringLiteral("IMG_%1.JPG").arg(4000 + i / 2), 5368709120LL / (1 + i / 2), date, ikFile, clWindow,
                 clWindowText, qint16(i / 2));
             item->Crc = 0x9A3F00C1u + quint32(i / 2);
+        }
+        // A pair with long Czech names in deep folders.
+        for (const char* copy : {"Zálohy telefonu\\Fotoaparát\\Dovolená na Šumavě s celou rodinou 2019",
+                                 "Sdílené\\Rodinné fotografie\\Prázdniny u babičky a dědečka v Třeboni"}) {
+            TFileInfoItem* item = searcher.Results.AddFoundFile(
+                QStringLiteral("D:\\Fotky\\") + QString::fromUtf8(copy) + QLatin1Char('\\'),
+                QStringLiteral("Západ slunce nad Lipenskou přehradou z rozhledny Kramolín.jpg"), 2336874496LL, date,
+                ikFile, clWindow, clWindowText, 150);
+            item->Crc = 0x5EC0BEEFu;
         }
     }
 }
