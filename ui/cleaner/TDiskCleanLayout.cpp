@@ -55,28 +55,32 @@ QToolButton* dropDownButton(QWidget* parent, const char* name)
 }
 
 // A search page: the slot of the search-path box on the left, the page's
-// own controls on the right above its search button.
-QVBoxLayout* searchPage(QWidget* page, QWidget* options, QPushButton* search, QVBoxLayout*& slot)
+// own controls on the right above its search button (on a narrow screen, the
+// path box above them).
+void searchPage(QWidget* page, QWidget* options, QPushButton* search, QVBoxLayout*& slot)
 {
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(12, 8, 8, 8);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(12, 8, 8, 8);
+    auto* sides = new SideBySide(page);
+    pageLayout->addWidget(sides);
     slot = new QVBoxLayout;
     slot->setContentsMargins(0, 0, 0, 0);
     // The path box is as wide as the original's, or as its texts need; on a
     // small screen it gives up room before the page's options do.
     const FontUnits u(page);
-    auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), page);
+    auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), sides);
     slotHolder->setLayout(slot);
     slotHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    row->addWidget(slotHolder);
-    auto* right = new QVBoxLayout;
+    sides->panels()->addWidget(slotHolder);
+    auto* rightHolder = new QWidget(sides);
+    auto* right = new QVBoxLayout(rightHolder);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(options, 1);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
     searchRow->addWidget(search);
     right->addLayout(searchRow);
-    row->addLayout(right, 1);
-    return right;
+    sides->panels()->addWidget(rightHolder, 1);
 }
 
 QPushButton* searchButton(const QString& caption, QWidget* parent, const char* name)
@@ -366,14 +370,18 @@ void TDiskClean::buildInternetExplorerPage()
     other->addWidget(hint);
     other->addWidget(BitBtn12, 0, Qt::AlignRight);
 
-    auto* left = new QVBoxLayout;
+    auto* page = new QVBoxLayout(TabSheet2);
+    page->setContentsMargins(12, 8, 8, 8);
+    auto* sides = new SideBySide(TabSheet2);
+    page->addWidget(sides);
+    auto* leftHolder = new QWidget(sides);
+    auto* left = new QVBoxLayout(leftHolder);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(GroupBox8);
     left->addWidget(GroupBox10);
     left->addStretch(1);
-    auto* page = new QHBoxLayout(TabSheet2);
-    page->setContentsMargins(12, 8, 8, 8);
-    page->addLayout(left, 3);
-    page->addWidget(GroupBox9, 2);
+    sides->panels()->addWidget(leftHolder, 3);
+    sides->panels()->addWidget(GroupBox9, 2);
 }
 
 void TDiskClean::buildFireFoxPage()
@@ -444,12 +452,12 @@ void TDiskClean::buildFireFoxPage()
     strip->setContentsMargins(4, 4, 4, 4);
     strip->addWidget(lbFireFoxInfo);
 
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(gbFFValues, 3);
-    groups->addWidget(gbFFDeleteFiles, 2);
+    auto* groups = new SideBySide(TabSheet7);
+    groups->panels()->addWidget(gbFFValues, 3);
+    groups->panels()->addWidget(gbFFDeleteFiles, 2);
     auto* page = new QVBoxLayout(TabSheet7);
     page->setContentsMargins(12, 8, 8, 8);
-    page->addLayout(groups, 1);
+    page->addWidget(groups, 1);
     page->addWidget(shFireFoxInfo);
 }
 

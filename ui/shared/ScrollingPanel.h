@@ -4,6 +4,7 @@
 // like (a small screen, a large font): the window keeps its buttons, and what
 // does not fit of a panel is reached by scrolling.
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSize>
@@ -64,4 +65,29 @@ public:
     explicit WrappingLabel(const QString& text, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+};
+
+// Panels side by side where the width holds them all, and one above the other
+// where it does not: a page on a narrow screen then grows downwards (and
+// scrolls down) instead of sideways. The panels share the width by their
+// stretch factors and what they hold, as in a row.
+class SideBySide : public QWidget
+{
+public:
+    explicit SideBySide(QWidget* parent = nullptr);
+
+    // The panels go into this layout, in order.
+    QBoxLayout* panels() const { return m_panels; }
+
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool fitsInRow(int width) const;
+
+    QBoxLayout* m_panels;
 };

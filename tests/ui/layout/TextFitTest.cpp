@@ -120,12 +120,10 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                                 .arg(area.width())
                                 .arg(area.height());
             }
-            // A page or panel may scroll down on a low screen, never sideways
-            // on a desktop of at least 1024 pixels across.
-            const bool wideDesktop = area.width() >= 1000;
+            // A page or panel may scroll down on a low screen, never sideways.
             for (const QScrollArea* panel : window->findChildren<QScrollArea*>(QStringLiteral("ScrollingPanel"))) {
                 const QScrollBar* bar = panel->horizontalScrollBar();
-                if (wideDesktop && panel->isVisibleTo(window) && bar->isVisibleTo(panel) && bar->maximum() > 0) {
+                if (panel->isVisibleTo(window) && bar->isVisibleTo(panel) && bar->maximum() > 0) {
                     failures << QStringLiteral("%1: %2 scrolls %3 px sideways")
                                     .arg(name, panel->widget()->objectName())
                                     .arg(bar->maximum());
