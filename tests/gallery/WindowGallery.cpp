@@ -434,18 +434,16 @@ void WindowGallery::visitAll(const Visit& visit)
         waitFor(idle);
         window->cbDividerSelector->setCurrentIndex(0); // bytes: the widest numbers
         waitFor(idle);
-        const struct
-        {
-            int tab;
-            const char* name;
-        } views[] = {{tabFolderSize, "folder-statistics"}, {tabTypeSize, "folder-statistics-types"}};
-        for (const auto& v : views) {
+        // A view chosen with its tab, as the user clicks it.
+        const auto showView = [&window, &idle, &visit](int tab, const char* name) {
             QTest::mouseClick(window->tcVyberZobrazeniTabs, Qt::LeftButton, Qt::NoModifier,
-                              window->tcVyberZobrazeniTabs->TabRect(v.tab).center());
+                              window->tcVyberZobrazeniTabs->TabRect(tab).center());
             waitFor(idle);
             settle(window);
-            visit(QString::fromLatin1(v.name), window);
-        }
+            visit(QString::fromLatin1(name), window);
+        };
+        showView(tabFolderSize, "folder-statistics");
+        showView(tabTypeSize, "folder-statistics-types");
         settings().setFlag(Setting::DazovoRuziDefaultGraphics, false);
         window->close();
         QApplication::processEvents();
@@ -459,6 +457,9 @@ void WindowGallery::visitAll(const Visit& visit)
             waitFor(idle);
             settle(window);
             visit(QStringLiteral("folder-statistics-list"), window);
+            // The types of the whole drive as text: sizes and counts.
+            showView(tabTypeSize, "folder-statistics-types-list");
+            showView(tabTypeCount, "folder-statistics-type-counts-list");
             delete DiskInfo.data();
         }
         settings().setFlag(Setting::DazovoRuziDefaultGraphics, true);

@@ -161,6 +161,8 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                              "folder-statistics",
                              "folder-statistics-types",
                              "folder-statistics-list",
+                             "folder-statistics-types-list",
+                             "folder-statistics-type-counts-list",
                              "watcher",
                              "watcher-message",
                              "box-list-item-refused",
