@@ -71,7 +71,7 @@ void searchPage(QWidget* page, QWidget* options, QPushButton* search, QVBoxLayou
     auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), sides);
     slotHolder->setLayout(slot);
     slotHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    sides->panels()->addWidget(slotHolder);
+    sides->addPanel(slotHolder);
     auto* rightHolder = new QWidget(sides);
     auto* right = new QVBoxLayout(rightHolder);
     right->setContentsMargins(0, 0, 0, 0);
@@ -80,7 +80,7 @@ void searchPage(QWidget* page, QWidget* options, QPushButton* search, QVBoxLayou
     searchRow->addStretch(1);
     searchRow->addWidget(search);
     right->addLayout(searchRow);
-    sides->panels()->addWidget(rightHolder, 1);
+    sides->addPanel(rightHolder, 1);
 }
 
 QPushButton* searchButton(const QString& caption, QWidget* parent, const char* name)
@@ -380,8 +380,8 @@ void TDiskClean::buildInternetExplorerPage()
     left->addWidget(GroupBox8);
     left->addWidget(GroupBox10);
     left->addStretch(1);
-    sides->panels()->addWidget(leftHolder, 3);
-    sides->panels()->addWidget(GroupBox9, 2);
+    sides->addPanel(leftHolder, 3);
+    sides->addPanel(GroupBox9, 2);
 }
 
 void TDiskClean::buildFireFoxPage()
@@ -453,8 +453,8 @@ void TDiskClean::buildFireFoxPage()
     strip->addWidget(lbFireFoxInfo);
 
     auto* groups = new SideBySide(TabSheet7);
-    groups->panels()->addWidget(gbFFValues, 3);
-    groups->panels()->addWidget(gbFFDeleteFiles, 2);
+    groups->addPanel(gbFFValues, 3);
+    groups->addPanel(gbFFDeleteFiles, 2);
     auto* page = new QVBoxLayout(TabSheet7);
     page->setContentsMargins(12, 8, 8, 8);
     page->addWidget(groups, 1);

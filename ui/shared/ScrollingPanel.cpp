@@ -95,40 +95,35 @@ QSize WrappingLabel::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-SideBySide::SideBySide(QWidget* parent) : QWidget(parent), m_panels(new QBoxLayout(QBoxLayout::LeftToRight, this))
+SideBySideLayout::SideBySideLayout(QWidget* parent) : QBoxLayout(QBoxLayout::LeftToRight, parent)
 {
-    m_panels->setContentsMargins(0, 0, 0, 0);
-    // The widget's least width is the widest panel's, not the row's.
-    m_panels->setSizeConstraint(QLayout::SetNoConstraint);
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setContentsMargins(0, 0, 0, 0);
 }
 
-bool SideBySide::fitsInRow(int width) const
+bool SideBySideLayout::fitsInRow(int width) const
 {
     int needed = 0;
     int shown = 0;
-    for (int i = 0; i < m_panels->count(); ++i) {
-        const QLayoutItem* item = m_panels->itemAt(i);
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
         if (!item->isEmpty()) {
             needed += item->minimumSize().width();
             ++shown;
         }
     }
-    const QMargins margins = m_panels->contentsMargins();
-    return needed + std::max(shown - 1, 0) * m_panels->spacing() + margins.left() + margins.right() <= width;
+    const QMargins margins = contentsMargins();
+    return needed + std::max(shown - 1, 0) * spacing() + margins.left() + margins.right() <= width;
 }
 
-QSize SideBySide::minimumSizeHint() const
+QSize SideBySideLayout::minimumSize() const
 {
-    // As narrow as the widest panel; as low as the panels are laid out now.
-    const bool row = m_panels->direction() == QBoxLayout::LeftToRight;
+    // As narrow as the widest panel; as low as the panels stand now.
+    const bool row = direction() == QBoxLayout::LeftToRight;
     int width = 0;
     int height = 0;
     int shown = 0;
-    for (int i = 0; i < m_panels->count(); ++i) {
-        const QLayoutItem* item = m_panels->itemAt(i);
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
         if (!item->isEmpty()) {
             width = std::max(width, item->minimumSize().width());
             height = row ? std::max(height, item->minimumSize().height()) : height + item->minimumSize().height();
@@ -136,49 +131,49 @@ QSize SideBySide::minimumSizeHint() const
         }
     }
     if (!row) {
-        height += std::max(shown - 1, 0) * m_panels->spacing();
+        height += std::max(shown - 1, 0) * spacing();
     }
-    const QMargins margins = m_panels->contentsMargins();
+    const QMargins margins = contentsMargins();
     return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
-int SideBySide::heightForWidth(int width) const
+int SideBySideLayout::heightForWidth(int width) const
 {
     const bool row = fitsInRow(width);
-    if ((m_panels->direction() == QBoxLayout::LeftToRight) == row) {
-        return m_panels->hasHeightForWidth() ? m_panels->heightForWidth(width) : m_panels->sizeHint().height();
+    if (row && direction() == QBoxLayout::LeftToRight) {
+        return QBoxLayout::hasHeightForWidth() ? QBoxLayout::heightForWidth(width) : QBoxLayout::sizeHint().height();
     }
-    // Not laid out that way yet: an estimate until the resize turns it.
-    const QMargins margins = m_panels->contentsMargins();
-    const int inner = width - margins.left() - margins.right();
+    // One above the other each panel has the whole width; a row that does
+    // not stand yet is estimated at the panels' least widths.
+    const QMargins margins = contentsMargins();
     int height = 0;
     int shown = 0;
-    for (int i = 0; i < m_panels->count(); ++i) {
-        QLayoutItem* item = m_panels->itemAt(i);
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
         if (item->isEmpty()) {
             continue;
         }
-        // In a row every panel has at least its least width; one above the
-        // other, each has the whole width.
-        const int panelWidth = row ? item->minimumSize().width() : inner;
+        const int panelWidth = row ? item->minimumSize().width() : width - margins.left() - margins.right();
         const int panelHeight =
-            item->hasHeightForWidth() ? item->heightForWidth(panelWidth) : item->sizeHint().height();
+            std::max(item->hasHeightForWidth() ? item->heightForWidth(panelWidth) : item->sizeHint().height(),
+                     item->minimumSize().height());
         height = row ? std::max(height, panelHeight) : height + panelHeight;
         ++shown;
     }
     if (!row) {
-        height += std::max(shown - 1, 0) * m_panels->spacing();
+        height += std::max(shown - 1, 0) * spacing();
     }
     return height + margins.top() + margins.bottom();
 }
 
-void SideBySide::resizeEvent(QResizeEvent* event)
+void SideBySideLayout::setGeometry(const QRect& rect)
 {
-    const QBoxLayout::Direction direction =
-        fitsInRow(event->size().width()) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (m_panels->direction() != direction) {
-        m_panels->setDirection(direction);
-        updateGeometry();
+    const Direction wanted = fitsInRow(rect.width()) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (direction() != wanted) {
+        // (Turning asks the widgets above for room again.)
+        setDirection(wanted);
     }
-    QWidget::resizeEvent(event);
+    QBoxLayout::setGeometry(rect);
 }
+
+SideBySide::SideBySide(QWidget* parent) : QWidget(parent), m_panels(new SideBySideLayout(this)) {}

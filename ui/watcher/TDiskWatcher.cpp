@@ -253,8 +253,8 @@ void TDiskWatcher::buildWindow()
     auto* settingsPage = new QVBoxLayout(tsNastaveni);
     auto* sides = new SideBySide(tsNastaveni);
     settingsPage->addWidget(sides);
-    sides->panels()->addWidget(GroupBox1);
-    sides->panels()->addWidget(GroupBox2, 1);
+    sides->addPanel(GroupBox1);
+    sides->addPanel(GroupBox2, 1);
 
     // The interval.
     GroupBox3 = named(new QGroupBox(QStringLiteral("Základní nastavení"), tsUpozorneni), "GroupBox3");
