@@ -586,7 +586,6 @@ void TCleanResult::FitColumns()
         }
     }
     std::vector<ColumnWish> wishes;
-    int least = 0;
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int caption =
             captionMetrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + captionPadding;
@@ -616,14 +615,10 @@ void TCleanResult::FitColumns()
         const bool name = column == rcName || column == rcFolder;
         wishes.push_back(
             {name ? width : needed, name, name ? ColumnFitter::leastNameWidth(ListView1, column) : needed});
-        least += wishes.back().least;
     }
-    // The list is never narrower than its figures and the least of its names.
-    const int reserve =
-        std::max(kListReserve, 2 * ListView1->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    ListView1->setMinimumWidth(settings().flag(Setting::ResizeColumns) ? least + reserve : 0);
     m_columnFitter->setEnabled(settings().flag(Setting::ResizeColumns));
     m_columnFitter->setWishes(std::move(wishes));
+    m_columnFitter->keepRoomIn(this);
 }
 
 // What "mossbrin.ini" held when a result window last read or saved it: a

@@ -173,13 +173,6 @@ void TICacheClean::buildWindow()
         {sizes, false, sizes},
         {dates, false, dates},
     };
-    // The list is never narrower than its figures and the least of its names.
-    int least = std::max(kListReserve, 2 * CacheListView->frameWidth() +
-                                           CacheListView->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    for (const ColumnWish& wish : wishes) {
-        least += wish.least;
-    }
-    CacheListView->setMinimumWidth(least);
     m_columnFitter->setWishes(std::move(wishes));
     CacheListView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(CacheListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -917,6 +910,7 @@ void TICacheClean::FormCreate()
 
 void TICacheClean::FormShow()
 {
+    m_columnFitter->keepRoomIn(this);
     Label2->setText(QStringLiteral("Připraven..."));
     CheckDisplayStatus();
     btnReadCacheClick();

@@ -30,34 +30,31 @@ std::vector<int> ShareColumnWidths(const std::vector<ColumnWish>& columns, int r
     if (yielding.empty()) {
         return widths;
     }
-    int wanted = 0;
+    // Each column that gives way first gets its least width, where the rest
+    // holds all of them; then the narrowest wishes are granted first, and the
+    // columns that want more than an equal share of what remains split it.
+    // Where the rest is too small even for the least widths, the columns of
+    // names give up those too: the figures stay whole.
+    int least = 0;
     for (const std::size_t i : yielding) {
-        wanted += columns[i].wanted;
+        least += std::min(columns[i].least, columns[i].wanted);
     }
-    if (wanted <= rest) {
-        for (const std::size_t i : yielding) {
-            widths[i] = columns[i].wanted;
-        }
-        widths[yielding.back()] += rest - wanted;
-    } else {
-        // The narrowest wishes are granted first; the columns that want more
-        // than an equal share of what remains split it equally.
-        std::vector<std::size_t> order = yielding;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return columns[a].wanted < columns[b].wanted; });
-        int remaining = std::max(rest, 0);
-        int count = int(order.size());
-        for (const std::size_t i : order) {
-            const int share = remaining / count;
-            widths[i] = std::min(columns[i].wanted, share);
-            remaining -= widths[i];
-            --count;
-        }
-        widths[yielding.back()] += remaining;
+    const bool floors = rest >= least;
+    const auto floor = [&](std::size_t i) { return floors ? std::min(columns[i].least, columns[i].wanted) : 0; };
+    int remaining = std::max(floors ? rest - least : rest, 0);
+    std::vector<std::size_t> order = yielding;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return columns[a].wanted - floor(a) < columns[b].wanted - floor(b);
+    });
+    int count = int(order.size());
+    for (const std::size_t i : order) {
+        const int share = std::min(columns[i].wanted - floor(i), remaining / count);
+        widths[i] = floor(i) + share;
+        remaining -= share;
+        --count;
     }
-    for (const std::size_t i : yielding) {
-        widths[i] = std::max(widths[i], columns[i].least);
-    }
+    // What no wish takes goes to the last column that gives way.
+    widths[yielding.back()] += remaining;
     return widths;
 }
 
@@ -74,6 +71,10 @@ int cellTextPadding(const QAbstractItemView* view)
 ColumnFitter::ColumnFitter(QAbstractItemView* view, int reserve) : QObject(view), m_view(view), m_reserve(reserve)
 {
     view->setTextElideMode(Qt::ElideMiddle);
+    // A column of names may give way altogether on a very narrow screen.
+    if (QHeaderView* columns = header()) {
+        columns->setMinimumSectionSize(0);
+    }
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
 }
@@ -143,6 +144,22 @@ void ColumnFitter::fit()
         if (columns->sectionSize(int(i)) != widths[i]) {
             columns->resizeSection(int(i), widths[i]);
         }
+    }
+}
+
+void ColumnFitter::keepRoomIn(QWidget* window) const
+{
+    if (!m_view || !m_enabled) {
+        return;
+    }
+    int least = std::max(m_reserve, 2 * m_view->frameWidth() +
+                                        m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view));
+    for (const ColumnWish& wish : m_wishes) {
+        least += wish.givesWay ? std::min(wish.least, wish.wanted) : wish.wanted;
+    }
+    const int around = std::max(window->width() - m_view->width(), 0);
+    if (least + around > window->minimumWidth()) {
+        window->setMinimumWidth(least + around);
     }
 }
 

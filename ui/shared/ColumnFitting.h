@@ -52,6 +52,12 @@ public:
     int room() const;
     void fit();
 
+    // Makes the window no narrower than keeps the list wide enough for its
+    // figures and the least widths of its names (and what the list keeps
+    // free). The list itself gets no least width: on a screen narrower than
+    // that, it shrinks with the window and the names give way altogether.
+    void keepRoomIn(QWidget* window) const;
+
     // The least width of a column of names: its caption, or a few characters
     // of its texts where the caption is longer.
     static int leastNameWidth(const QAbstractItemView* view, int column);

@@ -29,7 +29,9 @@ TEST(ShareColumnWidths, FiguresKeepTheirWidthAndNamesShareTheRest)
         {"a short folder keeps its width, the name gives way", 900, 70, 500, {250, 70, 100, 80}},
         {"both long: equal shares", 900, 800, 500, {160, 160, 100, 80}},
         {"an odd pixel goes to the widest wish", 900, 800, 501, {161, 160, 100, 80}},
-        {"too little room: the names keep their least", 900, 800, 200, {40, 40, 100, 80}},
+        {"little room: the names keep their least", 900, 800, 262, {41, 41, 100, 80}},
+        {"too little for that: the names give it up, not the figures", 900, 800, 200, {10, 10, 100, 80}},
+        {"not even the figures fit: they stay whole", 900, 800, 150, {0, 0, 100, 80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
