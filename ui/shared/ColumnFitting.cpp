@@ -12,7 +12,6 @@
 #include <QVariantList>
 
 #include <algorithm>
-#include <numeric>
 
 std::vector<int> ShareColumnWidths(const std::vector<ColumnWish>& columns, int room)
 {
