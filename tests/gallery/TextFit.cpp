@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -182,6 +183,19 @@ public:
         if (!button->icon().isNull() && (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))) {
             needed += button->iconSize().width() + 4;
         }
+        if (button->property("wordWrap").toBool()) {
+            // A caption that wraps needs its widest word across, and the
+            // height of its lines at the button's width.
+            int widest = 0;
+            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")))) {
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+            }
+            add(button, QStringLiteral("wrapped ") + QString::fromLatin1(button->metaObject()->className()), text,
+                widest, available);
+            add(button, QStringLiteral("wrapped button height"), text, button->heightForWidth(button->width()),
+                shown.height());
+            return;
+        }
         add(button, QString::fromLatin1(button->metaObject()->className()), text, needed, available);
         add(button, QStringLiteral("button height"), text, metrics.height(), shown.height());
     }
@@ -231,12 +245,50 @@ public:
         }
     }
 
+    // The columns whose texts a view elides on purpose (property
+    // "elidedColumns", or all of them with "elidesCells").
+    static bool elides(const QAbstractItemView* view, int column)
+    {
+        if (!view) {
+            return false;
+        }
+        if (view->property("elidesCells").toBool()) {
+            return true;
+        }
+        for (const QVariant& elided : view->property("elidedColumns").toList()) {
+            if (elided.toInt() == column) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A list of several columns shows each of them whole inside its viewport:
+    // a column that starts or ends past the viewport's right edge is cut
+    // there, whatever the list could show by scrolling.
+    void columnEnds(QAbstractItemView* view, QHeaderView* header)
+    {
+        if (!header || header->orientation() != Qt::Horizontal || !view->model() || header->count() < 2) {
+            return;
+        }
+        const int viewport = view->viewport()->width();
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (header->isSectionHidden(logical) || header->sectionSize(logical) == 0) {
+                continue;
+            }
+            const int end = header->sectionPosition(logical) + header->sectionSize(logical);
+            add(view, QStringLiteral("column %1 ends past the list").arg(logical),
+                view->model()->headerData(logical, Qt::Horizontal).toString(), end, viewport);
+        }
+    }
+
     void header(QHeaderView* header)
     {
         const QAbstractItemModel* model = header->model();
         if (!model || header->orientation() != Qt::Horizontal) {
             return;
         }
+        const auto* view = qobject_cast<const QAbstractItemView*>(header->parentWidget());
         const QFontMetrics metrics(header->font());
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         for (int logical = 0; logical < header->count(); ++logical) {
@@ -244,7 +296,7 @@ public:
                 continue;
             }
             const QString text = model->headerData(logical, Qt::Horizontal).toString();
-            if (text.isEmpty()) {
+            if (text.isEmpty() || elides(view, logical)) {
                 continue;
             }
             int needed = metrics.horizontalAdvance(text) + 2 * margin;
@@ -258,7 +310,15 @@ public:
     void cells(QAbstractItemView* view)
     {
         const QAbstractItemModel* model = view->model();
-        if (!model || view->property("elidesCells").toBool()) {
+        if (!model) {
+            return;
+        }
+        if (auto* treeView = qobject_cast<QTreeView*>(view)) {
+            columnEnds(view, treeView->header());
+        } else if (auto* tableView = qobject_cast<QTableView*>(view)) {
+            columnEnds(view, tableView->horizontalHeader());
+        }
+        if (view->property("elidesCells").toBool()) {
             return;
         }
         const bool spans = view->property("textSpansEmptyCells").toBool();
@@ -298,7 +358,7 @@ public:
             for (int column = 0; column < columns; ++column) {
                 const QModelIndex index = model->index(row, column);
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty() || columnWidth(column) == 0) {
+                if (text.isEmpty() || columnWidth(column) == 0 || elides(view, column)) {
                     continue;
                 }
                 QFont font = view->font();

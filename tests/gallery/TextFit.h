@@ -7,11 +7,12 @@
 // another. Only what a person would see counts: visible widgets, clipped by
 // their parents, and the rows of a list that are in sight. A list cell that
 // is wider than its column counts as cut (its text would be elided), unless
-// the view allows elision with the property "elidesCells"; a view with the
-// property "textSpansEmptyCells" draws a text across the empty cells that
-// follow it. What a scrolling page, a list of one column or a tab bar with
-// scroll buttons shows by scrolling counts as seen. A drop-down arrow
-// narrower than a line of its font counts as squeezed.
+// the view allows elision with the property "elidesCells" (all its columns)
+// or "elidedColumns" (the columns listed); a view with the property
+// "textSpansEmptyCells" draws a text across the empty cells that follow it.
+// A list of several columns shows every column whole inside its viewport. What a scrolling page, a list of one column
+// or a tab bar with scroll buttons shows by scrolling counts as seen. A drop-down arrow narrower than a line of its
+// font counts as squeezed.
 
 #include <QList>
 #include <QString>

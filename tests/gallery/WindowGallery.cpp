@@ -118,6 +118,12 @@ void fillResults(TFileSearcher& searcher, int mode)
                                           QString::fromLatin1(names[i % 5]), 1000 + 37LL * i * i, date - i, ikFile,
                                           clWindow, clWindowText, qint16(i % 3));
         }
+        // Long Czech names in deep folders, as real disks hold them.
+        searcher.Results.AddFoundFile(
+            QStringLiteral("D:\\Projekty\\Výběrové řízení na dodávku zdravotnické techniky 2024\\Přílohy a podklady "
+                           "od dodavatelů\\Zpracované návrhy smluv\\"),
+            QStringLiteral("Předběžný návrh smlouvy o dílo – připomínky právního oddělení (verze 3).docx.bak"),
+            734003200, date, ikFile, clWindow, clWindowText, 0);
         searcher.Results.AddFoundFile(QStringLiteral("C:\\Temp\\"), QStringLiteral("installer-cache.dat"), 52428800,
                                       date, ikTempFile, clWindow, clWindowText, gidTempDir);
         TFileInfoItem* bin =
@@ -143,6 +149,15 @@ void fillResults(TFileSearcher& searcher, int mode)
                 QStringLiteral("IMG_%1.JPG").arg(4000 + i / 2), 5368709120LL / (1 + i / 2), date, ikFile, clWindow,
                 clWindowText, qint16(i / 2));
             item->Crc = 0x9A3F00C1u + quint32(i / 2);
+        }
+        // A pair with long Czech names in deep folders.
+        for (const char* copy : {"Zálohy telefonu\\Fotoaparát\\Dovolená na Šumavě s celou rodinou 2019",
+                                 "Sdílené\\Rodinné fotografie\\Prázdniny u babičky a dědečka v Třeboni"}) {
+            TFileInfoItem* item = searcher.Results.AddFoundFile(
+                QStringLiteral("D:\\Fotky\\") + QString::fromUtf8(copy) + QLatin1Char('\\'),
+                QStringLiteral("Západ slunce nad Lipenskou přehradou z rozhledny Kramolín.jpg"), 2336874496LL, date,
+                ikFile, clWindow, clWindowText, 150);
+            item->Crc = 0x5EC0BEEFu;
         }
     }
 }
@@ -433,18 +448,16 @@ void WindowGallery::visitAll(const Visit& visit)
         waitFor(idle);
         window->cbDividerSelector->setCurrentIndex(0); // bytes: the widest numbers
         waitFor(idle);
-        const struct
-        {
-            int tab;
-            const char* name;
-        } views[] = {{tabFolderSize, "folder-statistics"}, {tabTypeSize, "folder-statistics-types"}};
-        for (const auto& v : views) {
+        // A view chosen with its tab, as the user clicks it.
+        const auto showView = [&window, &idle, &visit](int tab, const char* name) {
             QTest::mouseClick(window->tcVyberZobrazeniTabs, Qt::LeftButton, Qt::NoModifier,
-                              window->tcVyberZobrazeniTabs->TabRect(v.tab).center());
+                              window->tcVyberZobrazeniTabs->TabRect(tab).center());
             waitFor(idle);
             settle(window);
-            visit(QString::fromLatin1(v.name), window);
-        }
+            visit(QString::fromLatin1(name), window);
+        };
+        showView(tabFolderSize, "folder-statistics");
+        showView(tabTypeSize, "folder-statistics-types");
         settings().setFlag(Setting::DazovoRuziDefaultGraphics, false);
         window->close();
         QApplication::processEvents();
@@ -458,6 +471,9 @@ void WindowGallery::visitAll(const Visit& visit)
             waitFor(idle);
             settle(window);
             visit(QStringLiteral("folder-statistics-list"), window);
+            // The types of the whole drive as text: sizes and counts.
+            showView(tabTypeSize, "folder-statistics-types-list");
+            showView(tabTypeCount, "folder-statistics-type-counts-list");
             delete DiskInfo.data();
         }
         settings().setFlag(Setting::DazovoRuziDefaultGraphics, true);

@@ -4,6 +4,7 @@
 // name, a button that is not an auto-default, a bold label.
 
 #include "ui/shared/ObjectNames.h"
+#include "ui/shared/WrappingButton.h"
 
 #include <QFont>
 #include <QLabel>
@@ -15,6 +16,14 @@ namespace cleanerwidgets {
 inline QPushButton* plainButton(const QString& caption, QWidget* parent, const char* name)
 {
     auto* button = named(new QPushButton(caption, parent), name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A button whose long caption wraps onto more lines where the page is narrow.
+inline QPushButton* wrappingButton(const QString& caption, QWidget* parent, const char* name)
+{
+    auto* button = named(new WrappingButton(caption, parent), name);
     button->setAutoDefault(false);
     return button;
 }

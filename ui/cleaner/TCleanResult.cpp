@@ -24,6 +24,7 @@
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/cleaner/TExtension.h"
 #include "ui/cleaner/TLockSelector.h"
+#include "ui/shared/ColumnFitting.h"
 #include "ui/shared/FirefoxInUse.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
@@ -66,6 +67,8 @@ namespace {
 
 constexpr int kPanelWidth = 150;
 constexpr int kColumnWidths[] = {110, 150, 85, 80, 75};
+// What the list keeps free beside its columns when they are fitted to it.
+constexpr int kListReserve = 24;
 
 void MakeDefaultItem(QMenu* menu, QAction* action)
 {
@@ -203,6 +206,7 @@ void TCleanResult::buildWindow()
     auto* holderLayout = new QVBoxLayout(m_listHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(ListView1);
+    m_columnFitter = new ColumnFitter(ListView1, kListReserve);
 
     const FontUnits u(this);
     auto* panel = new QWidget(this);
@@ -561,14 +565,14 @@ void TCleanResult::resizeEvent(QResizeEvent* event)
 
 void TCleanResult::FormResize()
 {
-    if (!settings().flag(Setting::ResizeColumns) || !ListView1) {
+    // With "Resize columns" on the folder column takes the list's free width;
+    // where the list is too narrow for the names and folders, they give way
+    // to the figures (ColumnFitter).
+    if (!m_columnFitter) {
         return;
     }
-    int others = ListView1->columnWidth(rcName) + ListView1->columnWidth(rcSize) + ListView1->columnWidth(rcDate);
-    if (SearchMode == rmTwins && m_model->columnCount() > rcCrc) {
-        others += ListView1->columnWidth(rcCrc);
-    }
-    ListView1->setColumnWidth(rcFolder, std::max({ListView1->width() - others - 24, 20, m_folderWidth}));
+    m_columnFitter->setEnabled(settings().flag(Setting::ResizeColumns));
+    m_columnFitter->fit();
 }
 
 void TCleanResult::FitColumns()
@@ -595,10 +599,20 @@ void TCleanResult::FitColumns()
         names = LongestTexts(*rows, lengths.Names.get(), lengths.Rows, rcName);
         folders = LongestTexts(*rows, lengths.Folders.get(), lengths.Rows, rcFolder);
     }
+    // Fitted to the list, the figures' columns take no more than their
+    // captions and texts need: the largest size of the list, dates, checksums.
+    qint64 largest = 0;
+    if (const TFileInfo* rows = list()) {
+        for (int i = 0; i < rows->Count(); ++i) {
+            largest = std::max(largest, rows->Items(i)->Size);
+        }
+    }
+    std::vector<ColumnWish> wishes;
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        int width = std::max(u.x(kColumnWidths[column]),
-                             captionMetrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) +
-                                 captionPadding);
+        const int caption =
+            captionMetrics.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + captionPadding;
+        int width = std::max(u.x(kColumnWidths[column]), caption);
+        int needed = caption;
         switch (column) {
         case rcName:
             width = std::max(width, u.widestText(names));
@@ -608,17 +622,25 @@ void TCleanResult::FitColumns()
             break;
         case rcSize:
             width = std::max(width, u.textWidth(FormatFloat(QStringLiteral("0,"), 88888888888.0)) + u.CellPadding);
+            needed = std::max(needed, u.textWidth(FormatFloat(QStringLiteral("0,"), double(largest))) + u.CellPadding);
             break;
         case rcDate:
             width = std::max(width, u.textWidth(ShortDateText(QDate(2028, 12, 28))) + u.CellPadding);
+            needed = std::max(needed, u.textWidth(ShortDateText(QDate(2028, 12, 28))) + u.CellPadding);
             break;
         default:
             width = std::max(width, u.textWidth(QStringLiteral("$DDDDDDDD")) + u.CellPadding);
+            needed = std::max(needed, u.textWidth(QStringLiteral("$DDDDDDDD")) + u.CellPadding);
             break;
         }
         ListView1->setColumnWidth(column, width);
+        const bool name = column == rcName || column == rcFolder;
+        wishes.push_back(
+            {name ? width : needed, name, name ? ColumnFitter::leastNameWidth(ListView1, column) : needed});
     }
-    m_folderWidth = ListView1->columnWidth(rcFolder);
+    m_columnFitter->setEnabled(settings().flag(Setting::ResizeColumns));
+    m_columnFitter->setWishes(std::move(wishes));
+    m_columnFitter->keepRoomIn(this);
 }
 
 // What "mossbrin.ini" held when a result window last read or saved it: a

@@ -27,6 +27,7 @@
 #include <functional>
 
 class CleanResultModel;
+class ColumnFitter;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -216,7 +217,7 @@ private:
 
     CleanResultModel* m_model = nullptr;
     QWidget* m_listHolder = nullptr;
-    int m_folderWidth = 0; // the widest folder text of the list
+    ColumnFitter* m_columnFitter = nullptr; // owned by ListView1
     void FitColumns();
     QWidget* m_legendBox = nullptr;
     bool m_commandRunning = false;

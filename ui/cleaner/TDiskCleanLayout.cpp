@@ -55,37 +55,40 @@ QToolButton* dropDownButton(QWidget* parent, const char* name)
 }
 
 // A search page: the slot of the search-path box on the left, the page's
-// own controls on the right above its search button.
-QVBoxLayout* searchPage(QWidget* page, QWidget* options, QPushButton* search, QVBoxLayout*& slot)
+// own controls on the right above its search button (on a narrow screen, the
+// path box above them).
+void searchPage(QWidget* page, QWidget* options, QPushButton* search, QVBoxLayout*& slot)
 {
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(12, 8, 8, 8);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(12, 8, 8, 8);
+    auto* sides = new SideBySide(page);
+    pageLayout->addWidget(sides);
     slot = new QVBoxLayout;
     slot->setContentsMargins(0, 0, 0, 0);
     // The path box is as wide as the original's, or as its texts need; on a
     // small screen it gives up room before the page's options do.
     const FontUnits u(page);
-    auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), page);
+    auto* slotHolder = new PreferredSizeWidget(QSize(u.x(kPathBoxWidth), 0), sides);
     slotHolder->setLayout(slot);
     slotHolder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    row->addWidget(slotHolder);
-    auto* right = new QVBoxLayout;
+    sides->addPanel(slotHolder);
+    auto* rightHolder = new QWidget(sides);
+    auto* right = new QVBoxLayout(rightHolder);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(options, 1);
     auto* searchRow = new QHBoxLayout;
     searchRow->addStretch(1);
     searchRow->addWidget(search);
     right->addLayout(searchRow);
-    row->addLayout(right, 1);
-    return right;
+    sides->addPanel(rightHolder, 1);
 }
 
 QPushButton* searchButton(const QString& caption, QWidget* parent, const char* name)
 {
-    auto* button = plainButton(caption, parent, name);
+    auto* button = wrappingButton(caption, parent, name);
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
-    button->setMinimumWidth(FontUnits(button).x(170));
     return button;
 }
 
@@ -158,7 +161,7 @@ void TDiskClean::buildPathBox()
     PopupMenu2 = named(new QMenu(this), "PopupMenu2");
     OdebratVsechnyPolozky = PopupMenu2->addAction(QStringLiteral("Odebrat všechny položky"));
     OdebratVsechnyPolozky->setObjectName(QStringLiteral("OdebratVsechnyPolozky"));
-    BitBtn11 = plainButton(QStringLiteral("Zobraz &vybraný..."), GroupBox4, "BitBtn11");
+    BitBtn11 = wrappingButton(QStringLiteral("Zobraz &vybraný..."), GroupBox4, "BitBtn11");
 
     Label2 = named(new QLabel(QStringLiteral("Přidat cestu ručně:"), GroupBox4), "Label2");
     Edit1 = named(new QLineEdit(GroupBox4), "Edit1");
@@ -190,7 +193,7 @@ void TDiskClean::buildTrashPage()
 {
     GroupBox1 = named(new QGroupBox(QStringLiteral("Možnosti čištění"), TabSheet1), "GroupBox1");
     TrashGroupSelector = named(new QListWidget(GroupBox1), "TrashGroupSelector");
-    Button7 = plainButton(QStringLiteral("Upřesnit skupiny odpadků a další složky..."), GroupBox1, "Button7");
+    Button7 = wrappingButton(QStringLiteral("Upřesnit skupiny odpadků a další složky..."), GroupBox1, "Button7");
     auto* options = new QVBoxLayout(GroupBox1);
     options->addWidget(TrashGroupSelector, 1);
     options->addWidget(Button7);
@@ -215,9 +218,9 @@ void TDiskClean::buildBigFilesPage()
     SpinEdit2->setValue(1);
     SpinEdit2->setFixedWidth(FontUnits(this).x(70));
     Label3 = named(new QLabel(QStringLiteral("největších souborů"), GroupBox5), "Label3");
-    RadioButton5 = named(new QRadioButton(QStringLiteral("Bez filtru - zobrazit všechny soubory seřazené dle "
-                                                         "velikosti."),
-                                          GroupBox5),
+    RadioButton5 = named(new WrappingRadioButton(QStringLiteral("Bez filtru - zobrazit všechny soubory seřazené dle "
+                                                                "velikosti."),
+                                                 GroupBox5),
                          "RadioButton5");
 
     auto* sizeRow = new QHBoxLayout;
@@ -327,7 +330,7 @@ void TDiskClean::buildInternetExplorerPage()
     for (QLabel* value : {Label12, Label13, Label14}) {
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(large) + value->fontMetrics().averageCharWidth());
     }
-    btnIEGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
+    btnIEGetValues = wrappingButton(QStringLiteral("&Získat / přepočítat hodnoty"), GroupBox8, "btnIEGetValues");
     auto* sizes = new QGridLayout(GroupBox8);
     sizes->addWidget(
         named(new WrappingLabel(QStringLiteral("Dočasné soubory internetu zabírají:"), GroupBox8), "Label9"), 0, 0);
@@ -345,8 +348,8 @@ void TDiskClean::buildInternetExplorerPage()
     cbIEFiles = named(new QCheckBox(QStringLiteral("Dočasné soubory (cache)"), GroupBox9), "cbIEFiles");
     cbIECookies = named(new QCheckBox(QStringLiteral("Cookies"), GroupBox9), "cbIECookies");
     cbIEHistory = named(new QCheckBox(QStringLiteral("Historie navštívených stránek"), GroupBox9), "cbIEHistory");
-    btnIEDeleteFiles = plainButton(QStringLiteral("Smazat vybrané položky prohlížeče Internet Explorer"), GroupBox9,
-                                   "btnIEDeleteFiles");
+    btnIEDeleteFiles = wrappingButton(QStringLiteral("Smazat vybrané položky prohlížeče Internet Explorer"), GroupBox9,
+                                      "btnIEDeleteFiles");
     auto* deletion = new QVBoxLayout(GroupBox9);
     deletion->addWidget(boldLabel(QStringLiteral("Smazat tyto položky:"), GroupBox9, "Label15"));
     deletion->addWidget(cbIEFiles);
@@ -362,19 +365,23 @@ void TDiskClean::buildInternetExplorerPage()
                                   GroupBox10),
                        "Label16");
     hint->setWordWrap(true);
-    BitBtn12 = plainButton(QStringLiteral("Spustit RuzuzariDerar Ozevare"), GroupBox10, "BitBtn12");
+    BitBtn12 = wrappingButton(QStringLiteral("Spustit RuzuzariDerar Ozevare"), GroupBox10, "BitBtn12");
     auto* other = new QVBoxLayout(GroupBox10);
     other->addWidget(hint);
     other->addWidget(BitBtn12, 0, Qt::AlignRight);
 
-    auto* left = new QVBoxLayout;
+    auto* page = new QVBoxLayout(TabSheet2);
+    page->setContentsMargins(12, 8, 8, 8);
+    auto* sides = new SideBySide(TabSheet2);
+    page->addWidget(sides);
+    auto* leftHolder = new QWidget(sides);
+    auto* left = new QVBoxLayout(leftHolder);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(GroupBox8);
     left->addWidget(GroupBox10);
     left->addStretch(1);
-    auto* page = new QHBoxLayout(TabSheet2);
-    page->setContentsMargins(12, 8, 8, 8);
-    page->addLayout(left, 3);
-    page->addWidget(GroupBox9, 2);
+    sides->addPanel(leftHolder, 3);
+    sides->addPanel(GroupBox9, 2);
 }
 
 void TDiskClean::buildFireFoxPage()
@@ -387,7 +394,7 @@ void TDiskClean::buildFireFoxPage()
     lbFFHistorySize = valueLabel(gbFFValues, "lbFFHistorySize", unknown);
     lbFFCookiesSize = valueLabel(gbFFValues, "lbFFCookiesSize", unknown);
     lbFFFormsHistorySize = valueLabel(gbFFValues, "lbFFFormsHistorySize", unknown);
-    btnFFGetValues = plainButton(QStringLiteral("&Získat / přepočítat hodnoty"), gbFFValues, "btnFFGetValues");
+    btnFFGetValues = wrappingButton(QStringLiteral("&Získat / přepočítat hodnoty"), gbFFValues, "btnFFGetValues");
     auto* sizes = new QGridLayout(gbFFValues);
     const struct
     {
@@ -403,7 +410,7 @@ void TDiskClean::buildFireFoxPage()
     };
     int line = 0;
     for (const auto& row : rows) {
-        sizes->addWidget(named(new QLabel(QString::fromUtf8(row.text), gbFFValues), row.name), line, 0);
+        sizes->addWidget(named(new WrappingLabel(QString::fromUtf8(row.text), gbFFValues), row.name), line, 0);
         sizes->addWidget(row.value, line, 1);
         ++line;
     }
@@ -417,8 +424,8 @@ void TDiskClean::buildFireFoxPage()
     cbFFCookies = named(new QCheckBox(QStringLiteral("Cookies"), gbFFDeleteFiles), "cbFFCookies");
     cbFFHistory = named(new QCheckBox(QStringLiteral("Historie navštívených stránek"), gbFFDeleteFiles), "cbFFHistory");
     cbFFFormsHistory = named(new QCheckBox(QStringLiteral("Historie formulářů"), gbFFDeleteFiles), "cbFFFormsHistory");
-    btnFFDeleteFiles = plainButton(QStringLiteral("Smazat vybrané položky prohlížeče Mozilla Firefox"), gbFFDeleteFiles,
-                                   "btnFFDeleteFiles");
+    btnFFDeleteFiles = wrappingButton(QStringLiteral("Smazat vybrané položky prohlížeče Mozilla Firefox"),
+                                      gbFFDeleteFiles, "btnFFDeleteFiles");
     auto* deletion = new QVBoxLayout(gbFFDeleteFiles);
     deletion->addWidget(boldLabel(QStringLiteral("Smazat tyto položky:"), gbFFDeleteFiles, "Label24"));
     for (QCheckBox* box : {cbFFCache, cbFFCookies, cbFFHistory, cbFFFormsHistory}) {
@@ -440,16 +447,17 @@ void TDiskClean::buildFireFoxPage()
     italic.setItalic(true);
     lbFireFoxInfo->setFont(italic);
     lbFireFoxInfo->setAlignment(Qt::AlignCenter);
+    lbFireFoxInfo->setWordWrap(true);
     auto* strip = new QHBoxLayout(shFireFoxInfo);
     strip->setContentsMargins(4, 4, 4, 4);
     strip->addWidget(lbFireFoxInfo);
 
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(gbFFValues, 3);
-    groups->addWidget(gbFFDeleteFiles, 2);
+    auto* groups = new SideBySide(TabSheet7);
+    groups->addPanel(gbFFValues, 3);
+    groups->addPanel(gbFFDeleteFiles, 2);
     auto* page = new QVBoxLayout(TabSheet7);
     page->setContentsMargins(12, 8, 8, 8);
-    page->addLayout(groups, 1);
+    page->addWidget(groups, 1);
     page->addWidget(shFireFoxInfo);
 }
 

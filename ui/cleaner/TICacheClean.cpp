@@ -12,6 +12,7 @@
 #include "platform/ui/ShellExecute.h"
 #include "ui/cleaner/ICacheDeletion.h"
 #include "ui/cleaner/ICacheListModel.h"
+#include "ui/shared/ColumnFitting.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/FormPlacement.h"
 #include "ui/shared/MainWindow.h"
@@ -38,7 +39,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -51,6 +52,8 @@ QPointer<TICacheClean> ICacheClean;
 namespace {
 
 const QString kToolName = QStringLiteral("RuzuzariDerar Ozevare");
+// What the list keeps free beside its columns.
+constexpr int kListReserve = 24;
 
 QString grouped(qint64 value)
 {
@@ -149,17 +152,28 @@ void TICacheClean::buildWindow()
         ICacheListModel::ColumnDate,
         std::max(CacheListView->columnWidth(ICacheListModel::ColumnDate),
                  cells.textWidth(ShortDateText(QDate(2028, 12, 28))) + FontUnits::CellPadding));
-    // The files' column grows to the widest text shown so far: only the rows
-    // in sight are read, so a large cache costs no extra pass.
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_textWidth = 0;
-        QMetaObject::invokeMethod(this, &TICacheClean::FormResize, Qt::QueuedConnection);
-    });
-    connect(CacheListView->verticalScrollBar(), &QScrollBar::valueChanged, this, &TICacheClean::FormResize);
+    // The files' column takes the rest of the list's width; where that is
+    // too little, its texts are elided, never the sizes and dates.
+    m_columnFitter = new ColumnFitter(CacheListView, kListReserve);
+    const QHeaderView* header = CacheListView->horizontalHeader();
+    const int captionPadding = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+    const auto needed = [&](int column, const QString& sample) {
+        return std::max(
+            header->fontMetrics().horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) +
+                captionPadding,
+            cells.textWidth(sample) + FontUnits::CellPadding);
+    };
+    const int kinds = needed(ICacheListModel::ColumnKind, QStringLiteral("Historie"));
+    const int sizes = needed(ICacheListModel::ColumnSize, QStringLiteral("8\u00A0888\u00A0888\u00A0888"));
+    const int dates = needed(ICacheListModel::ColumnDate, ShortDateText(QDate(2028, 12, 28)));
+    std::vector<ColumnWish> wishes = {
+        {kinds, true, std::min(kinds, ColumnFitter::leastNameWidth(CacheListView, ICacheListModel::ColumnKind))},
+        {cells.x(300), true, ColumnFitter::leastNameWidth(CacheListView, ICacheListModel::ColumnFile)},
+        {sizes, false, sizes},
+        {dates, false, dates},
+    };
+    m_columnFitter->setWishes(std::move(wishes));
     CacheListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The form's resize is seen through the list's: its width is known only
-    // once the layout has placed it.
-    CacheListView->installEventFilter(this);
     connect(CacheListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TICacheClean::CacheListViewSelectItem);
     auto* sheetLayout = new QVBoxLayout(TabSheet1);
@@ -895,6 +909,7 @@ void TICacheClean::FormCreate()
 
 void TICacheClean::FormShow()
 {
+    m_columnFitter->keepRoomIn(this);
     Label2->setText(QStringLiteral("Připraven..."));
     CheckDisplayStatus();
     btnReadCacheClick();
@@ -902,30 +917,7 @@ void TICacheClean::FormShow()
 
 void TICacheClean::FormResize()
 {
-    const int others = CacheListView->columnWidth(ICacheListModel::ColumnKind) +
-                       CacheListView->columnWidth(ICacheListModel::ColumnSize) +
-                       CacheListView->columnWidth(ICacheListModel::ColumnDate);
-    // The files' column takes the rest of the width, or scrolls when a text
-    // in sight needs more.
-    const int rows = m_model->rowCount();
-    const int first = std::max(CacheListView->rowAt(0), 0);
-    int last = CacheListView->rowAt(CacheListView->viewport()->height() - 1);
-    last = last < 0 ? rows - 1 : last;
-    const QFontMetrics metrics(CacheListView->font());
-    for (int row = first; row <= last && row < rows; ++row) {
-        const QString text = m_model->index(row, ICacheListModel::ColumnFile).data().toString();
-        m_textWidth = std::max(m_textWidth, metrics.horizontalAdvance(text) + FontUnits::CellPadding);
-    }
-    CacheListView->setColumnWidth(ICacheListModel::ColumnFile,
-                                  std::max({CacheListView->width() - others - 24, 40, m_textWidth}));
-}
-
-bool TICacheClean::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == CacheListView && event->type() == QEvent::Resize) {
-        FormResize();
-    }
-    return TFormEvents<QDialog>::eventFilter(watched, event);
+    m_columnFitter->fit();
 }
 
 void TICacheClean::FormClose()

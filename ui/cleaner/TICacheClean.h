@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+class ColumnFitter;
 class ICacheListModel;
 class QAction;
 class QCheckBox;
@@ -143,7 +144,6 @@ protected:
     void FormDestroy();
 
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 private:
@@ -162,7 +162,7 @@ private:
     void selectItems(const QVector<int>& items);
 
     ICacheListModel* m_model = nullptr;
-    int m_textWidth = 0; // the widest text of the files' column shown so far
+    ColumnFitter* m_columnFitter = nullptr; // owned by CacheListView
     // The kind of each item's record, beside VisibleRecords.
     QVector<quint8> m_visibleKinds;
     bool m_busy = false;

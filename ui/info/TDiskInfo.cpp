@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "ui/info/DiskInfoListModel.h"
 #include "ui/info/PieLabels.h"
+#include "ui/shared/ColumnFitting.h"
 #include "ui/shared/FontUnits.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MultiRowTabBar.h"
@@ -253,9 +254,19 @@ void TDiskInfo::buildWindow()
     lvDazovoRuzi->setExpandsOnDoubleClick(false);
     lvDazovoRuzi->header()->setStretchLastSection(false);
     lvDazovoRuzi->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The columns hold their captions and their widest texts.
-    FitColumns(lvDazovoRuzi, {250, 100});
-    connect(ListModel, &QAbstractItemModel::modelReset, this, [this] { FitColumns(lvDazovoRuzi, {250, 100}); });
+    // The figures' column holds its caption and its widest text; the names'
+    // column takes the rest of the list's width, its texts elided where that
+    // is too little.
+    auto* columns = new ColumnFitter(lvDazovoRuzi);
+    const auto fitColumns = [this, columns] {
+        FitColumns(lvDazovoRuzi, {250, 100});
+        const int figures = lvDazovoRuzi->columnWidth(1);
+        columns->setWishes({{lvDazovoRuzi->columnWidth(0), true, ColumnFitter::leastNameWidth(lvDazovoRuzi, 0)},
+                            {figures, false, figures}});
+    };
+    fitColumns();
+    connect(ListModel, &QAbstractItemModel::modelReset, this, fitColumns);
+    connect(ListModel, &QAbstractItemModel::headerDataChanged, this, fitColumns);
     auto* listLayout = new QVBoxLayout(tsh2Podrobne);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(lvDazovoRuzi);

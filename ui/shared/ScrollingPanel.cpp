@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -93,3 +94,86 @@ QSize WrappingLabel::sizeHint() const
                       m.right() + 2 * margin();
     return {width, heightForWidth(width)};
 }
+
+SideBySideLayout::SideBySideLayout(QWidget* parent) : QBoxLayout(QBoxLayout::LeftToRight, parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+bool SideBySideLayout::fitsInRow(int width) const
+{
+    int needed = 0;
+    int shown = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
+        if (!item->isEmpty()) {
+            needed += item->minimumSize().width();
+            ++shown;
+        }
+    }
+    const QMargins margins = contentsMargins();
+    return needed + std::max(shown - 1, 0) * spacing() + margins.left() + margins.right() <= width;
+}
+
+QSize SideBySideLayout::minimumSize() const
+{
+    // As narrow as the widest panel; as low as the panels stand now.
+    const bool row = direction() == QBoxLayout::LeftToRight;
+    int width = 0;
+    int height = 0;
+    int shown = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QLayoutItem* item = itemAt(i);
+        if (!item->isEmpty()) {
+            width = std::max(width, item->minimumSize().width());
+            height = row ? std::max(height, item->minimumSize().height()) : height + item->minimumSize().height();
+            ++shown;
+        }
+    }
+    if (!row) {
+        height += std::max(shown - 1, 0) * spacing();
+    }
+    const QMargins margins = contentsMargins();
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+int SideBySideLayout::heightForWidth(int width) const
+{
+    const bool row = fitsInRow(width);
+    if (row && direction() == QBoxLayout::LeftToRight) {
+        return QBoxLayout::hasHeightForWidth() ? QBoxLayout::heightForWidth(width) : QBoxLayout::sizeHint().height();
+    }
+    // One above the other each panel has the whole width; a row that does
+    // not stand yet is estimated at the panels' least widths.
+    const QMargins margins = contentsMargins();
+    int height = 0;
+    int shown = 0;
+    for (int i = 0; i < count(); ++i) {
+        QLayoutItem* item = itemAt(i);
+        if (item->isEmpty()) {
+            continue;
+        }
+        const int panelWidth = row ? item->minimumSize().width() : width - margins.left() - margins.right();
+        const int panelHeight =
+            std::max(item->hasHeightForWidth() ? item->heightForWidth(panelWidth) : item->sizeHint().height(),
+                     item->minimumSize().height());
+        height = row ? std::max(height, panelHeight) : height + panelHeight;
+        ++shown;
+    }
+    if (!row) {
+        height += std::max(shown - 1, 0) * spacing();
+    }
+    return height + margins.top() + margins.bottom();
+}
+
+void SideBySideLayout::setGeometry(const QRect& rect)
+{
+    const Direction wanted = fitsInRow(rect.width()) ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (direction() != wanted) {
+        // (Turning asks the widgets above for room again.)
+        setDirection(wanted);
+    }
+    QBoxLayout::setGeometry(rect);
+}
+
+SideBySide::SideBySide(QWidget* parent) : QWidget(parent), m_panels(new SideBySideLayout(this)) {}

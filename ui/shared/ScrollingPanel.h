@@ -4,6 +4,7 @@
 // like (a small screen, a large font): the window keeps its buttons, and what
 // does not fit of a panel is reached by scrolling.
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSize>
@@ -64,4 +65,37 @@ public:
     explicit WrappingLabel(const QString& text, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+};
+
+// Panels side by side where the width holds them all, and one above the other
+// where it does not: a page on a narrow screen then grows downwards (and
+// scrolls down) instead of sideways. The panels share the width by their
+// stretch factors and what they hold, as in a row. The layout turns at each
+// new geometry, and answers the size questions for the way a width turns it.
+class SideBySideLayout : public QBoxLayout
+{
+public:
+    explicit SideBySideLayout(QWidget* parent = nullptr);
+
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    int minimumHeightForWidth(int width) const override { return heightForWidth(width); }
+    void setGeometry(const QRect& rect) override;
+
+private:
+    bool fitsInRow(int width) const;
+};
+
+// A widget laid out by a SideBySideLayout.
+class SideBySide : public QWidget
+{
+public:
+    explicit SideBySide(QWidget* parent = nullptr);
+
+    // Adds a panel after the others.
+    void addPanel(QWidget* panel, int stretch = 0) { m_panels->addWidget(panel, stretch); }
+
+private:
+    SideBySideLayout* m_panels;
 };

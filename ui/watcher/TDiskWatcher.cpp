@@ -249,9 +249,12 @@ void TDiskWatcher::buildWindow()
     watch->addWidget(Shape1);
     watch->addStretch(1);
 
-    auto* settingsPage = new QHBoxLayout(tsNastaveni);
-    settingsPage->addWidget(GroupBox1);
-    settingsPage->addWidget(GroupBox2, 1);
+    // The drives beside their settings, or above them on a narrow screen.
+    auto* settingsPage = new QVBoxLayout(tsNastaveni);
+    auto* sides = new SideBySide(tsNastaveni);
+    settingsPage->addWidget(sides);
+    sides->addPanel(GroupBox1);
+    sides->addPanel(GroupBox2, 1);
 
     // The interval.
     GroupBox3 = named(new QGroupBox(QStringLiteral("Základní nastavení"), tsUpozorneni), "GroupBox3");

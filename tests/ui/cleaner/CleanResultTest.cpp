@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +231,66 @@ TEST_F(CleanResultTest, ColumnsFitTheWidestOfTheLongestTexts)
     // The same as measuring the list's own texts.
     EXPECT_EQ(u.widestCell(*view()->model(), rcName), nameWidth);
     EXPECT_EQ(u.widestCell(*view()->model(), rcFolder), folderWidth);
+}
+
+// With "Resize columns" on, the figures stay whole inside the list at any
+// width the window can have, and the names and folders give way: elided in
+// the middle, a cut name shows whole in its tooltip. Where there is room the
+// folder column takes the rest of the list's width.
+TEST_F(CleanResultTest, FiguresStayWholeAndNamesGiveWayAtAnyWidth)
+{
+    settings().setFlag(Setting::ResizeColumns, true);
+    const QString name = "Předběžný návrh smlouvy o dílo – připomínky právního oddělení (verze 3).docx";
+    const QString folder = "D:\\Výběrové řízení na dodávku zdravotnické techniky 2024\\Přílohy a podklady od "
+                           "dodavatelů\\Zpracované návrhy smluv\\";
+    for (int i = 0; i < 30; ++i) {
+        TFileInfoItem* item =
+            searcher.Results.AddFoundFile(folder, QStringLiteral("%1 %2").arg(i).arg(name), 734003200LL * (i + 1),
+                                          44000.0, ikFile, clWindow, clWindowText, qint16(i / 2));
+        item->Crc = 0xDEADBEEFu;
+    }
+    for (const int mode : {rmBigFiles, rmTwins}) {
+        SCOPED_TRACE(mode);
+        open(mode, 2);
+        const QHeaderView* header = view()->horizontalHeader();
+        const int least = std::max(window->minimumWidth(), window->minimumSizeHint().width());
+        for (const int width : {least, least + 150, 1000, 2400}) {
+            SCOPED_TRACE(width);
+            window->resize(width, window->height());
+            QCoreApplication::processEvents();
+            const int room = view()->viewport()->width();
+            int total = 0;
+            for (int column = 0; column < header->count(); ++column) {
+                total += header->sectionSize(column);
+                EXPECT_LE(header->sectionPosition(column) + header->sectionSize(column), room) << column;
+            }
+            // Each figure of the largest row whole in its column.
+            const QModelIndex largest = view()->model()->index(rows().Count() - 1, 0);
+            for (const int column : {int(rcSize), int(rcDate), int(rcCrc)}) {
+                if (column >= header->count()) {
+                    continue;
+                }
+                const QString text = largest.siblingAtColumn(column).data().toString();
+                EXPECT_GE(header->sectionSize(column), view()->fontMetrics().horizontalAdvance(text) + 6)
+                    << text.toStdString();
+            }
+            if (width == 2400) {
+                EXPECT_EQ(total, std::min(room, view()->width() - 24));
+                EXPECT_GE(header->sectionSize(rcName),
+                          view()->fontMetrics().horizontalAdvance(largest.data().toString()));
+            }
+        }
+        // At the narrowest, a name is cut; resting the mouse on it shows it whole.
+        window->resize(least, window->height());
+        QCoreApplication::processEvents();
+        const QModelIndex first = view()->model()->index(0, rcName);
+        ASSERT_GT(view()->fontMetrics().horizontalAdvance(first.data().toString()), header->sectionSize(rcName));
+        QTest::mouseMove(view()->viewport(), view()->visualRect(first).center());
+        EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+        EXPECT_EQ(QToolTip::text(), first.data().toString());
+        QToolTip::hideText();
+        window.reset();
+    }
 }
 
 // While the columns of a long list are measured (its rows read beside the

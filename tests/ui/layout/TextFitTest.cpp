@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTreeWidget>
+#include <QVariantList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
         const int width = narrow ? 60 : wide;
         QWidget window;
         window.setWindowTitle(QStringLiteral("Okno"));
-        window.setFixedSize(wide + 200, 300);
+        window.setFixedSize(wide + 600, 440);
         auto* label = new QLabel(text, &window);
         label->setGeometry(0, 0, width, 30);
         auto* button = new QPushButton(text, &window);
@@ -43,10 +44,26 @@ TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
         auto* check = new QCheckBox(text, &window);
         check->setGeometry(0, 80, width + 30, 30);
         auto* list = new QTreeWidget(&window);
-        list->setGeometry(0, 120, wide + 100, 150);
+        list->setGeometry(0, 120, wide + 180, 150);
         list->setHeaderLabels({QStringLiteral("Skupina"), QStringLiteral("Velikost")});
         list->addTopLevelItem(new QTreeWidgetItem({text, QStringLiteral("1 234 567 890")}));
         list->setColumnWidth(0, width + 20);
+        list->setColumnWidth(1, 140);
+        // A list whose second column starts past its right edge, and one
+        // whose first column elides on purpose.
+        auto* past = new QTreeWidget(&window);
+        past->setGeometry(wide + 190, 120, narrow ? 100 : 400, 150);
+        past->setHeaderLabels({QStringLiteral("Soubor"), QStringLiteral("Velikost")});
+        past->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("a.txt"), QStringLiteral("12")}));
+        past->setColumnWidth(0, 160);
+        past->setColumnWidth(1, 100);
+        auto* eliding = new QTreeWidget(&window);
+        eliding->setGeometry(0, 280, 300, 150);
+        eliding->setHeaderLabels({QStringLiteral("Soubor"), QStringLiteral("Velikost")});
+        eliding->addTopLevelItem(new QTreeWidgetItem({text, QStringLiteral("12")}));
+        eliding->setColumnWidth(0, 60);
+        eliding->setColumnWidth(1, 100);
+        eliding->setProperty("elidedColumns", QVariantList{0});
         // A control placed over another's text.
         auto* over = new QLabel(QStringLiteral("%"), &window);
         over->setGeometry(narrow ? 10 : wide + 150, 0, 20, 20);
@@ -58,7 +75,9 @@ TEST(TextFitWalk, FindsTextsWiderThanTheirSpaceAndNothingElse)
             for (const CutText& cut : cuts) {
                 where << cut.where;
             }
-            EXPECT_EQ(cuts.size(), 5) << DescribeCutTexts(cuts).toStdString();
+            EXPECT_EQ(cuts.size(), 7) << DescribeCutTexts(cuts).toStdString();
+            // Both columns of the narrow list end past it.
+            EXPECT_TRUE(where.filter(QStringLiteral("ends past the list")).size() == 2);
             EXPECT_TRUE(where.filter(QStringLiteral("covers")).size() == 1);
             EXPECT_TRUE(where.filter(QStringLiteral("(label)")).size() == 1);
             EXPECT_TRUE(where.filter(QStringLiteral("QPushButton")).size() == 1);
@@ -101,6 +120,15 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                                 .arg(area.width())
                                 .arg(area.height());
             }
+            // A page or panel may scroll down on a low screen, never sideways.
+            for (const QScrollArea* panel : window->findChildren<QScrollArea*>(QStringLiteral("ScrollingPanel"))) {
+                const QScrollBar* bar = panel->horizontalScrollBar();
+                if (panel->isVisibleTo(window) && bar->isVisibleTo(panel) && bar->maximum() > 0) {
+                    failures << QStringLiteral("%1: %2 scrolls %3 px sideways")
+                                    .arg(name, panel->widget()->objectName())
+                                    .arg(bar->maximum());
+                }
+            }
             // Where the screen has room for the layout, no page or panel scrolls.
             const QSize screen = QGuiApplication::primaryScreen()->size();
             if (GetParam() == 0 && screen.width() >= 1280 && screen.height() >= 1024) {
@@ -133,6 +161,8 @@ TEST_P(TextFitTest, EveryTextOfEveryWindowFits)
                              "folder-statistics",
                              "folder-statistics-types",
                              "folder-statistics-list",
+                             "folder-statistics-types-list",
+                             "folder-statistics-type-counts-list",
                              "watcher",
                              "watcher-message",
                              "box-list-item-refused",
