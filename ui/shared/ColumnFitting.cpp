@@ -178,26 +178,33 @@ int ColumnFitter::leastNameWidth(const QAbstractItemView* view, int column)
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_view) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Resize && type != QEvent::ToolTip) {
         return false;
     }
-    if (event->type() == QEvent::Resize && (watched == m_view->viewport() || watched == m_view.data())) {
+    // The viewport is destroyed inside the view's own destruction, when the
+    // view is an item view no longer: only a view that still is one is asked.
+    auto* view = qobject_cast<QAbstractItemView*>(parent());
+    if (!view) {
+        return false;
+    }
+    if (type == QEvent::Resize && (watched == view->viewport() || watched == view)) {
         fit();
         return false;
     }
-    if (watched == m_view->viewport() && event->type() == QEvent::ToolTip && m_enabled) {
+    if (type == QEvent::ToolTip && watched == view->viewport() && m_enabled) {
         // The whole text of a cell that gives way and does not fit.
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = m_view->indexAt(help->pos());
+        const QModelIndex index = view->indexAt(help->pos());
         if (!index.isValid() || std::size_t(index.column()) >= m_wishes.size() ||
             !m_wishes[std::size_t(index.column())].givesWay) {
             return false;
         }
-        const QRect cell = m_view->visualRect(index);
+        const QRect cell = view->visualRect(index);
         const QString text = index.data(Qt::DisplayRole).toString();
-        const int needed = m_view->fontMetrics().horizontalAdvance(text) + cellTextPadding(m_view);
+        const int needed = view->fontMetrics().horizontalAdvance(text) + cellTextPadding(view);
         if (!text.isEmpty() && needed > cell.width()) {
-            QToolTip::showText(help->globalPos(), text, m_view->viewport(), cell);
+            QToolTip::showText(help->globalPos(), text, view->viewport(), cell);
         } else if (index.data(Qt::ToolTipRole).isNull()) {
             QToolTip::hideText();
         } else {
