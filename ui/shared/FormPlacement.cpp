@@ -51,7 +51,9 @@ void placeFrame(QWidget* window, const std::function<QPoint(QSize frame)>& where
         return;
     }
     whenFramed(window, [where](QWidget* framed) {
-        const QSize framedSize = framed->frameGeometry().size();
+        // The frame as the desktop reports it: the widget's own frame
+        // geometry may not have heard of it yet.
+        const QSize framedSize = framed->size().grownBy(FrameMargins(framed));
         const QPoint framedTarget = where(framedSize);
         const QPoint place = ClampFramePosition(framedTarget, framedSize, AvailableAreaAt(framedTarget));
         if (framed->windowHandle()->framePosition() != place) {
