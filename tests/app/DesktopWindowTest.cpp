@@ -276,7 +276,11 @@ TEST_F(DesktopWindowTest, EachWindowOpensInItsPlaceTheFirstTimeAfterAStart)
         const char* title;
         Place place;
     } cases[] = {
+        {"settings window", {"F4"}, {}, "^Quorvelle - \\[Možnosti\\]$", BesideTheOwner},
+        {"watcher", {"F7"}, {}, "^Quorvelle - \\[DiskWatcher\\]$", BesideTheOwner},
         {"cleaner", {"F8"}, {}, "DiskCleaner", BesideTheOwner},
+        {"folder statistics", {"ctrl+r", "ctrl+i"}, {}, "^Quorvelle - \\[DazovoRuzi\\]$", BesideTheOwner},
+        {"drive details", {"ctrl+r", "Return"}, {}, "^Podrobnosti jednotky", BesideTheOwner},
         {"wait dialog", {"ctrl+d"}, {}, "čeká se na konec", BesideTheOwner},
         {"quick-clean summary", {"ctrl+r", "ctrl+t"}, {}, "^Výsledek hledání$", Centred},
         {"result window",

@@ -118,6 +118,13 @@ void PlaceFrameAt(QWidget* window, QPoint target)
     placeFrame(window, [target](QSize) { return target; });
 }
 
+void PlaceBeside(QWidget* window, const QWidget* owner)
+{
+    const QPoint ownerTopLeft = owner->pos();
+    const QRect area = AvailableArea(owner);
+    placeFrame(window, [ownerTopLeft, area](QSize frame) { return ChildFormPosition(ownerTopLeft, frame, area); });
+}
+
 void CenterOnScreen(QWidget* window)
 {
     const QRect area = AvailableArea(window);
