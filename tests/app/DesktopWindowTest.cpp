@@ -4,6 +4,7 @@
 
 #include "core/IniFiles.h"
 #include "platform/WinTypes.h"
+#include "tests/app/FocusPath.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/XSession.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -236,7 +238,8 @@ TEST_F(DesktopWindowTest, MinimizingToTheTrayAndBackKeepsThePlace)
 
 // Each window opens where its place is, measured on its frame as the desktop
 // framed it, the first time after a start: beside its owner (30 pixels right
-// of and below the owner's frame), or in the middle of the work area.
+// of and below the owner's frame, kept 5 pixels inside an edge it would reach
+// past), or in the middle of the work area.
 TEST_F(DesktopWindowTest, EachWindowOpensInItsPlaceTheFirstTimeAfterAStart)
 {
     env.addDrive('D', platform::DriveRemovable, "USB");
@@ -254,17 +257,42 @@ TEST_F(DesktopWindowTest, EachWindowOpensInItsPlaceTheFirstTimeAfterAStart)
     env.setHostValue("Host", "Platform", "NT");
     writeSettings("[Quorveling]\r\nWait for scandefrag terminations=1\r\n");
 
+    const QStringList toDetails = TabStrokesToSummaryDetails();
+    ASSERT_FALSE(HasFailure());
+
+    // The strokes typed into the main window, then into the windows named
+    // (each answered once it shows), open the window titled title.
+    struct Step
+    {
+        const char* window;
+        QStringList keys;
+    };
     enum Place { BesideTheOwner, Centred };
     const struct
     {
         const char* name;
         QStringList keys;
+        std::vector<Step> then;
         const char* title;
         Place place;
     } cases[] = {
-        {"cleaner", {"F8"}, "DiskCleaner", BesideTheOwner},
-        {"wait dialog", {"ctrl+d"}, "čeká se na konec", BesideTheOwner},
-        {"quick-clean summary", {"ctrl+r", "ctrl+t"}, "^Výsledek hledání$", Centred},
+        {"settings window", {"F4"}, {}, "^Quorvelle - \\[Možnosti\\]$", BesideTheOwner},
+        {"watcher", {"F7"}, {}, "^Quorvelle - \\[DiskWatcher\\]$", BesideTheOwner},
+        {"cleaner", {"F8"}, {}, "DiskCleaner", BesideTheOwner},
+        {"folder statistics", {"ctrl+r", "ctrl+i"}, {}, "^Quorvelle - \\[DazovoRuzi\\]$", BesideTheOwner},
+        {"drive details", {"ctrl+r", "Return"}, {}, "^Podrobnosti jednotky", BesideTheOwner},
+        {"wait dialog", {"ctrl+d"}, {}, "čeká se na konec", BesideTheOwner},
+        {"quick-clean summary", {"ctrl+r", "ctrl+t"}, {}, "^Výsledek hledání$", Centred},
+        {"result window",
+         {"ctrl+r", "ctrl+t"},
+         {{"^Výsledek hledání$", toDetails + QStringList{"space"}}},
+         "Podrobné výsledky hledání",
+         Centred},
+        {"Internet-cache window",
+         {"F9"},
+         {{"^Potvrzení$", {"Return"}}},
+         "^Quorvelle - \\[RuzuzariDerar Ozevare",
+         Centred},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
@@ -274,17 +302,29 @@ TEST_F(DesktopWindowTest, EachWindowOpensInItsPlaceTheFirstTimeAfterAStart)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(window).isEmpty(); }, 10000));
         const QRect owner = frame(window);
         x.keys(window, t.keys);
+        for (const Step& step : t.then) {
+            const QString between = x.waitForWindow(QString::fromUtf8(step.window));
+            ASSERT_FALSE(between.isEmpty()) << step.window;
+            x.keys(between, step.keys);
+        }
         const QString opened = x.waitForWindow(QString::fromUtf8(t.title));
         ASSERT_FALSE(opened.isEmpty());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame(opened).isEmpty(); }, 10000));
         const QRect area = workArea();
+        // 30 pixels right of and below the owner, or 5 pixels inside the
+        // edge that a frame there would reach past.
+        const auto beside = [](int owner, int length, int areaStart, int areaLength) {
+            const int end = areaStart + areaLength;
+            return owner + length + 30 >= end ? end - length - 5 : owner + 30;
+        };
         const auto inPlace = [&] {
             const QRect f = frame(opened);
             if (t.place == BesideTheOwner) {
-                return f.topLeft() == owner.topLeft() + QPoint(30, 30);
+                return f.topLeft() == QPoint(beside(owner.x(), f.width(), area.x(), area.width()),
+                                             beside(owner.y(), f.height(), area.y(), area.height()));
             }
             const QPoint off = f.center() - area.center();
-            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1 && area.contains(f);
         };
         EXPECT_TRUE(QTest::qWaitFor(inPlace, 5000))
             << "the frame is at " << describe(frame(opened)).toStdString() << ", its owner's at "

@@ -27,6 +27,7 @@
 #include "ui/shared/ColumnFitting.h"
 #include "ui/shared/FirefoxInUse.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/ModalResult.h"
@@ -502,6 +503,7 @@ TColor TCleanResult::nonDeletedColor() const
 
 void TCleanResult::FormShow()
 {
+    CenterOnScreen(this);
     if (MainWindow* main = mainWindow()) {
         main->MakeVisibles();
     }

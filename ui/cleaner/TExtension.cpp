@@ -4,6 +4,7 @@
 #include "core/Tools.h"
 #include "ui/shared/DialogButtons.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/MainWindow.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/SaveFailure.h"
@@ -237,6 +238,7 @@ void TExtension::reject()
 
 void TExtension::FormShow()
 {
+    CenterOnScreen(this);
     if (MainWindow* main = mainWindow()) {
         main->MakeVisibles();
     }

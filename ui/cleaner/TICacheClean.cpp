@@ -29,7 +29,6 @@
 #include <QCursor>
 #include <QDate>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -38,7 +37,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -107,9 +105,6 @@ TICacheClean::TICacheClean(QWidget* parent) : TFormEvents<QDialog>(parent, Qt::W
     buildWindow();
     buildMenus();
     resize(FontUnits(this).formSize(this, 720, 470));
-    // In the middle of the screen, and inside it (KeepOnScreen as it shows).
-    const QRect area = AvailableArea(this);
-    move(area.center() - QPoint(width() / 2, height() / 2));
     FormCreate();
 }
 
@@ -910,6 +905,7 @@ void TICacheClean::FormCreate()
 void TICacheClean::FormShow()
 {
     m_columnFitter->keepRoomIn(this);
+    CenterOnScreen(this);
     Label2->setText(QStringLiteral("Připraven..."));
     CheckDisplayStatus();
     btnReadCacheClick();

@@ -4,17 +4,16 @@
 #include "ui/cleaner/CleanerWidgets.h"
 #include "ui/shared/FindFolderAnimation.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/MinimizeName.h"
 #include "ui/shared/TaskWindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <climits>
@@ -180,9 +179,7 @@ void TInfoBox2::closeEvent(QCloseEvent* event)
 
 void TInfoBox2::FormShow()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    }
+    CenterOnScreen(this);
     TaskWindows += DisableTaskWindows(this);
     Aborted = false;
     Label7->clear();

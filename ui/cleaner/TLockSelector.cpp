@@ -3,6 +3,7 @@
 #include "ui/cleaner/SafetyImages.h"
 #include "ui/shared/DialogButtons.h"
 #include "ui/shared/FontUnits.h"
+#include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 
 #include <QFrame>
@@ -112,4 +113,9 @@ TLockSelector::TLockSelector(QWidget* parent) : TFormEvents<QDialog>(parent)
 void TLockSelector::reject()
 {
     done(mrCancel);
+}
+
+void TLockSelector::FormShow()
+{
+    CenterOnScreen(this);
 }

@@ -35,4 +35,8 @@ public:
 public slots:
     // Escape and the close box give mrCancel.
     void reject() override;
+
+protected:
+    // In the middle of the screen.
+    void FormShow() override;
 };

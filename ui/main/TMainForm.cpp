@@ -527,9 +527,7 @@ void TMainForm::SetFormPosit(QWidget* Parent, QWidget* Form)
     if (!Parent || !Form) {
         return;
     }
-    // Beside the owner, inside the available area of the owner's screen.
-    const QSize formSize = Form->size().grownBy(FrameMargins(Form));
-    PlaceFrameAt(Form, ChildFormPosition(Parent->pos(), formSize, AvailableArea(Parent)));
+    PlaceBeside(Form, Parent);
 }
 
 bool TMainForm::isDriveRowSelected(int Row) const

@@ -51,7 +51,9 @@ void placeFrame(QWidget* window, const std::function<QPoint(QSize frame)>& where
         return;
     }
     whenFramed(window, [where](QWidget* framed) {
-        const QSize framedSize = framed->frameGeometry().size();
+        // The frame as the desktop reports it: the widget's own frame
+        // geometry may not have heard of it yet.
+        const QSize framedSize = framed->size().grownBy(FrameMargins(framed));
         const QPoint framedTarget = where(framedSize);
         const QPoint place = ClampFramePosition(framedTarget, framedSize, AvailableAreaAt(framedTarget));
         if (framed->windowHandle()->framePosition() != place) {
@@ -114,6 +116,13 @@ QMargins FrameMargins(const QWidget* window)
 void PlaceFrameAt(QWidget* window, QPoint target)
 {
     placeFrame(window, [target](QSize) { return target; });
+}
+
+void PlaceBeside(QWidget* window, const QWidget* owner)
+{
+    const QPoint ownerTopLeft = owner->pos();
+    const QRect area = AvailableArea(owner);
+    placeFrame(window, [ownerTopLeft, area](QSize frame) { return ChildFormPosition(ownerTopLeft, frame, area); });
 }
 
 void CenterOnScreen(QWidget* window)

@@ -44,6 +44,11 @@ QMargins FrameMargins(const QWidget* window);
 // being shown and is not framed yet is placed again once its frame is known.
 void PlaceFrameAt(QWidget* window, QPoint target);
 
+// Puts the window's frame beside its owner's (ChildFormPosition, in the
+// available area of the owner's screen), now and again once the desktop has
+// framed it.
+void PlaceBeside(QWidget* window, const QWidget* owner);
+
 // Puts the window's frame in the middle of its screen's available area (of
 // its owner's screen before it shows), now and again once the desktop has
 // framed it.

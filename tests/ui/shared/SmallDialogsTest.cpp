@@ -1,6 +1,9 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/ui/MessageBoxScript.h"
+#include "ui/cleaner/TExtension.h"
+#include "ui/cleaner/TInfoBox2.h"
+#include "ui/cleaner/TLockSelector.h"
 #include "ui/shared/FormPlacement.h"
 #include "ui/shared/ModalResult.h"
 #include "ui/shared/TCommaLineEditor.h"
@@ -125,9 +128,9 @@ TEST_F(SmallDialogsTest, CommaLineEditorRoundTripsItsLine)
     }
 }
 
-// The list editor, the input box and the progress box open in the middle of
-// the screen (their frames), not over the window in its corner that opened
-// them.
+// The list editor, the input box, the progress boxes and the result
+// window's dialogs open in the middle of the screen (their frames), not over
+// the window in its corner that opened them.
 TEST_F(SmallDialogsTest, TheSmallDialogsOpenInTheMiddleOfTheScreen)
 {
     QMainWindow owner;
@@ -136,22 +139,26 @@ TEST_F(SmallDialogsTest, TheSmallDialogsOpenInTheMiddleOfTheScreen)
     TCommaLineEditor editor(&owner);
     TInputBoxEx input(&owner);
     TInfoBox progress(&owner);
+    TInfoBox2 checksums(&owner);
+    TExtension masks(&owner);
+    TLockSelector lock(&owner);
+    const auto shown = [](QDialog& dialog) {
+        return [&dialog] {
+            dialog.show();
+            return &dialog;
+        };
+    };
     const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
-        {"list editor",
-         [&] {
-             editor.show();
-             return &editor;
-         }},
-        {"input box",
-         [&] {
-             input.show();
-             return &input;
-         }},
+        {"list editor", shown(editor)},
+        {"input box", shown(input)},
         {"progress box",
          [&] {
              progress.ShowInfo(&owner, "Quorvelle", "Hledám...", "", true, 100, true, true, false);
              return &progress;
          }},
+        {"checksum box", shown(checksums)},
+        {"select-by-mask dialog", shown(masks)},
+        {"blocking dialog", shown(lock)},
     };
     for (const auto& [name, show] : dialogs) {
         SCOPED_TRACE(name);
@@ -161,6 +168,7 @@ TEST_F(SmallDialogsTest, TheSmallDialogsOpenInTheMiddleOfTheScreen)
         const QPoint off = frame.center() - area.center();
         EXPECT_LE(std::abs(off.x()), 1) << frame.x() << "," << frame.y() << " in " << area.width();
         EXPECT_LE(std::abs(off.y()), 1) << frame.x() << "," << frame.y() << " in " << area.height();
+        EXPECT_TRUE(area.contains(frame));
         dialog->hide();
     }
 }
