@@ -468,6 +468,9 @@ void TIniFile::RememberList(const QString& section, const NumberedList& list, co
         for (ListEntry& entry : listEntries(m_doc, section, list)) {
             inFile.append(std::move(entry.values));
         }
+        if (inFile == rows) {
+            inFile = rows; // mostly so: one copy of a long list is kept, not two
+        }
         m_baseline->m_lists.insert(IniBaseline::keyOf(section, list.prefix), {rows, std::move(inFile)});
     }
 }
