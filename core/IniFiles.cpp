@@ -177,11 +177,6 @@ QString IniBaseline::keyOf(const QString& section, const QString& name)
     return section.trimmed().toCaseFolded() + QChar(1) + name.trimmed().toCaseFolded();
 }
 
-void IniBaseline::setList(const QString& section, const QString& prefix, const QList<QStringList>& rows)
-{
-    m_lists.insert(keyOf(section, prefix), {rows, std::nullopt});
-}
-
 void IniBaseline::clear()
 {
     m_file.clear();
@@ -451,9 +446,7 @@ void TIniFile::WriteList(const QString& section, const NumberedList& list, const
             if (it->rows == rows) {
                 return;
             }
-            if (it->inFile) {
-                write.base = std::make_shared<const IniBaseline::List>(*it);
-            }
+            write.base = std::make_shared<const IniBaseline::List>(*it);
         }
     }
     write.suffixes = list.suffixes;
@@ -560,7 +553,7 @@ bool TIniFile::apply(platform::IniDocument& doc, const Change& change)
         // a row's value that its key held already keeps the line's bytes.
         QList<QStringList> rows = *change.rows;
         if (change.base) {
-            rows = mergeListRows(change.base->rows, rows, fileRows(doc, change), *change.base->inFile);
+            rows = mergeListRows(change.base->rows, rows, fileRows(doc, change), change.base->inFile);
         }
         std::vector<qsizetype> rowStart;
         rowStart.reserve(size_t(rows.size()) + 1);

@@ -46,10 +46,6 @@
 class IniBaseline
 {
 public:
-    // The rows of a numbered list as its owner holds them right after
-    // reading, where what the file held is not known: a changed list is then
-    // written as it stands (TIniFile::RememberList knows the file).
-    void setList(const QString& section, const QString& prefix, const QList<QStringList>& rows);
     void clear();
 
 private:
@@ -64,8 +60,8 @@ private:
     QHash<QString, Value> m_values;
     struct List
     {
-        QList<QStringList> rows;                  // as the owner took them
-        std::optional<QList<QStringList>> inFile; // as the file held them then
+        QList<QStringList> rows;   // as the owner took them
+        QList<QStringList> inFile; // as the file held them then
     };
     QHash<QString, List> m_lists;
 };
